@@ -1,0 +1,4 @@
+#include "app/runner.h"
+namespace pw::app {
+int Main(int, char**) { return 0; }
+}  // namespace pw::app

@@ -1,0 +1,4 @@
+#pragma once
+namespace pw::app {
+int Main(int argc, char** argv);
+}

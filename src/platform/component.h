@@ -1,0 +1,195 @@
+#pragma once
+// The component base and the class table beside each component class.
+//
+// A component class lists its handlers, its step sequences and its scene-file fields once, in a
+// static Bind function next to the class:
+//
+//   class compress : public pw::Component {
+//    public:
+//     PW_COMPONENT(compress)
+//     static void Bind(pw::ClassBuilder<compress>& c) {
+//       c.Handler("push", &compress::push).Sequence("W8", &compress::W8).Field("count", &compress::count);
+//     }
+//     ...
+//   };
+//
+// Tap buttons, completion handlers, "start sequence by name", delayed calls and the scene loader
+// all read that one table.
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/task.h"
+
+namespace pw {
+
+class SceneObject;
+class World;
+class Component;
+
+// Thrown by a script step that cannot go on (a named object that is not there). The engine
+// catches it where it called the handler, sequence or hook, writes the line to the log, and
+// carries on with everything else.
+struct ScriptStop : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A reference from a component to a scene object, set in the scene file by the object's name.
+// It goes empty when the object is removed.
+struct ObjectRef {
+  ObjectId id;
+  SceneObject* get() const;
+  explicit operator bool() const { return get() != nullptr; }
+  SceneObject* operator->() const { return get(); }
+};
+
+// What the scene loader offers a field setter: object names resolve among the objects of the
+// scene file being loaded and the objects that survive loads.
+class FieldContext {
+ public:
+  virtual ~FieldContext() = default;
+  virtual ObjectId ResolveObject(std::string_view name) = 0;
+};
+
+struct FieldInfo {
+  std::string_view name;
+  std::string_view expected;  // what a scene file must write, for refusal messages
+  // Sets the field from a scene-file value; returns an empty string or what is wrong.
+  std::function<std::string(Component&, const nlohmann::json&, FieldContext&)> set;
+};
+
+struct HandlerInfo {
+  std::string_view name;
+  std::function<void(Component&)> call;      // a plain handler, or
+  std::function<Task(Component&)> sequence;  // a step sequence, started by name when called
+};
+
+struct ClassInfo {
+  std::string_view name;
+  std::function<std::unique_ptr<Component>()> make;
+  std::vector<HandlerInfo> handlers;
+  std::vector<FieldInfo> fields;
+
+  const HandlerInfo* FindHandler(std::string_view handler) const;
+  const FieldInfo* FindField(std::string_view field) const;
+};
+
+// Field types a scene file can set, with the words a refusal uses.
+namespace field {
+std::string Set(int& out, const nlohmann::json& v, FieldContext&);
+std::string Set(float& out, const nlohmann::json& v, FieldContext&);
+std::string Set(bool& out, const nlohmann::json& v, FieldContext&);
+std::string Set(std::string& out, const nlohmann::json& v, FieldContext&);
+std::string Set(Vec3& out, const nlohmann::json& v, FieldContext&);
+std::string Set(Color& out, const nlohmann::json& v, FieldContext&);
+std::string Set(ObjectRef& out, const nlohmann::json& v, FieldContext&);
+std::string Set(std::vector<ObjectRef>& out, const nlohmann::json& v, FieldContext&);
+std::string Set(std::vector<std::string>& out, const nlohmann::json& v, FieldContext&);
+std::string Set(std::vector<Vec3>& out, const nlohmann::json& v, FieldContext&);
+std::string Set(nlohmann::json& out, const nlohmann::json& v, FieldContext&);
+
+template <class T> constexpr std::string_view Expected();
+template <> constexpr std::string_view Expected<int>() { return "an integer"; }
+template <> constexpr std::string_view Expected<float>() { return "a number"; }
+template <> constexpr std::string_view Expected<bool>() { return "true or false"; }
+template <> constexpr std::string_view Expected<std::string>() { return "a text"; }
+template <> constexpr std::string_view Expected<Vec3>() { return "[x, y] or [x, y, z]"; }
+template <> constexpr std::string_view Expected<Color>() { return "[r, g, b] or [r, g, b, a], each 0 to 1"; }
+template <> constexpr std::string_view Expected<ObjectRef>() { return "the name of an object"; }
+template <> constexpr std::string_view Expected<std::vector<ObjectRef>>() { return "a list of object names"; }
+template <> constexpr std::string_view Expected<std::vector<std::string>>() { return "a list of texts"; }
+template <> constexpr std::string_view Expected<std::vector<Vec3>>() { return "a list of [x, y, z] points"; }
+template <> constexpr std::string_view Expected<nlohmann::json>() { return "a JSON value"; }
+}  // namespace field
+
+template <class C>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  ClassBuilder& Handler(std::string_view name, void (C::*fn)()) {
+    info_.handlers.push_back({name, [fn](Component& c) { (static_cast<C&>(c).*fn)(); }, {}});
+    return *this;
+  }
+  ClassBuilder& Sequence(std::string_view name, Task (C::*fn)()) {
+    info_.handlers.push_back({name, {}, [fn](Component& c) { return (static_cast<C&>(c).*fn)(); }});
+    return *this;
+  }
+  template <class T>
+  ClassBuilder& Field(std::string_view name, T C::*member) {
+    info_.fields.push_back({name, field::Expected<T>(),
+                            [member](Component& c, const nlohmann::json& v, FieldContext& ctx) {
+                              return field::Set(static_cast<C&>(c).*member, v, ctx);
+                            }});
+    return *this;
+  }
+
+ private:
+  ClassInfo& info_;
+};
+
+template <class C>
+const ClassInfo& ClassOf() {
+  static const ClassInfo info = [] {
+    ClassInfo i;
+    i.name = C::kClassName;
+    i.make = [] { return std::make_unique<C>(); };
+    ClassBuilder<C> b(i);
+    C::Bind(b);
+    return i;
+  }();
+  return info;
+}
+
+#define PW_COMPONENT(ClassName)                                             \
+  static constexpr std::string_view kClassName = #ClassName;                \
+  const ::pw::ClassInfo& Class() const override { return ::pw::ClassOf<ClassName>(); }
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  virtual const ClassInfo& Class() const = 0;
+
+  // Hooks. Awake runs when the component joins the world (for a scene's components, when the
+  // scene is loaded, before any start of that scene); OnEnable when it joins an active object and
+  // whenever its object becomes active again; Start once, before the object's next frame update;
+  // Update once a frame while the object is active.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+
+  // Another object's 2D trigger shape started to overlap this object's trigger shape.
+  virtual void OnTriggerEnter2D(SceneObject& /*other*/) {}
+  // The primary pointer went down on this object's hit shape; then a drag step every frame while
+  // it stays down; then the release, wherever it happens.
+  virtual void OnPointerDown() {}
+  virtual void OnDrag() {}
+  virtual void OnPointerUp() {}
+
+  SceneObject& object() const { return *object_; }
+  World& world() const;
+  bool removed() const { return removed_; }
+
+  // Calls a handler of this component's table by name: a plain handler runs now, a step sequence
+  // starts by name. Returns false if the class has no such handler.
+  bool CallHandler(std::string_view name);
+
+ private:
+  friend class World;
+  friend class SceneObject;
+  SceneObject* object_ = nullptr;
+  bool awake_ = false;
+  bool started_ = false;
+  bool removed_ = false;
+};
+
+}  // namespace pw

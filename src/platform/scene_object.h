@@ -1,0 +1,108 @@
+#pragma once
+// A named object of a scene: identity, hierarchy and transform. Everything else an object does
+// comes from its components.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+
+namespace pw {
+
+class World;
+
+class SceneObject {
+ public:
+  SceneObject(World& world, ObjectId id, std::string name);
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  World& world() const { return world_; }
+  ObjectId Id() const { return id_; }
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name);
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+
+  // Hierarchy. Re-parenting keeps the world position, rotation and (as far as it can) scale.
+  SceneObject* Parent() const { return parent_; }
+  void SetParent(SceneObject* parent);
+  const std::vector<SceneObject*>& Children() const { return children_; }
+
+  // Transform. Euler angles are degrees; read back, each lies in [0, 360).
+  Vec3 LocalPosition() const { return local_position_; }
+  void SetLocalPosition(Vec3 p);
+  Vec3 Position() const { return WorldMatrix().Translation(); }
+  void SetPosition(Vec3 p);
+  Vec3 LocalEuler() const;
+  void SetLocalEuler(Vec3 degrees);
+  Vec3 Euler() const { return ToEuler(Rotation()); }
+  void SetEuler(Vec3 degrees);
+  Quat LocalRotation() const { return FromEuler(local_euler_); }
+  Quat Rotation() const;
+  Vec3 LocalScale() const { return local_scale_; }
+  void SetLocalScale(Vec3 s);
+  const Mat4& WorldMatrix() const;
+
+  // An inactive object and everything under it is not drawn, gets no updates and is not found by
+  // name. Deactivation ends the step sequences of its components.
+  bool ActiveSelf() const { return active_self_; }
+  bool ActiveInHierarchy() const { return active_in_hierarchy_; }
+  void SetActive(bool active);
+
+  // Objects marked to survive stay when another scene is loaded.
+  bool Survives() const { return survives_; }
+  void MarkSurvives();
+
+  // Components, in the order they were added. Removal waits for the end of the frame.
+  template <class T>
+  T* Get() const {
+    for (auto& c : components_)
+      if (!c->removed())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T& Add() {
+    return static_cast<T&>(AddComponent(std::make_unique<T>()));
+  }
+  Component& AddComponent(std::unique_ptr<Component> component);
+  Component* GetByClass(std::string_view class_name) const;
+  void RemoveComponent(Component& component);
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // Calls the named handler on every component that has it; returns how many had it.
+  int SendHandler(std::string_view handler);
+
+  bool PendingRemoval() const { return pending_removal_; }
+
+ private:
+  friend class World;
+  void MarkTransformDirty();
+  void UpdateActiveInHierarchy(bool parent_active);
+  void DetachFromParent();
+
+  World& world_;
+  ObjectId id_;
+  std::string name_;
+  std::string tag_;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  Vec3 local_position_;
+  Vec3 local_euler_;  // as set; read back wrapped
+  Vec3 local_scale_{1, 1, 1};
+  mutable Mat4 world_matrix_;
+  mutable bool world_dirty_ = true;
+  bool active_self_ = true;
+  bool active_in_hierarchy_ = true;
+  bool survives_ = false;
+  bool pending_removal_ = false;
+  bool staged_ = false;  // made by a scene load that is not committed yet
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace pw

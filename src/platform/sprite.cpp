@@ -1,0 +1,23 @@
+#include "platform/sprite.h"
+
+#include <algorithm>
+
+#include "platform/scene_object.h"
+
+namespace pw {
+
+Bounds SpriteRenderer::WorldBounds() const {
+  const Mat4& m = object().WorldMatrix();
+  float hx = size.x * 0.5f, hy = size.y * 0.5f;
+  Vec3 corners[4] = {m.TransformPoint({-hx, -hy, 0}), m.TransformPoint({hx, -hy, 0}),
+                     m.TransformPoint({hx, hy, 0}), m.TransformPoint({-hx, hy, 0})};
+  Bounds b{corners[0], corners[0]};
+  for (const Vec3& c : corners)
+    for (int k = 0; k < 3; ++k) {
+      b.min[k] = std::min(b.min[k], c[k]);
+      b.max[k] = std::max(b.max[k], c[k]);
+    }
+  return b;
+}
+
+}  // namespace pw

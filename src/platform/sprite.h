@@ -1,0 +1,37 @@
+#pragma once
+// The sprite renderer of an object: which image it draws, tinted by its colour, in its sorting
+// order. Sizes are in scene units at scale 1; the image is stretched to that size.
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace pw {
+
+struct Bounds {
+  Vec3 min, max;
+};
+
+class SpriteRenderer : public Component {
+ public:
+  PW_COMPONENT(SpriteRenderer)
+  static void Bind(ClassBuilder<SpriteRenderer>& c) {
+    c.Field("image", &SpriteRenderer::image)
+        .Field("color", &SpriteRenderer::color)
+        .Field("order", &SpriteRenderer::sorting_order)
+        .Field("size", &SpriteRenderer::size)
+        .Field("shown", &SpriteRenderer::shown);
+  }
+
+  std::string image;      // sprite name: assets/sprites/<image>.svg
+  Color color;            // multiplied into the pixels; a = 0 is invisible
+  int sorting_order = 0;  // the higher order is drawn on top
+  Vec3 size{1, 1, 0};     // scene units at scale 1, centred on the object
+  bool shown = true;      // the renderer draws (the object's scale and active flag aside)
+
+  // The world-space axis-aligned box the sprite covers.
+  Bounds WorldBounds() const;
+};
+
+}  // namespace pw

@@ -1,0 +1,67 @@
+#pragma once
+// Step sequences as C++20 coroutines. A sequence reads top to bottom and pauses only at its
+// explicit waits:
+//
+//   pw::Task compress::W8() {
+//     co_await pw::Wait(0.4f);
+//     kit::Play("stamp_s");
+//   }
+//
+// The world owns every running sequence: it starts it (running it at once up to its first wait),
+// resumes it in the first frame at or after the end of its wait, and ends it with its component,
+// its object's removal or deactivation, or the scene's unload.
+
+#include <exception>
+#include <utility>
+
+#include "platform/coroutine.h"
+
+namespace pw {
+
+struct SequenceRun;
+
+class Task {
+ public:
+  struct promise_type {
+    SequenceRun* run = nullptr;
+    std::exception_ptr error;
+    Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+  };
+  using Handle = coro::coroutine_handle<promise_type>;
+
+  Task() = default;
+  explicit Task(Handle h) : handle_(h) {}
+  Task(Task&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Task& operator=(Task&& o) noexcept {
+    if (this != &o) {
+      if (handle_) handle_.destroy();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  Task(const Task&) = delete;
+  Task& operator=(const Task&) = delete;
+  ~Task() {
+    if (handle_) handle_.destroy();
+  }
+
+  Handle Release() { return std::exchange(handle_, {}); }
+
+ private:
+  Handle handle_;
+};
+
+// Pauses the sequence; it continues in the first frame in which at least `seconds` of game time
+// have passed. A wait of 0 continues in the next frame.
+struct Wait {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Task::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+}  // namespace pw

@@ -1,0 +1,499 @@
+#include "platform/world.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/scene_loader.h"
+
+namespace pw {
+
+namespace {
+World* g_active = nullptr;
+// A wait continues in the first frame at or after its end; this absorbs the rounding of summed
+// 1/60 s steps, far below a frame.
+constexpr double kWaitSlack = 1e-5;
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+}  // namespace
+
+void Wait::await_suspend(Task::Handle h) const {
+  World& w = World::Active();
+  SequenceRun* run = h.promise().run;
+  if (run) run->resume_at = w.Time() + seconds;
+}
+
+World::World() : previous_active_(g_active) { g_active = this; }
+
+World::~World() {
+  for (auto& run : runs_)
+    if (run->handle) run->handle.destroy();
+  runs_.clear();
+  for (auto& slot : slots_) slot.object.reset();
+  if (g_active == this) g_active = previous_active_;
+}
+
+World& World::Active() { return *g_active; }
+World* World::ActiveOrNull() { return g_active; }
+
+// --- frame -------------------------------------------------------------------------------
+
+void World::Step(float dt) {
+  ++frame_;
+  dt_ = dt;
+  time_ += dt;
+  for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->Input();
+  RunStarts();
+  RunUpdates();
+  for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->LateUpdate();
+  RunSequences();
+  RunDelayedCalls();
+  FlushRemovals();
+  if (pending_load_) {
+    std::string request = std::move(*pending_load_);
+    pending_load_.reset();
+    std::string error = LoadSceneNow(request);
+    if (!error.empty()) {
+      Warn(error);
+      Quit(2);
+    }
+  }
+}
+
+void World::RunStarts() {
+  // Starts may add components; those start in this same phase, before their first update.
+  for (int round = 0; round < 16 && !pending_start_.empty(); ++round) {
+    std::vector<Component*> batch;
+    batch.swap(pending_start_);
+    for (Component* c : batch) {
+      if (c->removed_ || c->started_) continue;
+      if (!c->object_->ActiveInHierarchy()) {
+        pending_start_.push_back(c);  // starts when its object is active
+        continue;
+      }
+      c->started_ = true;
+      Guard(*c, "Start", [c] { c->Start(); });
+    }
+    bool progress = std::any_of(pending_start_.begin(), pending_start_.end(),
+                                [](Component* c) { return c->object_->ActiveInHierarchy() && !c->started_; });
+    if (!progress) break;
+  }
+}
+
+void World::RunUpdates() {
+  const size_t n = order_.size();
+  for (size_t k = 0; k < n; ++k) {
+    SceneObject* o = slots_[order_[k]].object.get();
+    if (!o || !o->active_in_hierarchy_ || o->pending_removal_) continue;
+    const size_t m = o->components_.size();
+    for (size_t j = 0; j < m; ++j) {
+      Component* c = o->components_[j].get();
+      if (!c->started_ || c->removed_) continue;
+      Guard(*c, "Update", [c] { c->Update(); });
+      if (!o->active_in_hierarchy_) break;
+    }
+  }
+}
+
+void World::Resume(SequenceRun& run) {
+  SequenceRun* outer = std::exchange(current_run_, &run);
+  run.executing = true;
+  run.handle.resume();
+  run.executing = false;
+  current_run_ = outer;
+  auto& promise = run.handle.promise();
+  if (promise.error) {
+    std::exception_ptr e = std::exchange(promise.error, nullptr);
+    std::string where = std::string(run.owner->Class().name) + "." + (run.name.empty() ? "sequence" : run.name);
+    try {
+      std::rethrow_exception(e);
+    } catch (const ScriptStop& s) {
+      Warn(where + ": " + s.what() + "; the sequence stops at this step");
+    } catch (const std::exception& s) {
+      Warn(where + ": " + s.what());
+    }
+    run.dead = true;
+  }
+  if (run.handle.done()) run.dead = true;
+}
+
+void World::RunSequences() {
+  const size_t n = runs_.size();
+  for (size_t k = 0; k < n; ++k) {
+    SequenceRun& run = *runs_[k];
+    if (run.dead || run.started_frame == frame_) continue;
+    if (time_ + kWaitSlack < run.resume_at) continue;
+    Resume(run);
+  }
+  ReapRuns();
+}
+
+void World::ReapRuns() {
+  auto keep = std::stable_partition(runs_.begin(), runs_.end(), [](auto& r) { return !(r->dead && !r->executing); });
+  for (auto it = keep; it != runs_.end(); ++it) (*it)->handle.destroy();
+  runs_.erase(keep, runs_.end());
+}
+
+void World::RunDelayedCalls() {
+  const size_t n = delayed_.size();
+  for (size_t k = 0; k < n; ++k) {
+    if (delayed_[k].dead || delayed_[k].made_frame == frame_ || time_ + kWaitSlack < delayed_[k].at) continue;
+    delayed_[k].dead = true;
+    Component* owner = delayed_[k].owner;
+    std::string handler = delayed_[k].handler;  // the call may add delayed calls
+    if (!owner->removed_) owner->CallHandler(handler);
+  }
+  std::erase_if(delayed_, [](const DelayedCall& d) { return d.dead; });
+}
+
+// --- objects -----------------------------------------------------------------------------
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+  uint32_t index;
+  if (!free_slots_.empty()) {
+    index = free_slots_.back();
+    free_slots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  Slot& slot = slots_[index];
+  slot.object = std::make_unique<SceneObject>(*this, ObjectId{index, slot.generation}, std::move(name));
+  SceneObject& o = *slot.object;
+  order_.push_back(index);
+  NameIndexAdd(o);
+  if (staging_) {
+    o.staged_ = true;
+    staged_.push_back(&o);
+  }
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+    o.active_in_hierarchy_ = parent->active_in_hierarchy_;
+  }
+  return o;
+}
+
+SceneObject* World::Get(ObjectId id) const {
+  if (id.index >= slots_.size()) return nullptr;
+  const Slot& s = slots_[id.index];
+  if (s.generation != id.generation || !s.object) return nullptr;
+  return s.object.get();
+}
+
+SceneObject* World::Find(std::string_view name) const {
+  auto it = by_name_.find(std::string(name));
+  if (it == by_name_.end()) return nullptr;
+  for (SceneObject* o : it->second)
+    if (o->active_in_hierarchy_ && !(staging_ && o->staged_)) return o;
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::AllObjects() const {
+  std::vector<SceneObject*> out;
+  out.reserve(order_.size());
+  for (uint32_t idx : order_)
+    if (auto* o = slots_[idx].object.get()) out.push_back(o);
+  return out;
+}
+
+void World::Destroy(SceneObject& object) {
+  if (object.pending_removal_) return;
+  object.pending_removal_ = true;
+  pending_object_removal_.push_back(object.id_);
+}
+
+void World::NameIndexAdd(SceneObject& o) { by_name_[o.name_].push_back(&o); }
+
+void World::NameIndexRemove(SceneObject& o, const std::string& name) {
+  auto it = by_name_.find(name);
+  if (it == by_name_.end()) return;
+  std::erase(it->second, &o);
+  if (it->second.empty()) by_name_.erase(it);
+}
+
+void World::OnRenamed(SceneObject& o, const std::string& old_name) {
+  NameIndexRemove(o, old_name);
+  NameIndexAdd(o);
+}
+
+void World::OnComponentAdded(Component& c) {
+  if (staging_) return;  // woken by CommitStaging
+  pending_start_.push_back(&c);
+  if (c.object_->ActiveInHierarchy()) {
+    c.awake_ = true;
+    Guard(c, "Awake", [&c] { c.Awake(); });
+    if (!c.removed_) Guard(c, "OnEnable", [&c] { c.OnEnable(); });
+  }
+}
+
+void World::OnActivated(SceneObject& o) {
+  if (staging_ && o.staged_) return;
+  for (size_t k = 0; k < o.components_.size(); ++k) {
+    Component& c = *o.components_[k];
+    if (c.removed_) continue;
+    if (!c.awake_) {
+      c.awake_ = true;
+      Guard(c, "Awake", [&c] { c.Awake(); });
+    }
+    Guard(c, "OnEnable", [&c] { c.OnEnable(); });
+  }
+}
+
+void World::OnDeactivated(SceneObject& o) {
+  for (auto& c : o.components_) KillRunsOf(*c);
+}
+
+void World::RequestComponentRemoval(Component& c) {
+  if (c.removed_) return;
+  c.removed_ = true;
+  pending_component_removal_.push_back(&c);
+}
+
+void World::KillRunsOf(const Component& c) {
+  for (auto& run : runs_)
+    if (run->owner == &c) run->dead = true;
+}
+
+void World::FlushRemovals() {
+  // Removals requested by the removal hooks themselves are taken in the same flush.
+  while (!pending_component_removal_.empty() || !pending_object_removal_.empty()) {
+    std::vector<Component*> comps;
+    comps.swap(pending_component_removal_);
+    for (Component* c : comps) {
+      SceneObject& o = *c->object_;
+      KillRunsOf(*c);
+      for (auto& s : systems_) s->OnComponentRemoved(*c);
+      std::erase_if(delayed_, [c](const DelayedCall& d) { return d.owner == c; });
+      std::erase(pending_start_, c);
+      std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    std::vector<ObjectId> objs;
+    objs.swap(pending_object_removal_);
+    // A parent removed earlier in this batch may already have taken one with it.
+    for (ObjectId id : objs)
+      if (SceneObject* o = Get(id)) RemoveNow(*o);
+  }
+  ReapRuns();
+}
+
+void World::RemoveNow(SceneObject& o) {
+  for (SceneObject* child : std::vector<SceneObject*>(o.children_)) RemoveNow(*child);
+  for (auto& s : systems_) s->OnObjectRemoved(o);
+  for (auto& c : o.components_) {
+    KillRunsOf(*c);
+    Component* raw = c.get();
+    for (auto& s : systems_) s->OnComponentRemoved(*raw);
+    std::erase_if(delayed_, [raw](const DelayedCall& d) { return d.owner == raw; });
+    std::erase(pending_start_, raw);
+    std::erase(pending_component_removal_, raw);
+  }
+  NameIndexRemove(o, o.name_);
+  o.DetachFromParent();
+  uint32_t index = o.id_.index;
+  std::erase(order_, index);
+  // Dead runs of this object's components may still hold the frame of a sequence; reap them
+  // before the components go.
+  ReapRuns();
+  Slot& slot = slots_[index];
+  slot.object.reset();
+  ++slot.generation;
+  free_slots_.push_back(index);
+}
+
+// --- step sequences and delayed calls ----------------------------------------------------
+
+bool World::StartSequence(Component& owner, std::string_view name) {
+  const HandlerInfo* h = owner.Class().FindHandler(name);
+  if (!h || !h->sequence) return false;
+  StartSequence(owner, h->sequence(owner), std::string(name));
+  return true;
+}
+
+void World::StartSequence(Component& owner, Task task, std::string name) {
+  Task::Handle handle = task.Release();
+  if (!handle) return;
+  if (owner.removed_ || !owner.object_->ActiveInHierarchy()) {
+    Warn(std::string(owner.Class().name) + "." + (name.empty() ? "sequence" : name) +
+         ": cannot start on an inactive or removed object");
+    handle.destroy();
+    return;
+  }
+  auto run = std::make_unique<SequenceRun>();
+  run->handle = handle;
+  run->owner = &owner;
+  run->name = std::move(name);
+  run->started_frame = frame_;
+  run->resume_at = time_;
+  handle.promise().run = run.get();
+  SequenceRun& r = *run;
+  runs_.push_back(std::move(run));
+  // The sequence runs at once up to its first wait; the caller goes on after that.
+  Resume(r);
+}
+
+void World::StopSequence(Component& owner, std::string_view name) {
+  for (auto& run : runs_)
+    if (run->owner == &owner && !run->name.empty() && run->name == name) run->dead = true;
+}
+
+void World::StopAllSequences(Component& owner) { KillRunsOf(owner); }
+
+bool World::IsSequenceRunning(const Component& owner, std::string_view name) const {
+  return std::any_of(runs_.begin(), runs_.end(),
+                     [&](auto& r) { return r->owner == &owner && !r->dead && r->name == name; });
+}
+
+void World::Invoke(Component& owner, std::string name, float delay) {
+  delayed_.push_back({&owner, std::move(name), time_ + delay, frame_});
+}
+
+void World::CallHandler(Component& c, const HandlerInfo& h) {
+  if (h.call)
+    Guard(c, h.name, [&] { h.call(c); });
+  else
+    StartSequence(c, h.sequence(c), std::string(h.name));
+}
+
+void World::Guard(const Component& who, std::string_view what, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const ScriptStop& e) {
+    Warn(std::string(who.Class().name) + "." + std::string(what) + ": " + e.what() + "; the handler stops at this step");
+  } catch (const std::exception& e) {
+    Warn(std::string(who.Class().name) + "." + std::string(what) + ": " + e.what());
+  }
+}
+
+// --- scenes ------------------------------------------------------------------------------
+
+void World::RequestLoad(std::string request) {
+  if (!pending_load_) pending_load_ = std::move(request);
+}
+
+void World::LoadScene(int index) {
+  if (on_load_requested) on_load_requested(index);
+  RequestLoad(std::to_string(index));
+}
+
+void World::LoadScene(std::string_view name) {
+  for (auto& e : scene_table_)
+    if (e.name == name && on_load_requested) on_load_requested(e.index);
+  RequestLoad(std::string(name));
+}
+
+void World::LoadSceneFile(std::string path) { RequestLoad(std::move(path)); }
+
+std::string World::LoadSceneNow(const std::string& request) {
+  if (!registry_) return "no component registry is set; cannot load '" + request + "'";
+  std::string file;
+  bool is_number = !request.empty() && std::all_of(request.begin(), request.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) || c == '-';
+  });
+  if (request.ends_with(".json") || request.find('/') != std::string::npos) {
+    file = request;
+  } else {
+    for (auto& e : scene_table_)
+      if (is_number ? std::to_string(e.index) == request : e.name == request) file = e.file;
+    if (file.empty())
+      return (is_number ? "scene index " : "scene name '") + request + (is_number ? "" : "'") +
+             " is not in the scene table";
+  }
+
+  BeginStaging();
+  LoadedScene loaded;
+  std::string error = pw::LoadSceneFile(*this, *registry_, file, loaded);
+  if (!error.empty()) {
+    AbortStaging();
+    return error;
+  }
+  if (scene_index_ != -1 || !scene_name_.empty()) Emit([&](WorldListener& l) { l.OnSnapshot(*this); });
+  UnloadScene();
+  scene_index_ = loaded.index;
+  scene_name_ = loaded.name;
+  CommitStaging();
+  Emit([&](WorldListener& l) { l.OnScene(scene_index_, scene_name_); });
+  return {};
+}
+
+void World::UnloadScene() {
+  std::vector<SceneObject*> roots;
+  for (uint32_t idx : order_) {
+    SceneObject* o = slots_[idx].object.get();
+    if (o && !o->parent_ && !o->survives_ && !o->staged_) roots.push_back(o);
+  }
+  for (SceneObject* o : roots) RemoveNow(*o);
+  for (auto it = paths_.begin(); it != paths_.end();)
+    it = it->second.staged ? std::next(it) : paths_.erase(it);
+}
+
+void World::BeginStaging() {
+  staging_ = true;
+  staged_.clear();
+}
+
+void World::CommitStaging() {
+  staging_ = false;
+  std::vector<SceneObject*> staged;
+  staged.swap(staged_);
+  for (SceneObject* o : staged) o->staged_ = false;
+  for (auto& [name, path] : paths_) path.staged = false;
+  // Every component of the scene wakes (in file order) before any of them starts.
+  for (SceneObject* o : staged)
+    for (size_t k = 0; k < o->components_.size(); ++k) OnComponentAdded(*o->components_[k]);
+}
+
+void World::AbortStaging() {
+  staging_ = false;
+  std::vector<SceneObject*> staged;
+  staged.swap(staged_);
+  for (SceneObject* o : staged) o->staged_ = false;
+  std::vector<SceneObject*> roots;
+  for (SceneObject* o : staged)
+    if (!o->parent_ || std::find(staged.begin(), staged.end(), o->parent_) == staged.end()) roots.push_back(o);
+  for (SceneObject* o : roots) RemoveNow(*o);
+  for (auto it = paths_.begin(); it != paths_.end();) it = it->second.staged ? paths_.erase(it) : std::next(it);
+}
+
+void World::SetPath(const std::string& name, std::vector<Vec3> points) {
+  paths_[Lower(name)] = {std::move(points), staging_};
+}
+
+const std::vector<Vec3>* World::FindPath(std::string_view name) const {
+  auto it = paths_.find(Lower(name));
+  if (it == paths_.end() || (it->second.staged && staging_)) return nullptr;
+  return &it->second.points;
+}
+
+// --- services ----------------------------------------------------------------------------
+
+void World::Log(LogLevel level, const std::string& text) {
+  if (echo_log) std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(level)).c_str(), text.c_str());
+  Emit([&](WorldListener& l) { l.OnLog(level, text); });
+}
+
+void World::Quit(int exit_code) {
+  if (quit_) return;
+  quit_ = true;
+  exit_code_ = exit_code;
+  Emit([](WorldListener& l) { l.OnQuit(); });
+}
+
+void World::SetKeyDown(const std::string& key, bool down) {
+  auto it = std::find(keys_down_.begin(), keys_down_.end(), key);
+  if (down && it == keys_down_.end()) keys_down_.push_back(key);
+  if (!down && it != keys_down_.end()) keys_down_.erase(it);
+}
+
+bool World::KeyDown(std::string_view key) const {
+  return std::find(keys_down_.begin(), keys_down_.end(), key) != keys_down_.end();
+}
+
+void World::RemoveListener(WorldListener* l) { std::erase(listeners_, l); }
+
+}  // namespace pw

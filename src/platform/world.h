@@ -1,0 +1,249 @@
+#pragma once
+// The world: every scene object, the frame loop, step sequences, delayed calls, scene loads and
+// the services the game reaches through it (log, random numbers, settings, link opener, quit).
+//
+// One frame, on the one main thread:
+//   1. input of the frame is delivered (systems' Input: pointers, tap buttons, holds, triggers);
+//   2. start hooks of components added since the last frame, then per-frame hooks, then the
+//      systems' LateUpdate (the tweens advance);
+//   3. step sequences whose waits have expired continue, then due delayed calls run;
+//   4. removals requested this frame take effect; a requested scene load happens.
+// Game time is the sum of the frame times handed to Step; nothing in here reads a clock.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/scene_object.h"
+#include "platform/task.h"
+
+namespace pw {
+
+class ComponentRegistry;
+
+// Everything the world reports to the outside: the trace and the front ends listen here.
+class WorldListener {
+ public:
+  virtual ~WorldListener() = default;
+  virtual void OnScene(int /*index*/, const std::string& /*name*/) {}
+  virtual void OnTap(const SceneObject&, std::string_view /*handler*/, int /*i*/) {}
+  virtual void OnHold(const SceneObject&, bool /*down*/) {}
+  virtual void OnDrag(const SceneObject&, std::string_view /*state: down, up, arrive*/) {}
+  virtual void OnSound(const SceneObject&, bool /*play*/) {}
+  virtual void OnParticles(const SceneObject&, bool /*play*/) {}
+  virtual void OnLog(LogLevel, const std::string&) {}
+  virtual void OnAd(std::string_view /*network*/, std::string_view /*what*/) {}
+  virtual void OnQuit() {}
+  // Just before a scene is unloaded, and at exit.
+  virtual void OnSnapshot(const World&) {}
+};
+
+// Engine parts that take part in the frame (pointer input, triggers, tweens).
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void Input() {}
+  virtual void LateUpdate() {}
+  // The object leaves the world at the end of this frame (removal or scene unload).
+  virtual void OnObjectRemoved(SceneObject&) {}
+  virtual void OnComponentRemoved(Component&) {}
+};
+
+// One scene of the game's scene table.
+struct SceneEntry {
+  int index = -1;
+  std::string name;
+  std::string file;
+};
+
+struct SequenceRun {
+  Task::Handle handle;
+  Component* owner = nullptr;
+  std::string name;  // empty when started directly (then it cannot be stopped by name)
+  double resume_at = 0;
+  int64_t started_frame = 0;  // a run is never resumed in the frame that started it
+  bool dead = false;
+  bool executing = false;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world the game runs in. Scripts reach it from anywhere on the main thread.
+  static World& Active();
+  static World* ActiveOrNull();
+
+  // --- frame -----------------------------------------------------------------------------
+  void Step(float dt);
+  double Time() const { return time_; }
+  float DeltaTime() const { return dt_; }
+  int64_t Frame() const { return frame_; }
+
+  // --- objects ---------------------------------------------------------------------------
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  SceneObject* Get(ObjectId id) const;
+  // An active object with exactly this name, among all loaded objects; nullptr if none.
+  SceneObject* Find(std::string_view name) const;
+  // Every object in the world, active or not, in creation order (for snapshots and drawing).
+  std::vector<SceneObject*> AllObjects() const;
+  // Removes the object and everything under it at the end of this frame.
+  void Destroy(SceneObject& object);
+
+  // --- step sequences and delayed calls --------------------------------------------------
+  // Starts a run of the component's sequence `name` (from its class table); false if it has none.
+  bool StartSequence(Component& owner, std::string_view name);
+  // Starts a sequence made directly; it cannot be stopped by name.
+  void StartSequence(Component& owner, Task task, std::string name = {});
+  // Ends every run of `name` of that component at its current wait.
+  void StopSequence(Component& owner, std::string_view name);
+  void StopAllSequences(Component& owner);
+  bool IsSequenceRunning(const Component& owner, std::string_view name) const;
+  void Invoke(Component& owner, std::string name, float delay);
+  SequenceRun* CurrentRun() const { return current_run_; }
+
+  // Calls a handler (from the class table) on the component, catching a stopped script step.
+  void CallHandler(Component& c, const HandlerInfo& h);
+  // Runs game code for `who`, writing a stopped step to the log instead of letting it escape.
+  void Guard(const Component& who, std::string_view what, const std::function<void()>& fn);
+
+  // --- scenes ----------------------------------------------------------------------------
+  void SetRegistry(const ComponentRegistry* registry) { registry_ = registry; }
+  const ComponentRegistry* Registry() const { return registry_; }
+  void SetSceneTable(std::vector<SceneEntry> table) { scene_table_ = std::move(table); }
+  const std::vector<SceneEntry>& SceneTable() const { return scene_table_; }
+  // Requests: the load happens at the end of the frame and replaces the scene.
+  void LoadScene(int index);
+  void LoadScene(std::string_view name);
+  void LoadSceneFile(std::string path);
+  int SceneIndex() const { return scene_index_; }
+  const std::string& SceneName() const { return scene_name_; }
+  // Loads now (between frames), for start-up and tests. Returns the refusal, or empty.
+  std::string LoadSceneNow(const std::string& request);
+  // Called whenever a load of that index is requested (the headless runner's --until-scene).
+  std::function<void(int index)> on_load_requested;
+
+  // Scene files are loaded in two steps so that a refused file changes nothing: objects made
+  // while staging wake only when committed, and an abort removes them without a trace.
+  void BeginStaging();
+  void CommitStaging();
+  void AbortStaging();
+  bool Staging() const { return staging_; }
+
+  // Named paths of the loaded scene; lookup ignores letter case.
+  void SetPath(const std::string& name, std::vector<Vec3> points);
+  const std::vector<Vec3>* FindPath(std::string_view name) const;
+
+  // --- services --------------------------------------------------------------------------
+  void Log(LogLevel level, const std::string& text);
+  void Info(const std::string& text) { Log(LogLevel::Info, text); }
+  void Warn(const std::string& text) { Log(LogLevel::Warning, text); }
+  bool echo_log = true;  // also write log lines to standard error
+  Random& random() { return random_; }
+  void Quit(int exit_code = 0);
+  bool QuitRequested() const { return quit_; }
+  int ExitCode() const { return exit_code_; }
+
+  // Keys held down this frame, by name ("escape" is the back key).
+  void SetKeyDown(const std::string& key, bool down);
+  bool KeyDown(std::string_view key) const;
+
+  // --- listeners and systems -------------------------------------------------------------
+  void AddListener(WorldListener* l) { listeners_.push_back(l); }
+  void RemoveListener(WorldListener* l);
+  template <class F>
+  void Emit(F&& f) {
+    for (auto* l : listeners_) f(*l);
+  }
+  // The system of type T, made on first use.
+  template <class T>
+  T& GetSystem() {
+    auto it = system_index_.find(std::type_index(typeid(T)));
+    if (it != system_index_.end()) return static_cast<T&>(*systems_[it->second]);
+    systems_.push_back(std::make_unique<T>(*this));
+    system_index_[std::type_index(typeid(T))] = systems_.size() - 1;
+    return static_cast<T&>(*systems_.back());
+  }
+
+  // --- engine internals used by scene objects --------------------------------------------
+  void OnComponentAdded(Component& c);
+  void OnActivated(SceneObject& o);
+  void OnDeactivated(SceneObject& o);
+  void OnRenamed(SceneObject& o, const std::string& old_name);
+  void RequestComponentRemoval(Component& c);
+
+ private:
+  struct Slot {
+    uint32_t generation = 0;
+    std::unique_ptr<SceneObject> object;
+  };
+  struct DelayedCall {
+    Component* owner;
+    std::string handler;
+    double at;
+    int64_t made_frame;
+    bool dead = false;
+  };
+
+  void RunStarts();
+  void RunUpdates();
+  void RunSequences();
+  void RunDelayedCalls();
+  void FlushRemovals();
+  void Resume(SequenceRun& run);
+  void KillRunsOf(const Component& c);
+  void ReapRuns();
+  void RemoveNow(SceneObject& o);
+  void UnloadScene();
+  void NameIndexAdd(SceneObject& o);
+  void NameIndexRemove(SceneObject& o, const std::string& name);
+  void RequestLoad(std::string request);
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_slots_;
+  std::vector<uint32_t> order_;  // slot indices in creation order
+  std::unordered_map<std::string, std::vector<SceneObject*>> by_name_;
+  std::vector<Component*> pending_start_;
+  std::vector<ObjectId> pending_object_removal_;
+  std::vector<Component*> pending_component_removal_;
+  std::vector<std::unique_ptr<SequenceRun>> runs_;
+  SequenceRun* current_run_ = nullptr;
+  std::vector<DelayedCall> delayed_;
+  struct Path {
+    std::vector<Vec3> points;
+    bool staged = false;
+  };
+  std::unordered_map<std::string, Path> paths_;  // keys in lower case
+  std::vector<SceneEntry> scene_table_;
+  std::optional<std::string> pending_load_;
+  int scene_index_ = -1;
+  std::string scene_name_;
+  std::vector<std::string> keys_down_;
+  std::vector<WorldListener*> listeners_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, size_t> system_index_;
+  Random random_;
+  double time_ = 0;
+  float dt_ = 0;
+  int64_t frame_ = 0;
+  bool quit_ = false;
+  int exit_code_ = 0;
+  World* previous_active_ = nullptr;
+  bool staging_ = false;
+  const ComponentRegistry* registry_ = nullptr;
+  std::vector<SceneObject*> staged_;
+};
+
+}  // namespace pw

@@ -1,0 +1,133 @@
+// The frame loop: step sequences, waits, stop by name, delayed calls, removals and activation.
+
+#include <gtest/gtest.h>
+
+#include "platform/world.h"
+
+namespace pw {
+namespace {
+
+class Counter : public Component {
+ public:
+  PW_COMPONENT(Counter)
+  static void Bind(ClassBuilder<Counter>& c) {
+    c.Handler("bump", &Counter::bump).Sequence("steps", &Counter::steps).Field("count", &Counter::count);
+  }
+  void bump() { ++count; }
+  Task steps() {
+    log.push_back(world().Frame());
+    co_await Wait(0.1f);
+    log.push_back(world().Frame());
+    co_await Wait(0.5f);
+    log.push_back(world().Frame());
+  }
+  void Start() override { ++starts; }
+  void Update() override { ++updates; }
+  int count = 0;
+  int starts = 0;
+  int updates = 0;
+  std::vector<int64_t> log;
+};
+
+constexpr float kStep = 1.0f / 60.0f;
+
+void StepFrames(World& w, int frames) {
+  for (int k = 0; k < frames; ++k) w.Step(kStep);
+}
+
+TEST(World, WaitsContinueInTheFirstFrameAtOrAfterTheirTime) {
+  World w;
+  auto& c = w.CreateObject("a").Add<Counter>();
+  w.StartSequence(c, "steps");
+  ASSERT_EQ(c.log.size(), 1u) << "a sequence runs at once up to its first wait";
+  StepFrames(w, 60);
+  // 0.1 s is 6 frames after frame 0, then 0.5 s is 30 more.
+  EXPECT_EQ(c.log, (std::vector<int64_t>{0, 6, 36}));
+}
+
+TEST(World, StopByNameEndsTheRunAtItsCurrentWait) {
+  World w;
+  auto& c = w.CreateObject("a").Add<Counter>();
+  w.StartSequence(c, "steps");
+  StepFrames(w, 10);
+  w.StopSequence(c, "steps");
+  StepFrames(w, 60);
+  EXPECT_EQ(c.log, (std::vector<int64_t>{0, 6}));
+  EXPECT_FALSE(w.IsSequenceRunning(c, "steps"));
+}
+
+TEST(World, DeactivationAndRemovalEndSequences) {
+  World w;
+  auto& a = w.CreateObject("a");
+  auto& c = a.Add<Counter>();
+  w.StartSequence(c, "steps");
+  a.SetActive(false);
+  StepFrames(w, 60);
+  EXPECT_EQ(c.log.size(), 1u);
+  EXPECT_EQ(w.Find("a"), nullptr) << "inactive objects are not found by name";
+
+  auto& b = w.CreateObject("b");
+  auto& d = b.Add<Counter>();
+  w.StartSequence(d, "steps");
+  ObjectId id = b.Id();
+  w.Destroy(b);
+  EXPECT_NE(w.Get(id), nullptr) << "removal waits for the end of the frame";
+  StepFrames(w, 1);
+  EXPECT_EQ(w.Get(id), nullptr);
+  StepFrames(w, 60);
+}
+
+TEST(World, StartRunsBeforeTheFirstUpdateAlsoForComponentsAddedLater) {
+  World w;
+  auto& a = w.CreateObject("a");
+  auto& c = a.Add<Counter>();
+  EXPECT_EQ(c.starts, 0);
+  StepFrames(w, 1);
+  EXPECT_EQ(c.starts, 1);
+  EXPECT_EQ(c.updates, 1);
+  auto& late = a.Add<Counter>();
+  StepFrames(w, 2);
+  EXPECT_EQ(late.starts, 1);
+  EXPECT_EQ(late.updates, 2);
+}
+
+TEST(World, DelayedCallRunsOnceAfterItsTime) {
+  World w;
+  auto& c = w.CreateObject("a").Add<Counter>();
+  w.Invoke(c, "bump", 0.5f);
+  StepFrames(w, 29);
+  EXPECT_EQ(c.count, 0);
+  StepFrames(w, 1);
+  EXPECT_EQ(c.count, 1);
+  StepFrames(w, 60);
+  EXPECT_EQ(c.count, 1);
+}
+
+TEST(World, ReparentingKeepsTheWorldPosition) {
+  World w;
+  auto& parent = w.CreateObject("p");
+  parent.SetLocalPosition({2, 1, 0});
+  parent.SetLocalEuler({0, 0, 90});
+  parent.SetLocalScale({2, 2, 1});
+  auto& child = w.CreateObject("c");
+  child.SetPosition({3, 3, 0});
+  child.SetParent(&parent);
+  Vec3 p = child.Position();
+  EXPECT_NEAR(p.x, 3, 1e-5);
+  EXPECT_NEAR(p.y, 3, 1e-5);
+  EXPECT_NEAR(child.LocalPosition().x, 1, 1e-5);   // (3-2, 3-1) turned back by 90 degrees, halved
+  EXPECT_NEAR(child.LocalPosition().y, -0.5, 1e-5);
+  EXPECT_NEAR(child.Euler().z, 0, 1e-3);
+}
+
+TEST(World, EulerAnglesReadBackInZeroTo360) {
+  World w;
+  auto& a = w.CreateObject("a");
+  a.SetLocalEuler({0, 0, -1140});
+  EXPECT_NEAR(a.LocalEuler().z, 300, 1e-3);
+  a.SetLocalEuler({0, 0, 500});
+  EXPECT_NEAR(a.LocalEuler().z, 140, 1e-3);
+}
+
+}  // namespace
+}  // namespace pw
