@@ -1,4 +1,44 @@
 #include "app/runner.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/front_end.h"
+#include "app/game.h"
+#include "app/options.h"
+
 namespace pw::app {
-int Main(int, char**) { return 0; }
+
+int Main(int argc, char** argv) {
+  Options options;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (auto error = ParseOptions(args, options)) {
+    std::fprintf(stderr, "pedalworks: %s\n%s", error->c_str(), Usage().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(Usage().c_str(), stdout);
+    return 0;
+  }
+  if (options.autoplay > 0) {
+    std::fprintf(stderr, "pedalworks: --autoplay is not part of this build yet\n");
+    return 2;
+  }
+
+  Game game(options);
+  if (std::string error = game.Start(); !error.empty()) {
+    std::fprintf(stderr, "pedalworks: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.headless) {
+    while (game.Step()) {
+    }
+    return game.Finish();
+  }
+  int code = RunWindow(game.world(), options, [&] { return game.Step(); });
+  int game_code = game.Finish();
+  return code != 0 ? code : game_code;
+}
+
 }  // namespace pw::app

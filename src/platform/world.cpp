@@ -54,7 +54,7 @@ void World::Step(float dt) {
   RunSequences();
   RunDelayedCalls();
   FlushRemovals();
-  if (pending_load_) {
+  if (pending_load_ && !quit_) {
     std::string request = std::move(*pending_load_);
     pending_load_.reset();
     std::string error = LoadSceneNow(request);

@@ -1,0 +1,59 @@
+#include "app/game.h"
+
+#include <cstdlib>
+
+#include "app/components.h"
+#include "shell/scene_table.h"
+
+namespace pw::app {
+
+std::string ScenesDir() {
+  if (const char* dir = std::getenv("PEDALWORKS_SCENES"); dir && *dir) return dir;
+  return std::string(PEDALWORKS_SOURCE_DIR) + "/scenes";
+}
+
+Game::Game(const Options& options) : options_(options) {
+  RegisterComponents(registry_);
+  world_.SetRegistry(&registry_);
+  world_.SetSceneTable(GameSceneTable(ScenesDir()));
+  world_.random().Seed(options.seed);
+  world_.AddListener(&taps_);
+  if (!options.trace.empty()) {
+    trace_ = std::make_unique<TraceWriter>(world_, options.trace);
+    if (trace_->Ok())
+      world_.AddListener(trace_.get());
+    else
+      world_.Warn("cannot write the trace file " + options.trace);
+  }
+  if (options.until_scene >= 0) {
+    world_.on_load_requested = [this](int index) {
+      if (index == options_.until_scene) world_.Quit(0);
+    };
+  }
+  if (!options.shots.empty()) shots_ = MakeShotWriter(world_, options.shots);
+}
+
+Game::~Game() {
+  if (trace_) world_.RemoveListener(trace_.get());
+  world_.RemoveListener(&taps_);
+}
+
+std::string Game::Start() { return world_.LoadSceneNow(options_.scene.empty() ? "0" : options_.scene); }
+
+bool Game::Step() {
+  if (world_.QuitRequested()) return false;
+  // Compare in frames so a limit of T seconds runs exactly round(T * 60) frames.
+  if (options_.seconds >= 0 && world_.Frame() >= static_cast<int64_t>(options_.seconds / kFixedStep + 0.5)) return false;
+  world_.Step(kFixedStep);
+  if (shots_) shots_->AfterStep();
+  return !world_.QuitRequested();
+}
+
+int Game::Finish() {
+  world_.Emit([&](WorldListener& l) { l.OnSnapshot(world_); });
+  if (shots_) shots_->AtExit();
+  if (trace_) trace_->Finish();
+  return world_.ExitCode();
+}
+
+}  // namespace pw::app

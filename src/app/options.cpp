@@ -1,0 +1,84 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace pw::app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseSeconds(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && out >= 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "usage: pedalworks [options]\n"
+         "  (no options)             play in a window\n"
+         "  --headless               no window, no audio device; fixed 1/60 s steps as fast as possible\n"
+         "  --autoplay[=N]           a built-in player plays N playthroughs (default 1), then quits\n"
+         "  --scene INDEX|NAME|FILE  start in that scene (or scene file) instead of scene 0\n"
+         "  --seconds T              quit after T seconds of game time\n"
+         "  --until-scene N          quit when the load of scene N is requested\n"
+         "  --trace FILE             write the event trace as JSON Lines\n"
+         "  --shots DIR              write a PNG of the screen at every scene start + 1 s and at exit\n"
+         "  --settings FILE          the settings store file (default: under the user's config directory)\n"
+         "  --seed N                 seed of every random number\n"
+         "  --ads OPTIONS            behaviour of the simulated ad networks\n";
+}
+
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string& a = args[k];
+    auto value = [&](std::string& v) -> bool {
+      if (k + 1 >= args.size()) return false;
+      v = args[++k];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--autoplay") {
+      out.autoplay = 1;
+    } else if (a.starts_with("--autoplay=")) {
+      if (!ParseNumber(a.substr(11), out.autoplay) || out.autoplay < 1)
+        return "--autoplay=N takes a whole number of playthroughs, 1 or more";
+    } else if (a == "--scene") {
+      if (!value(out.scene) || out.scene.empty()) return "--scene takes a scene index, a scene name or a scene file";
+    } else if (a == "--seconds") {
+      if (!value(v) || !ParseSeconds(v, out.seconds)) return "--seconds takes a number of seconds, 0 or more";
+    } else if (a == "--until-scene") {
+      if (!value(v) || !ParseNumber(v, out.until_scene) || out.until_scene < 0)
+        return "--until-scene takes a scene index";
+    } else if (a == "--trace") {
+      if (!value(out.trace)) return "--trace takes a file name";
+    } else if (a == "--shots") {
+      if (!value(out.shots)) return "--shots takes a directory";
+    } else if (a == "--settings") {
+      if (!value(out.settings)) return "--settings takes a file name";
+    } else if (a == "--seed") {
+      if (!value(v) || !ParseNumber(v, out.seed)) return "--seed takes a whole number";
+    } else if (a == "--ads") {
+      if (!value(out.ads)) return "--ads takes the options of the simulated ad networks";
+    } else {
+      return "unknown option '" + a + "'";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace pw::app

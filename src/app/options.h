@@ -1,0 +1,30 @@
+#pragma once
+// The command line of pedalworks: a contract that tests and tools outside the code rely on.
+// Options are added, never renamed.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pw::app {
+
+struct Options {
+  bool headless = false;
+  int autoplay = 0;          // playthroughs for the built-in player; 0 = off
+  std::string scene;         // index, name or scene file; empty = scene 0
+  double seconds = -1;       // quit after this much game time; < 0 = never
+  int until_scene = -1;      // quit when the load of this scene index is requested
+  std::string trace;         // JSON Lines event trace
+  std::string shots;         // directory for screenshots
+  std::string settings;      // settings store file; empty = the user's config directory
+  uint64_t seed = 1;
+  std::string ads;           // behaviour of the simulated ad networks
+  bool help = false;
+};
+
+// Parses argv; returns the refusal message or nothing.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out);
+std::string Usage();
+
+}  // namespace pw::app

@@ -1,0 +1,83 @@
+#include "app/trace.h"
+
+#include <cmath>
+
+#include "platform/sprite.h"
+
+namespace pw::app {
+
+using nlohmann::json;
+
+namespace {
+json Vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+// Game time to the millisecond: enough to read a timeline, short enough to read by eye.
+double Seconds(double t) { return std::round(t * 1000.0) / 1000.0; }
+}  // namespace
+
+TraceWriter::TraceWriter(World& world, const std::string& path) : world_(world) {
+  file_ = std::fopen(path.c_str(), "w");
+}
+
+TraceWriter::~TraceWriter() {
+  if (file_) std::fclose(file_);
+}
+
+void TraceWriter::Write(const json& fields) {
+  if (!file_) return;
+  json line = {{"t", Seconds(world_.Time())}, {"frame", world_.Frame()}};
+  line.update(fields);
+  std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace);
+  text += '\n';
+  std::fwrite(text.data(), 1, text.size(), file_);
+}
+
+void TraceWriter::OnScene(int index, const std::string& name) {
+  Write({{"ev", "scene"}, {"index", index}, {"name", name}});
+}
+void TraceWriter::OnTap(const SceneObject& o, std::string_view handler, int i) {
+  Write({{"ev", "tap"}, {"object", o.Name()}, {"handler", handler}, {"i", i}});
+}
+void TraceWriter::OnHold(const SceneObject& o, bool down) {
+  Write({{"ev", "hold"}, {"object", o.Name()}, {"state", down ? "down" : "up"}});
+}
+void TraceWriter::OnDrag(const SceneObject& o, std::string_view state) {
+  Write({{"ev", "drag"}, {"object", o.Name()}, {"state", state}});
+}
+void TraceWriter::OnSound(const SceneObject& o, bool play) {
+  Write({{"ev", "sound"}, {"object", o.Name()}, {"state", play ? "play" : "stop"}});
+}
+void TraceWriter::OnParticles(const SceneObject& o, bool play) {
+  Write({{"ev", "particles"}, {"object", o.Name()}, {"state", play ? "play" : "stop"}});
+}
+void TraceWriter::OnLog(LogLevel level, const std::string& text) {
+  Write({{"ev", "log"}, {"level", LogLevelName(level)}, {"text", text}});
+}
+void TraceWriter::OnAd(std::string_view network, std::string_view what) {
+  Write({{"ev", "ad"}, {"network", network}, {"what", what}});
+}
+void TraceWriter::Finish() {
+  Write({{"ev", "quit"}});
+  if (file_) std::fflush(file_);
+}
+
+void TraceWriter::OnSnapshot(const World& world) {
+  json objects = json::array();
+  for (const SceneObject* o : world.AllObjects()) {
+    json entry = {{"name", o->Name()},
+                  {"active", o->ActiveSelf()},
+                  {"active_in_hierarchy", o->ActiveInHierarchy()},
+                  {"local_position", Vec(o->LocalPosition())},
+                  {"world_position", Vec(o->Position())},
+                  {"local_euler", Vec(o->LocalEuler())},
+                  {"local_scale", Vec(o->LocalScale())},
+                  {"tag", o->Tag()}};
+    if (const auto* sprite = o->Get<SpriteRenderer>()) {
+      entry["color"] = json::array({sprite->color.r, sprite->color.g, sprite->color.b, sprite->color.a});
+      entry["sorting_order"] = sprite->sorting_order;
+    }
+    objects.push_back(std::move(entry));
+  }
+  Write({{"ev", "snapshot"}, {"objects", std::move(objects)}});
+}
+
+}  // namespace pw::app

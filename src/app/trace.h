@@ -1,0 +1,36 @@
+#pragma once
+// The event trace: one JSON object per line, each with the game time `t` (seconds), the `frame`
+// and the event `ev`. Tools and tests outside the code read it; fields are added, never renamed.
+
+#include <cstdio>
+#include <string>
+
+#include "platform/world.h"
+
+namespace pw::app {
+
+class TraceWriter : public WorldListener {
+ public:
+  TraceWriter(World& world, const std::string& path);
+  ~TraceWriter() override;
+  bool Ok() const { return file_ != nullptr; }
+
+  void OnScene(int index, const std::string& name) override;
+  void OnTap(const SceneObject& o, std::string_view handler, int i) override;
+  void OnHold(const SceneObject& o, bool down) override;
+  void OnDrag(const SceneObject& o, std::string_view state) override;
+  void OnSound(const SceneObject& o, bool play) override;
+  void OnParticles(const SceneObject& o, bool play) override;
+  void OnLog(LogLevel level, const std::string& text) override;
+  void OnAd(std::string_view network, std::string_view what) override;
+  void OnSnapshot(const World& world) override;
+  // The last line of a run, after the exit snapshot.
+  void Finish();
+
+ private:
+  void Write(const nlohmann::json& event);
+  World& world_;
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace pw::app

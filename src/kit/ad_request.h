@@ -1,0 +1,27 @@
+#pragma once
+// What scenes ask of the ad manager. The ad manager registers itself while it lives; callers check
+// that it exists before every call, so a scene played without it (or before consent) just goes on.
+
+namespace pw::kit {
+
+class AdPlacements {
+ public:
+  virtual ~AdPlacements() = default;
+  virtual void CallHeron() = 0;         // a display interstitial, or load one for next time
+  virtual void Heron_Tern() = 0;        // display interstitial, else a video
+  virtual void Tern_Heron() = 0;        // video, else a display interstitial
+  virtual void TernInterstitial() = 0;  // a video interstitial
+  virtual void RewardVideo() = 0;       // a rewarded video the child chose to watch
+  virtual void RemoveBanner() = 0;
+};
+
+// The live ad manager, or nullptr.
+AdPlacements* AdManager();
+void SetAdManager(AdPlacements* manager);
+void ClearAdManager(AdPlacements* manager);  // only if it is the registered one
+
+// The request most stages make when their scene starts, before the rest of the start routine.
+enum class StageAd { CallHeron, Heron_Tern };
+void RequestStageAd(StageAd placement);
+
+}  // namespace pw::kit

@@ -1,0 +1,49 @@
+#include "kit/verbs.h"
+
+#include "platform/audio.h"
+#include "platform/particles.h"
+#include "platform/sprite.h"
+
+namespace pw::kit {
+
+SceneObject& Find(std::string_view name) {
+  if (SceneObject* o = World::Active().Find(name)) return *o;
+  throw ScriptStop("no active object named '" + std::string(name) + "'");
+}
+
+void SetLocalScale(std::string_view name, Vec3 s) { Find(name).SetLocalScale(s); }
+void SetLocalPosition(std::string_view name, Vec3 p) { Find(name).SetLocalPosition(p); }
+void SetPosition(std::string_view name, Vec3 p) { Find(name).SetPosition(p); }
+void SetLocalRotation(std::string_view name, Vec3 d) { Find(name).SetLocalEuler(d); }
+void SetRotation(std::string_view name, Vec3 d) { Find(name).SetEuler(d); }
+void SetActive(std::string_view name, bool active) { Find(name).SetActive(active); }
+void ShowRenderer(std::string_view name, bool shown) { Get<SpriteRenderer>(name).shown = shown; }
+void SetColor(std::string_view name, Color c) { Get<SpriteRenderer>(name).color = c; }
+void SetSortingOrder(std::string_view name, int order) { Get<SpriteRenderer>(name).sorting_order = order; }
+void Reparent(std::string_view name, std::string_view parent) { Find(name).SetParent(&Find(parent)); }
+
+void ShowHint(std::string_view name) { SetLocalScale(name, {1, 1, 0}); }
+void HideHint(std::string_view name) { SetLocalScale(name, {0, 0, 0}); }
+
+void Play(std::string_view sound) { Get<SoundSource>(sound).Play(); }
+void Stop(std::string_view sound) { Get<SoundSource>(sound).Stop(); }
+void PlayParticles(std::string_view p) { Get<ParticleEmitter>(p).Play(); }
+void StopParticles(std::string_view p) { Get<ParticleEmitter>(p).Stop(); }
+
+void Start(Component& self, std::string_view sequence) {
+  if (!self.world().StartSequence(self, sequence))
+    throw ScriptStop("no step sequence named '" + std::string(sequence) + "'");
+}
+void StopSequence(Component& self, std::string_view sequence) { self.world().StopSequence(self, sequence); }
+void Invoke(Component& self, std::string handler, float delay) { self.world().Invoke(self, std::move(handler), delay); }
+
+void LoadScene(int index) { World::Active().LoadScene(index); }
+void LoadScene(std::string_view name) { World::Active().LoadScene(name); }
+void Log(const std::string& text) { World::Active().Info(text); }
+
+void Celebrate() {
+  PlayParticles("taskparticles");
+  Play("task_s");
+}
+
+}  // namespace pw::kit

@@ -1,0 +1,83 @@
+#pragma once
+// The stage-scripting vocabulary. Every screen and stage is written in these verbs; wherever a verb
+// names an object, it is looked up by name at the moment of the step, never cached. A lookup that
+// finds nothing throws pw::ScriptStop: the handler or sequence that made it stops at that step, the
+// world writes the line to the log, and everything else goes on.
+
+#include <string>
+#include <string_view>
+
+#include "platform/scene_object.h"
+#include "platform/task.h"
+#include "platform/world.h"
+
+namespace pw::kit {
+
+using pw::Task;
+using pw::Wait;
+
+// The active object named exactly `name`, in every loaded scene and among the survivors.
+SceneObject& Find(std::string_view name);
+
+// The component C of the named object; stops the step if the object or the component is missing.
+template <class C>
+C& Get(std::string_view name) {
+  SceneObject& o = Find(name);
+  if (C* c = o.Get<C>()) return *c;
+  throw ScriptStop("object '" + std::string(name) + "' has no " + std::string(C::kClassName));
+}
+
+// Properties, set at once (a running tween of the same property overwrites them in its next update).
+void SetLocalScale(std::string_view name, Vec3 s);
+void SetLocalPosition(std::string_view name, Vec3 p);
+void SetPosition(std::string_view name, Vec3 p);
+void SetLocalRotation(std::string_view name, Vec3 degrees);
+void SetRotation(std::string_view name, Vec3 degrees);
+void SetActive(std::string_view name, bool active);  // finds only active objects: use it to deactivate
+void ShowRenderer(std::string_view name, bool shown);
+void SetColor(std::string_view name, Color c);
+void SetSortingOrder(std::string_view name, int order);
+void Reparent(std::string_view name, std::string_view parent);
+
+// Hint indicators (names beginning with "ind"): shown with scale (1, 1, 0), hidden with (0, 0, 0).
+void ShowHint(std::string_view name);
+void HideHint(std::string_view name);
+
+// Sound objects ("_s"): play from the beginning (restarting) / stop. Particle objects: play / stop
+// emitting (live particles finish).
+void Play(std::string_view sound);
+void Stop(std::string_view sound);
+void PlayParticles(std::string_view particles);
+void StopParticles(std::string_view particles);
+
+// Sprite animation: the named clip, or the current one when the name is empty; stop and reset.
+void PlayClip(std::string_view name, std::string_view clip = {});
+void StopClip(std::string_view name);
+
+// Tap buttons.
+void EnableButton(std::string_view name, bool enabled);
+
+// Components added and removed by scripts; removal takes effect at the end of the frame.
+template <class C>
+C& AddComponent(std::string_view name) {
+  return Find(name).Add<C>();
+}
+template <class C>
+void RemoveComponent(std::string_view name) {
+  SceneObject& o = Find(name);
+  if (C* c = o.Get<C>()) o.RemoveComponent(*c);
+}
+
+// Step sequences and delayed calls of the component that runs the script.
+void Start(Component& self, std::string_view sequence);
+void StopSequence(Component& self, std::string_view sequence);
+void Invoke(Component& self, std::string handler, float delay);
+
+void LoadScene(int index);
+void LoadScene(std::string_view name);
+void Log(const std::string& text);
+
+// The celebration of every stage: the particles `taskparticles`, then the sound `task_s`.
+void Celebrate();
+
+}  // namespace pw::kit

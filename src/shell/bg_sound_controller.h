@@ -1,0 +1,37 @@
+#pragma once
+// Keeps the background music object alive and unique across scene loads, and quits the game while
+// the back key ("escape") is held. The music itself is a sound source on the same object, set up
+// in the scene; this component never touches it.
+
+#include "platform/component.h"
+
+namespace pw {
+
+class BgSoundController : public Component {
+ public:
+  PW_COMPONENT(BgSoundController)
+  static void Bind(ClassBuilder<BgSoundController>&) {}
+
+  // The live instance, or nullptr.
+  static BgSoundController* Instance() { return instance_; }
+
+  ~BgSoundController() override;
+  // When it wakes, before any start of its scene: a second one removes its whole object.
+  void Awake() override;
+  // Every frame: the back key held down quits at once; nothing needs saving.
+  void Update() override;
+
+ private:
+  static inline BgSoundController* instance_ = nullptr;
+};
+
+// Marks its own object to survive scene loads when it starts. Every load of a scene that holds
+// such an object adds another copy: there is no check for duplicates.
+class dontdestroy : public Component {
+ public:
+  PW_COMPONENT(dontdestroy)
+  static void Bind(ClassBuilder<dontdestroy>&) {}
+  void Start() override;
+};
+
+}  // namespace pw

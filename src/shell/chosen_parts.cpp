@@ -1,0 +1,22 @@
+#include "shell/chosen_parts.h"
+
+#include <string>
+
+#include "kit/verbs.h"
+#include "shell/game_manager.h"
+
+namespace pw {
+
+void ShowChosenParts() {
+  const GameManager& game = GameManager::Instance();
+  for (int k = 1; k <= 5; ++k)
+    if (game.bottles == k) kit::SetLocalScale("b" + std::to_string(k), {1, 1, 0});
+  for (int k = 1; k <= 5; ++k)
+    if (game.tyres == k) {
+      std::string digit = std::to_string(k);
+      kit::SetLocalScale("t" + digit, {1, 1, 0});
+      kit::SetLocalScale("t" + digit + digit, {1, 1, 0});
+    }
+}
+
+}  // namespace pw

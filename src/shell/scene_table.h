@@ -1,0 +1,18 @@
+#pragma once
+// The game's scenes by index. Scenes follow each other strictly by index: each factory stage loads
+// its own index plus one; the end screen goes back to 2 (replay) or 1 (home). One load goes by name:
+// the splash loads "Loading".
+
+#include <string>
+#include <vector>
+
+#include "platform/world.h"
+
+namespace pw {
+
+inline constexpr int kSceneCount = 12;
+
+// The table with the scene files under `scenes_dir`.
+std::vector<SceneEntry> GameSceneTable(const std::string& scenes_dir);
+
+}  // namespace pw

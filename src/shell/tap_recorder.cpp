@@ -1,0 +1,14 @@
+#include "shell/tap_recorder.h"
+
+#include <string>
+
+#include "shell/game_manager.h"
+
+namespace pw {
+
+void TapRecorder::OnTap(const SceneObject&, std::string_view, int i) {
+  GameManager::Instance().i = i;
+  world_.Info(std::to_string(i));
+}
+
+}  // namespace pw
