@@ -1,0 +1,48 @@
+#pragma once
+// A world stepped at the game's fixed 1/60 s, with its log and events captured for checks.
+
+#include <string>
+#include <vector>
+
+#include "platform/world.h"
+
+namespace pw::testing {
+
+inline constexpr float kStep = 1.0f / 60.0f;
+
+struct Recorder : WorldListener {
+  std::vector<std::string> logs;
+  std::vector<std::string> events;  // "sound task_s play", "particles taskparticles play", "tap push 3"
+  void OnLog(LogLevel, const std::string& text) override { logs.push_back(text); }
+  void OnSound(const SceneObject& o, bool play) override { events.push_back("sound " + o.Name() + (play ? " play" : " stop")); }
+  void OnParticles(const SceneObject& o, bool play) override {
+    events.push_back("particles " + o.Name() + (play ? " play" : " stop"));
+  }
+  void OnTap(const SceneObject& o, std::string_view h, int i) override {
+    events.push_back("tap " + o.Name() + " " + std::string(h) + " " + std::to_string(i));
+  }
+  bool Logged(std::string_view part) const {
+    for (auto& l : logs)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+};
+
+struct WorldFixture {
+  World world;
+  Recorder recorder;
+  WorldFixture() {
+    world.echo_log = false;
+    world.AddListener(&recorder);
+  }
+  ~WorldFixture() { world.RemoveListener(&recorder); }
+  void Frames(int n) {
+    for (int k = 0; k < n; ++k) world.Step(kStep);
+  }
+  // Steps until game time reaches t seconds (to the frame).
+  void Until(double t) {
+    while (world.Time() + 1e-6 < t) world.Step(kStep);
+  }
+};
+
+}  // namespace pw::testing
