@@ -1,8 +1,22 @@
 #include "app/components.h"
 
+#include "effects/arrow_effect.h"
+#include "effects/blink_effect.h"
+#include "effects/button_effect.h"
+#include "effects/down_arrow_effect.h"
+#include "effects/left_arrow_effect.h"
+#include "effects/play_button_tween.h"
+#include "effects/rotate.h"
+#include "effects/rotation.h"
+#include "effects/scale_btn_effect.h"
+#include "effects/slide_effect.h"
 #include "platform/audio.h"
+#include "platform/box_shape.h"
+#include "platform/hold_control.h"
 #include "platform/particles.h"
 #include "platform/sprite.h"
+#include "platform/sprite_animator.h"
+#include "platform/tap_button.h"
 #include "shell/bg_sound_controller.h"
 
 namespace pw::app {
@@ -12,9 +26,24 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<SpriteRenderer>();
   r.Register<SoundSource>();
   r.Register<ParticleEmitter>();
+  r.Register<SpriteAnimator>();
+  r.Register<BoxShape2D>();
+  r.Register<TapButton>();
+  r.Register<HoldControl>();
   // Game shell.
   r.Register<BgSoundController>();
   r.Register<dontdestroy>();
+  // Effects.
+  r.Register<ButtonEffect>();
+  r.Register<ArrowEffect>();
+  r.Register<LeftArrowEffect>();
+  r.Register<DownArrowEffect>();
+  r.Register<PlayButtonTween>();
+  r.Register<ScaleBtnEffect>();
+  r.Register<Rotation>();
+  r.Register<Rotate>();
+  r.Register<BlinkEffect>();
+  r.Register<SlideEffect>();
 }
 
 }  // namespace pw::app

@@ -3,6 +3,8 @@
 #include "platform/audio.h"
 #include "platform/particles.h"
 #include "platform/sprite.h"
+#include "platform/sprite_animator.h"
+#include "platform/tap_button.h"
 
 namespace pw::kit {
 
@@ -29,6 +31,17 @@ void Play(std::string_view sound) { Get<SoundSource>(sound).Play(); }
 void Stop(std::string_view sound) { Get<SoundSource>(sound).Stop(); }
 void PlayParticles(std::string_view p) { Get<ParticleEmitter>(p).Play(); }
 void StopParticles(std::string_view p) { Get<ParticleEmitter>(p).Stop(); }
+
+void PlayClip(std::string_view name, std::string_view clip) {
+  auto& animator = Get<SpriteAnimator>(name);
+  if (clip.empty())
+    animator.Play();
+  else
+    animator.Play(std::string(clip));
+}
+void StopClip(std::string_view name) { Get<SpriteAnimator>(name).StopAndReset(); }
+
+void EnableButton(std::string_view name, bool enabled) { Get<TapButton>(name).enabled = enabled; }
 
 void Start(Component& self, std::string_view sequence) {
   if (!self.world().StartSequence(self, sequence))

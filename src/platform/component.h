@@ -131,6 +131,15 @@ class ClassBuilder {
                             }});
     return *this;
   }
+  // A field whose scene-file value needs checks of its own (a table of clips): the member
+  // function parses the value into the component and returns what is wrong, or "".
+  ClassBuilder& Field(std::string_view name, std::string_view expected,
+                      std::string (C::*set)(const nlohmann::json&)) {
+    info_.fields.push_back({name, expected, [set](Component& c, const nlohmann::json& v, FieldContext&) {
+                              return (static_cast<C&>(c).*set)(v);
+                            }});
+    return *this;
+  }
 
  private:
   ClassInfo& info_;

@@ -13,7 +13,7 @@ Quat operator*(Quat a, Quat b) {
 
 Quat Inverse(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
 
-Vec3 Rotate(Quat q, Vec3 v) {
+Vec3 RotateVector(Quat q, Vec3 v) {
   Quat p{v.x, v.y, v.z, 0};
   Quat r = q * p * Inverse(q);
   return {r.x, r.y, r.z};
@@ -69,9 +69,9 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
 }
 
 Mat4 Trs(Vec3 t, Quat q, Vec3 s) {
-  Vec3 ax = Rotate(q, {1, 0, 0}) * s.x;
-  Vec3 ay = Rotate(q, {0, 1, 0}) * s.y;
-  Vec3 az = Rotate(q, {0, 0, 1}) * s.z;
+  Vec3 ax = RotateVector(q, {1, 0, 0}) * s.x;
+  Vec3 ay = RotateVector(q, {0, 1, 0}) * s.y;
+  Vec3 az = RotateVector(q, {0, 0, 1}) * s.z;
   Mat4 r;
   r.m[0] = ax.x, r.m[1] = ax.y, r.m[2] = ax.z, r.m[3] = 0;
   r.m[4] = ay.x, r.m[5] = ay.y, r.m[6] = ay.z, r.m[7] = 0;

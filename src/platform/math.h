@@ -39,7 +39,7 @@ struct Quat {
 };
 
 Quat operator*(Quat a, Quat b);
-Vec3 Rotate(Quat q, Vec3 v);
+Vec3 RotateVector(Quat q, Vec3 v);
 Quat Inverse(Quat q);
 // Euler angles in degrees, applied z first, then x, then y (a 2D scene only ever turns about z).
 Quat FromEuler(Vec3 degrees);

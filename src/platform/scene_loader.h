@@ -11,8 +11,19 @@
 //     ]
 //   }
 //
-// A file with a mistake is refused whole, with a message naming the file, the object and the
-// field (or the line of a syntax error); nothing of it is loaded.
+// Top-level keys: "index" (integer; -1 when absent), "name" (text), "paths" (named point lists;
+// [x, y] gives z = 0) and "objects" (a list). Keys of an object: "name" (required; the first
+// object with a name is the one other objects find), "parent" (an object of this file, declared
+// anywhere in it), "position" (local to the parent), "rotation" (Euler degrees), "scale" (default
+// [1, 1, 1]; [x, y] gives z = 0), "active" (default true), "tag", "survives" (roots only),
+// "sprite" (the fields of a SpriteRenderer, the same as a {"class": "SpriteRenderer", ...}
+// component) and "components". A component's fields are set through its class table; a field
+// that names an object finds it among this file's objects first, then among the objects of
+// earlier scenes that survive the load.
+//
+// A file with a mistake is refused whole, with one line naming the file, the object and the
+// field (or the line and column of a syntax error) and what was expected; nothing of it is
+// loaded. Unknown keys are refused too, at the top and on objects: they are typos.
 
 #include <string>
 

@@ -428,8 +428,7 @@ void World::UnloadScene() {
     if (o && !o->parent_ && !o->survives_ && !o->staged_) roots.push_back(o);
   }
   for (SceneObject* o : roots) RemoveNow(*o);
-  for (auto it = paths_.begin(); it != paths_.end();)
-    it = it->second.staged ? std::next(it) : paths_.erase(it);
+  paths_.clear();
 }
 
 void World::BeginStaging() {
@@ -442,7 +441,8 @@ void World::CommitStaging() {
   std::vector<SceneObject*> staged;
   staged.swap(staged_);
   for (SceneObject* o : staged) o->staged_ = false;
-  for (auto& [name, path] : paths_) path.staged = false;
+  paths_ = std::move(staged_paths_);
+  staged_paths_.clear();
   // Every component of the scene wakes (in file order) before any of them starts.
   for (SceneObject* o : staged)
     for (size_t k = 0; k < o->components_.size(); ++k) OnComponentAdded(*o->components_[k]);
@@ -457,17 +457,17 @@ void World::AbortStaging() {
   for (SceneObject* o : staged)
     if (!o->parent_ || std::find(staged.begin(), staged.end(), o->parent_) == staged.end()) roots.push_back(o);
   for (SceneObject* o : roots) RemoveNow(*o);
-  for (auto it = paths_.begin(); it != paths_.end();) it = it->second.staged ? paths_.erase(it) : std::next(it);
+  staged_paths_.clear();
 }
 
 void World::SetPath(const std::string& name, std::vector<Vec3> points) {
-  paths_[Lower(name)] = {std::move(points), staging_};
+  // A scene being loaded keeps its paths aside until it is committed: the current scene's stay.
+  (staging_ ? staged_paths_ : paths_)[Lower(name)] = std::move(points);
 }
 
 const std::vector<Vec3>* World::FindPath(std::string_view name) const {
   auto it = paths_.find(Lower(name));
-  if (it == paths_.end() || (it->second.staged && staging_)) return nullptr;
-  return &it->second.points;
+  return it == paths_.end() ? nullptr : &it->second;
 }
 
 // --- services ----------------------------------------------------------------------------

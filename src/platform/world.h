@@ -221,11 +221,8 @@ class World {
   std::vector<std::unique_ptr<SequenceRun>> runs_;
   SequenceRun* current_run_ = nullptr;
   std::vector<DelayedCall> delayed_;
-  struct Path {
-    std::vector<Vec3> points;
-    bool staged = false;
-  };
-  std::unordered_map<std::string, Path> paths_;  // keys in lower case
+  // Named paths by lower-case name: the loaded scene's, and those of a scene being staged.
+  std::unordered_map<std::string, std::vector<Vec3>> paths_, staged_paths_;
   std::vector<SceneEntry> scene_table_;
   std::optional<std::string> pending_load_;
   int scene_index_ = -1;

@@ -1,0 +1,12 @@
+#include "effects/arrow_effect.h"
+
+#include "kit/tween.h"
+#include "platform/scene_object.h"
+
+namespace pw {
+
+void ArrowEffect::Start() {
+  kit::ScaleTween(object(), {.x = static_cast<float>(0.98), .speed = 0.1f, .loop = kit::Loop::PingPong});
+}
+
+}  // namespace pw

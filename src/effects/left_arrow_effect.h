@@ -1,0 +1,17 @@
+#pragma once
+// Bobs its object 0.2 units to the right and back, 0.5 s per leg; z moves to 0 with it.
+// It starts its one tween when it starts (added at run time: before its object's next frame update)
+// and the tween runner keeps it going; it has no settings and no per-frame hook.
+
+#include "platform/component.h"
+
+namespace pw {
+
+class LeftArrowEffect : public Component {
+ public:
+  PW_COMPONENT(LeftArrowEffect)
+  static void Bind(ClassBuilder<LeftArrowEffect>&) {}
+  void Start() override;
+};
+
+}  // namespace pw

@@ -1,0 +1,102 @@
+#pragma once
+// The seven easing curves of the game's tweens. An easing only remaps time: it takes the progress
+// p of a tween (0 at its beginning, 1 at its end) and gives the fraction f(p) of the way from the
+// start value to the end value. It knows nothing of what is being animated. The back and elastic
+// curves leave [0, 1] on purpose (they overshoot and settle).
+//
+// One table below feeds the enum, the lookup by the names that scene files and scripts write, and
+// the easing tests; a curve is added in one place.
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "platform/math.h"
+
+namespace pw::kit {
+
+enum class Ease { Linear, OutSine, OutBounce, InBack, OutBack, InOutBack, OutElastic };
+
+namespace curve {
+
+// The overshoot of the back curves: about 10% past the end (or before the start).
+inline constexpr float kBack = 1.70158f;
+inline constexpr float kBackInOut = kBack * 1.525f;
+
+inline float Linear(float p) { return p; }
+
+inline float OutSine(float p) { return std::sin(p * kPi * 0.5f); }
+
+// Four falling arcs, each a quarter of the height of the last.
+inline float OutBounce(float q) {
+  if (q < 1.0f / 2.75f) return 7.5625f * q * q;
+  if (q < 2.0f / 2.75f) {
+    q -= 1.5f / 2.75f;
+    return 7.5625f * q * q + 0.75f;
+  }
+  if (q < 2.5f / 2.75f) {
+    q -= 2.25f / 2.75f;
+    return 7.5625f * q * q + 0.9375f;
+  }
+  q -= 2.625f / 2.75f;
+  return 7.5625f * q * q + 0.984375f;
+}
+
+inline float InBack(float p) { return p * p * ((kBack + 1) * p - kBack); }
+
+inline float OutBack(float p) {
+  float q = p - 1;
+  return q * q * ((kBack + 1) * q + kBack) + 1;
+}
+
+inline float InOutBack(float p) {
+  float q = 2 * p;
+  if (q < 1) return 0.5f * q * q * ((kBackInOut + 1) * q - kBackInOut);
+  float r = q - 2;
+  return 0.5f * (r * r * ((kBackInOut + 1) * r + kBackInOut) + 2);
+}
+
+// A spring that rings out around the end, a period of 0.3 of the tween.
+inline float OutElastic(float p) {
+  if (p == 0) return 0;
+  if (p == 1) return 1;
+  return std::exp2(-10 * p) * std::sin((p - 0.075f) * (2 * kPi) / 0.3f) + 1;
+}
+
+}  // namespace curve
+
+struct EaseEntry {
+  Ease ease;
+  std::string_view name;  // as scene files and scripts write it
+  float (*fn)(float p);
+};
+
+inline constexpr std::array<EaseEntry, 7> kEaseTable = {{
+    {Ease::Linear, "linear", curve::Linear},
+    {Ease::OutSine, "easeOutSine", curve::OutSine},
+    {Ease::OutBounce, "easeOutBounce", curve::OutBounce},
+    {Ease::InBack, "easeInBack", curve::InBack},
+    {Ease::OutBack, "easeOutBack", curve::OutBack},
+    {Ease::InOutBack, "easeInOutBack", curve::InOutBack},
+    {Ease::OutElastic, "easeOutElastic", curve::OutElastic},
+}};
+
+// The table is indexed by the enum: each row must sit at its own enum value.
+constexpr bool EaseTableInEnumOrder() {
+  for (size_t k = 0; k < kEaseTable.size(); ++k)
+    if (static_cast<size_t>(kEaseTable[k].ease) != k) return false;
+  return true;
+}
+static_assert(EaseTableInEnumOrder(), "kEaseTable rows must follow the order of enum Ease");
+static_assert(static_cast<size_t>(Ease::OutElastic) + 1 == kEaseTable.size(), "every Ease needs a row");
+
+// f(p) of the curve. p is not clamped; the tween runner keeps it in [0, 1].
+inline float Apply(Ease e, float p) { return kEaseTable[static_cast<size_t>(e)].fn(p); }
+
+std::string_view EaseName(Ease e);
+// The curve written under this name in a scene file or script ("easeOutBack"); exact case.
+std::optional<Ease> EaseByName(std::string_view name);
+
+}  // namespace pw::kit

@@ -1,0 +1,499 @@
+#include "kit/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kit/verbs.h"
+#include "platform/scene_object.h"
+
+namespace pw::kit {
+
+namespace {
+
+// A pass ends in the first frame at or after its end; this absorbs the rounding of summed
+// 1/60 s steps (the same slack as the world's waits), far below a frame.
+constexpr double kSlack = 1e-5;
+// A path tween starts from the path's first point when the object already stands there (closer
+// than this, in scene units); otherwise the object's position becomes the first point.
+constexpr float kSamePoint = 1e-4f;
+// Records are made in blocks so that their addresses never change while handlers start tweens.
+constexpr size_t kChunkSize = 256;
+
+// Path tweens are moves for the conflict rule.
+TweenKind ConflictGroup(TweenKind k) { return k == TweenKind::Path ? TweenKind::Move : k; }
+
+// A point on a uniform Catmull-Rom spline through `pts`, whose first and last entries are the
+// extra control points; u in [0, 1] is shared evenly among the segments, not by their length.
+Vec3 SplinePoint(const std::vector<Vec3>& pts, float u) {
+  const int sections = static_cast<int>(pts.size()) - 3;
+  if (sections <= 0) return pts[1];
+  const float x = u * static_cast<float>(sections);
+  const int seg = std::min(static_cast<int>(std::floor(x)), sections - 1);
+  const float v = x - static_cast<float>(seg);
+  const Vec3 a = pts[seg], b = pts[seg + 1], c = pts[seg + 2], d = pts[seg + 3];
+  const float v2 = v * v, v3 = v2 * v;
+  return ((a * -1 + b * 3 - c * 3 + d) * v3 + (a * 2 - b * 5 + c * 4 - d) * v2 + (c - a) * v + b * 2) * 0.5f;
+}
+
+}  // namespace
+
+// --- the script's arguments --------------------------------------------------------------
+
+void TweenArgs::Assign(const TweenParams& p) {
+  count_ = 0;
+  auto add = [this](Key key, Vec3 number = {}, int code = 0, ObjectId object = {}) {
+    entries_[count_++] = Entry{key, number, code, object};
+  };
+  if (p.x) add(Key::X, {*p.x, 0, 0});
+  if (p.y) add(Key::Y, {*p.y, 0, 0});
+  if (p.z) add(Key::Z, {*p.z, 0, 0});
+  if (p.to) add(Key::To, *p.to);
+  if (p.time != 1) add(Key::Time, {p.time, 0, 0});
+  if (p.speed) add(Key::Speed, {*p.speed, 0, 0});
+  if (p.delay != 0) add(Key::Delay, {p.delay, 0, 0});
+  if (p.ease != Ease::Linear) add(Key::Ease, {}, static_cast<int>(p.ease));
+  if (p.loop != Loop::None) add(Key::Loop, {}, static_cast<int>(p.loop));
+  if (p.local) add(Key::Local, {}, 1);
+  if (!p.on_complete.empty()) add(Key::OnComplete);
+  on_complete_.assign(p.on_complete);
+  if (!p.on_complete_target.Empty()) add(Key::Target, {}, 0, p.on_complete_target);
+  if (!p.path.empty()) add(Key::Path);
+  path_.assign(p.path);
+  if (p.amount != Vec3{}) add(Key::Amount, p.amount);
+}
+
+bool operator==(const TweenArgs& a, const TweenArgs& b) {
+  if (a.count_ != b.count_) return false;
+  for (int k = 0; k < a.count_; ++k)
+    if (!(a.entries_[k] == b.entries_[k])) return false;
+  // Texts are empty unless their entry is there.
+  return a.on_complete_ == b.on_complete_ && a.path_ == b.path_;
+}
+
+// --- records -----------------------------------------------------------------------------
+
+// What the update touches every frame, packed in one cache line.
+struct TweenRunner::Tween {
+  SceneObject* object = nullptr;  // cleared from the lists in OnObjectRemoved before it goes
+  double elapsed = 0;             // seconds into the current pass
+  Vec3 from, to;                  // start and end value, fixed when the tween begins
+  float duration = 0;             // seconds per pass
+  TweenKind kind = TweenKind::Move;
+  Ease ease = Ease::Linear;
+  Loop loop = Loop::None;
+  bool local = false;
+  bool begun = false;    // start and end are fixed; counts as running for the conflict rule
+  bool waiting = false;  // counting down its delay (the first one, or again between loop passes)
+  bool reverse = false;  // on the way back of a ping-pong
+  bool paused = false;
+  bool dead = false;     // ended; its record goes back to the pool at the next update
+  Setup* setup = nullptr;
+};
+
+// The rest of a tween: read when it starts, begins and ends a pass.
+struct TweenRunner::Setup {
+  Tween* next = nullptr;  // the next tween on the same object, or the next free record
+  TweenArgs args;
+  Vec3 target;       // the targets given, by axis
+  bool given[3] = {};
+  float time = 1;
+  float speed = 0;  // 0: none given
+  float delay = 0;
+  double wait = 0;  // seconds of delay left
+  ObjectId handler_target;
+  Vec3 amount;
+  std::vector<Vec3> points;  // the named path as the scene has it, copied at the start call
+  std::vector<Vec3> spline;  // fixed at begin: mirrored extra point, the path, mirrored extra point
+};
+
+struct TweenRunner::Chunk {
+  Tween tweens[kChunkSize];
+  Setup setups[kChunkSize];
+};
+
+TweenRunner::TweenRunner(World& world) : world_(world) {}
+TweenRunner::~TweenRunner() = default;
+
+TweenRunner::Tween& TweenRunner::Allocate() {
+  if (!free_) {
+    chunks_.push_back(std::make_unique<Chunk>());
+    Chunk& c = *chunks_.back();
+    for (size_t k = kChunkSize; k-- > 0;) {
+      c.tweens[k].setup = &c.setups[k];
+      c.setups[k].next = free_;
+      free_ = &c.tweens[k];
+    }
+  }
+  Tween& t = *free_;
+  Setup* s = t.setup;
+  free_ = s->next;
+  t = Tween{};
+  t.setup = s;
+  s->next = nullptr;
+  return t;
+}
+
+void TweenRunner::Release(Tween& t) {
+  t.object = nullptr;
+  t.setup->next = free_;
+  free_ = &t;
+}
+
+TweenRunner::ObjectTweens* TweenRunner::ListOf(const SceneObject& object) {
+  const ObjectId id = object.Id();
+  if (id.index >= by_object_.size()) by_object_.resize(id.index + 1);
+  ObjectTweens& list = by_object_[id.index];
+  if (list.generation != id.generation) list = {id.generation, nullptr, nullptr};
+  return &list;
+}
+
+const TweenRunner::ObjectTweens* TweenRunner::ListOf(const SceneObject& object) const {
+  const ObjectId id = object.Id();
+  if (id.index >= by_object_.size()) return nullptr;
+  const ObjectTweens& list = by_object_[id.index];
+  return list.generation == id.generation ? &list : nullptr;
+}
+
+void TweenRunner::Unlink(Tween& t) {
+  ObjectTweens& list = *ListOf(*t.object);
+  Tween* prev = nullptr;
+  for (Tween* o = list.first; o; prev = o, o = o->setup->next) {
+    if (o != &t) continue;
+    (prev ? prev->setup->next : list.first) = t.setup->next;
+    if (list.last == &t) list.last = prev;
+    t.setup->next = nullptr;
+    return;
+  }
+}
+
+void TweenRunner::Kill(Tween& t) {
+  if (t.dead) return;
+  t.dead = true;
+  --live_;
+  Unlink(t);
+}
+
+// --- starting ----------------------------------------------------------------------------
+
+void TweenRunner::Start(TweenKind kind, SceneObject& object, const TweenParams& params) {
+  const std::vector<Vec3>* path = nullptr;
+  if (kind == TweenKind::Path) {
+    path = world_.FindPath(params.path);
+    if (!path || path->empty()) {
+      world_.Warn("path tween of '" + object.Name() + "': the scene has no path named '" + std::string(params.path) +
+                  "'; the object does not move");
+      return;
+    }
+  }
+  Tween& t = Allocate();
+  Setup& s = *t.setup;
+  t.object = &object;
+  t.kind = kind;
+  t.ease = params.ease;
+  t.loop = params.loop;
+  t.local = params.local && kind != TweenKind::Scale && kind != TweenKind::ShakeScale;
+  s.args.Assign(params);
+  s.target = params.to.value_or(Vec3{});
+  for (int a = 0; a < 3; ++a) s.given[a] = params.to.has_value();
+  const std::optional<float>* axes[3] = {&params.x, &params.y, &params.z};
+  for (int a = 0; a < 3; ++a)
+    if (axes[a]->has_value()) {
+      s.target[a] = **axes[a];
+      s.given[a] = true;
+    }
+  s.time = params.time;
+  s.speed = params.speed && *params.speed > 0 ? *params.speed : 0;
+  s.delay = params.delay;
+  s.handler_target = params.on_complete_target;
+  s.amount = params.amount;
+  if (path) s.points.assign(path->begin(), path->end());
+
+  ObjectTweens& list = *ListOf(object);
+  (list.last ? list.last->setup->next : list.first) = &t;
+  list.last = &t;
+  ++live_;
+
+  if (params.delay > 0) {
+    t.waiting = true;
+    s.wait = params.delay;
+  } else if (!Begin(t)) {
+    Kill(t);
+    Release(t);  // never listed in order_
+    return;
+  }
+  order_.push_back(&t);
+}
+
+// The conflict rule, then the start and end values and the duration. False: the tween is dropped.
+bool TweenRunner::Begin(Tween& t) {
+  SceneObject& object = *t.object;
+  Setup& s = *t.setup;
+  // Among the other tweens of the object, in start order, the first running one of the same kind
+  // decides: the same call keeps the older one in charge (paused or not), another call replaces it.
+  for (Tween* o = ListOf(object)->first; o; o = o->setup->next) {
+    if (o == &t || !o->begun || ConflictGroup(o->kind) != ConflictGroup(t.kind)) continue;
+    if (o->setup->args == s.args) return false;
+    Kill(*o);
+    break;
+  }
+
+  auto with_targets = [&s](Vec3 v) {
+    for (int a = 0; a < 3; ++a)
+      if (s.given[a]) v[a] = s.target[a];
+    return v;
+  };
+  switch (t.kind) {
+    case TweenKind::Move:
+      t.from = t.local ? object.LocalPosition() : object.Position();
+      t.to = with_targets(t.from);
+      break;
+    case TweenKind::Scale:
+      t.from = object.LocalScale();
+      t.to = with_targets(t.from);
+      break;
+    case TweenKind::Rotate: {
+      // The current angle c is read in [0, 360); the end angle is the target g moved by one turn
+      // towards c when they lie more than half a turn apart: 0 -> 500 ends at 140, 0 -> -1500 at
+      // -1140, 306 -> -54 at 306 (no turn).
+      t.from = t.local ? object.LocalEuler() : object.Euler();
+      const Vec3 g = with_targets(t.from);
+      for (int a = 0; a < 3; ++a) {
+        const float d = g[a] - t.from[a];
+        t.to[a] = d < -180 ? g[a] + 360 : (d > 180 ? g[a] - 360 : g[a]);
+      }
+      break;
+    }
+    case TweenKind::ShakeScale:
+      t.from = t.to = object.LocalScale();
+      break;
+    case TweenKind::Path: {
+      const Vec3 here = t.local ? object.LocalPosition() : object.Position();
+      s.spline.clear();
+      s.spline.push_back({});
+      if (Length(here - s.points.front()) > kSamePoint) s.spline.push_back(here);
+      s.spline.insert(s.spline.end(), s.points.begin(), s.points.end());
+      s.spline.push_back({});
+      const size_t n = s.spline.size();
+      if (n == 3) {  // a single point: the object goes there and stays
+        s.spline[0] = s.spline[2] = s.spline[1];
+      } else {
+        s.spline[0] = s.spline[1] * 2 - s.spline[2];
+        s.spline[n - 1] = s.spline[n - 2] * 2 - s.spline[n - 3];
+      }
+      t.from = s.spline[1];
+      t.to = s.spline[n - 2];
+      break;
+    }
+  }
+  // A speed gives the duration from the straight-line distance between start and end.
+  t.duration = s.speed > 0 && t.kind != TweenKind::ShakeScale ? Length(t.to - t.from) / s.speed : s.time;
+  t.begun = true;
+  t.waiting = false;
+  t.elapsed = 0;
+  return true;
+}
+
+// --- advancing ---------------------------------------------------------------------------
+
+static void Write(SceneObject& o, TweenKind kind, bool local, Vec3 v) {
+  switch (kind) {
+    case TweenKind::Move:
+    case TweenKind::Path:
+      local ? o.SetLocalPosition(v) : o.SetPosition(v);
+      break;
+    case TweenKind::Scale:
+    case TweenKind::ShakeScale:
+      o.SetLocalScale(v);
+      break;
+    case TweenKind::Rotate:
+      local ? o.SetLocalEuler(v) : o.SetEuler(v);
+      break;
+  }
+}
+
+void TweenRunner::Apply(Tween& t, float p) {
+  switch (t.kind) {
+    case TweenKind::Move:
+    case TweenKind::Scale:
+    case TweenKind::Rotate: {
+      const float f = kit::Apply(t.ease, p);
+      Write(*t.object, t.kind, t.local, t.from + (t.to - t.from) * f);
+      break;
+    }
+    case TweenKind::ShakeScale: {
+      // Linear in time, whatever the easing: the offsets shrink to nothing at the end of a pass.
+      const float k = 1 - p;
+      Vec3 v = t.from;
+      for (int a = 0; a < 3; ++a) {
+        const float r = std::fabs(t.setup->amount[a]) * k;
+        if (r > 0) v[a] += world_.random().Range(-r, r);
+      }
+      t.object->SetLocalScale(v);
+      break;
+    }
+    case TweenKind::Path: {
+      const float f = std::clamp(kit::Apply(t.ease, p), 0.0f, 1.0f);
+      Write(*t.object, t.kind, t.local, SplinePoint(t.setup->spline, f));
+      break;
+    }
+  }
+}
+
+void TweenRunner::EndPass(Tween& t) {
+  Setup& s = *t.setup;
+  SceneObject& object = *t.object;
+  Write(object, t.kind, t.local, t.reverse ? t.from : t.to);
+  switch (t.loop) {
+    case Loop::None:
+      Kill(t);
+      break;
+    case Loop::Loop:
+      Write(object, t.kind, t.local, t.from);
+      t.elapsed = 0;
+      if (false) {
+        t.waiting = true;
+        s.wait = s.delay;
+      }
+      break;
+    case Loop::PingPong:
+      t.reverse = !t.reverse;
+      t.elapsed = 0;
+      break;
+  }
+  // Last, as the handler may start, pause or remove tweens (this one too). The record stays put
+  // until the next update, so the name stays valid during the call.
+  if (!s.args.OnComplete().empty()) {
+    const ObjectId target = s.handler_target.Empty() ? object.Id() : s.handler_target;
+    if (SceneObject* o = world_.Get(target)) o->SendHandler(s.args.OnComplete());
+  }
+}
+
+void TweenRunner::Advance(Tween& t, double dt) {
+  if (t.waiting) {
+    Setup& s = *t.setup;
+    s.wait -= dt;
+    if (s.wait > kSlack) return;
+    const double past = std::max(0.0, -s.wait);
+    t.waiting = false;
+    if (!t.begun && !Begin(t)) {
+      Kill(t);
+      return;
+    }
+    t.elapsed = past;
+  } else {
+    t.elapsed += dt;
+  }
+  if (t.elapsed + kSlack < t.duration) {
+    const float p = static_cast<float>(t.elapsed / t.duration);
+    Apply(t, t.reverse ? 1 - p : p);
+  } else {
+    EndPass(t);
+  }
+}
+
+void TweenRunner::LateUpdate() {
+  const double dt = world_.DeltaTime();
+  // Tweens started during this loop (by completion handlers) are appended past `n` and first
+  // advance next frame. Dead records are dropped from the order and pooled as the loop meets them.
+  const size_t n = order_.size();
+  size_t w = 0;
+  for (size_t k = 0; k < n; ++k) {
+    Tween* t = order_[k];
+    if (t->dead) {
+      Release(*t);
+      continue;
+    }
+    order_[w++] = t;
+    if (t->paused) continue;
+    const SceneObject& o = *t->object;
+    if (!o.ActiveInHierarchy() || o.PendingRemoval()) continue;
+    Advance(*t, dt);
+    if (t->dead) {
+      --w;
+      Release(*t);
+    }
+  }
+  const size_t m = order_.size();
+  for (size_t k = n; k < m; ++k) order_[w++] = order_[k];
+  order_.resize(w);
+}
+
+void TweenRunner::OnObjectRemoved(SceneObject& object) {
+  const ObjectId id = object.Id();
+  if (id.index >= by_object_.size()) return;
+  ObjectTweens& list = by_object_[id.index];
+  if (list.generation != id.generation) return;
+  for (Tween* t = list.first; t;) {
+    Tween* next = t->setup->next;
+    t->setup->next = nullptr;
+    t->dead = true;
+    --live_;
+    t = next;
+  }
+  list.first = list.last = nullptr;
+}
+
+// --- pause, resume, remove, queries ------------------------------------------------------
+
+void TweenRunner::Pause(SceneObject& object) {
+  for (Tween* t = ListOf(object)->first; t; t = t->setup->next) t->paused = true;
+}
+
+void TweenRunner::Resume(SceneObject& object) {
+  for (Tween* t = ListOf(object)->first; t; t = t->setup->next) t->paused = false;
+}
+
+void TweenRunner::RemoveFirst(SceneObject& object) {
+  if (Tween* t = ListOf(object)->first) Kill(*t);
+}
+
+int TweenRunner::Count(const SceneObject& object) const {
+  int n = 0;
+  if (const ObjectTweens* list = ListOf(object))
+    for (Tween* t = list->first; t; t = t->setup->next) ++n;
+  return n;
+}
+
+int TweenRunner::Count(const SceneObject& object, TweenKind kind) const {
+  int n = 0;
+  if (const ObjectTweens* list = ListOf(object))
+    for (Tween* t = list->first; t; t = t->setup->next) n += t->kind == kind;
+  return n;
+}
+
+int TweenRunner::PausedCount(const SceneObject& object) const {
+  int n = 0;
+  if (const ObjectTweens* list = ListOf(object))
+    for (Tween* t = list->first; t; t = t->setup->next) n += t->paused;
+  return n;
+}
+
+void TweenRunner::Move(SceneObject& o, const TweenParams& p) { Start(TweenKind::Move, o, p); }
+void TweenRunner::Scale(SceneObject& o, const TweenParams& p) { Start(TweenKind::Scale, o, p); }
+void TweenRunner::Rotate(SceneObject& o, const TweenParams& p) { Start(TweenKind::Rotate, o, p); }
+void TweenRunner::ShakeScale(SceneObject& o, const TweenParams& p) { Start(TweenKind::ShakeScale, o, p); }
+void TweenRunner::Path(SceneObject& o, const TweenParams& p) { Start(TweenKind::Path, o, p); }
+
+// --- the verbs ---------------------------------------------------------------------------
+
+static TweenRunner& RunnerOf(SceneObject& o) { return o.world().GetSystem<TweenRunner>(); }
+
+void MoveTween(SceneObject& o, const TweenParams& p) { RunnerOf(o).Move(o, p); }
+void ScaleTween(SceneObject& o, const TweenParams& p) { RunnerOf(o).Scale(o, p); }
+void RotateTween(SceneObject& o, const TweenParams& p) { RunnerOf(o).Rotate(o, p); }
+void ShakeScaleTween(SceneObject& o, const TweenParams& p) { RunnerOf(o).ShakeScale(o, p); }
+void PathTween(SceneObject& o, const TweenParams& p) { RunnerOf(o).Path(o, p); }
+void PauseTweens(SceneObject& o) { RunnerOf(o).Pause(o); }
+void ResumeTweens(SceneObject& o) { RunnerOf(o).Resume(o); }
+void RemoveFirstTween(SceneObject& o) { RunnerOf(o).RemoveFirst(o); }
+
+void MoveTween(std::string_view name, const TweenParams& p) { MoveTween(Find(name), p); }
+void ScaleTween(std::string_view name, const TweenParams& p) { ScaleTween(Find(name), p); }
+void RotateTween(std::string_view name, const TweenParams& p) { RotateTween(Find(name), p); }
+void ShakeScaleTween(std::string_view name, const TweenParams& p) { ShakeScaleTween(Find(name), p); }
+void PathTween(std::string_view name, const TweenParams& p) { PathTween(Find(name), p); }
+void PauseTweens(std::string_view name) { PauseTweens(Find(name)); }
+void ResumeTweens(std::string_view name) { ResumeTweens(Find(name)); }
+void RemoveFirstTween(std::string_view name) { RemoveFirstTween(Find(name)); }
+
+}  // namespace pw::kit

@@ -1,0 +1,36 @@
+#pragma once
+// A press-and-hold control: the pointer going down on it calls the `press` handler on every
+// component of the target that has it, the release (wherever the pointer is by then) calls the
+// `release` handler. A control whose object goes inactive while pressed delivers no release, and
+// is not pressed any more when it is active again.
+
+#include <string>
+
+#include "platform/component.h"
+
+namespace pw {
+
+class HoldControl : public Component {
+ public:
+  PW_COMPONENT(HoldControl)
+  static void Bind(ClassBuilder<HoldControl>& c) {
+    c.Field("target", &HoldControl::target).Field("press", &HoldControl::press).Field("release", &HoldControl::release);
+  }
+
+  void OnEnable() override { pressed_ = false; }
+  void OnPointerDown() override;
+  void OnPointerUp() override;
+  // The press ended without a release (the object went inactive).
+  void CancelPress() { pressed_ = false; }
+  bool Pressed() const { return pressed_; }
+
+  ObjectRef target;     // empty: the control's own object
+  std::string press;    // handler name, e.g. "up_down"
+  std::string release;  // handler name, e.g. "up_up"
+
+ private:
+  void Send(const std::string& handler);
+  bool pressed_ = false;
+};
+
+}  // namespace pw

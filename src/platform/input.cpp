@@ -1,0 +1,137 @@
+#include "platform/input.h"
+
+#include "platform/box_shape.h"
+#include "platform/hold_control.h"
+#include "platform/scene_object.h"
+#include "platform/sprite.h"
+#include "platform/tap_button.h"
+
+namespace pw {
+
+PointerInput::PointerInput(World& world) : world_(world) {}
+
+void PointerInput::Press(int pointer_id, Vec3 world) { queue_.push_back({Kind::kPress, pointer_id, world}); }
+void PointerInput::Move(int pointer_id, Vec3 world) { queue_.push_back({Kind::kMove, pointer_id, world}); }
+void PointerInput::Release(int pointer_id, Vec3 world) { queue_.push_back({Kind::kRelease, pointer_id, world}); }
+
+BoxShape2D* PointerInput::HitTest(Vec3 p) const {
+  BoxShape2D* best = nullptr;
+  int best_order = 0;
+  // Creation order, so that among equal sorting orders the later object wins.
+  for (SceneObject* o : world_.AllObjects()) {
+    if (!o->ActiveInHierarchy() || o->PendingRemoval()) continue;
+    for (auto& c : o->Components()) {
+      auto* shape = dynamic_cast<BoxShape2D*>(c.get());
+      if (!shape || shape->removed() || !shape->enabled || !shape->Contains(p)) continue;
+      const SpriteRenderer* sprite = o->Get<SpriteRenderer>();
+      int order = sprite ? sprite->sorting_order : 0;
+      if (!best || order >= best_order) {
+        best = shape;
+        best_order = order;
+      }
+    }
+  }
+  return best;
+}
+
+SceneObject* PointerInput::PressedObject() const { return down_ ? world_.Get(pressed_object_) : nullptr; }
+
+// A component whose object is to be removed at the end of the frame is as good as removed.
+bool PointerInput::Alive(const Component* c) {
+  return c && !c->removed() && !c->object().PendingRemoval() && c->object().ActiveInHierarchy();
+}
+
+void PointerInput::Input() {
+  const bool down_before = down_;
+  const uint64_t serial_before = press_serial_;
+  std::vector<Event> events;
+  events.swap(queue_);  // game code may queue events for the next frame
+  for (const Event& e : events) {
+    switch (e.kind) {
+      case Kind::kPress:
+        if (down_) break;  // a second finger while the first is down
+        down_ = true;
+        primary_ = e.pointer;
+        position_ = e.world;
+        ++press_serial_;
+        BeginPress();
+        break;
+      case Kind::kMove:
+        if (down_ && e.pointer != primary_) break;
+        position_ = e.world;
+        break;
+      case Kind::kRelease:
+        if (!down_ || e.pointer != primary_) break;
+        position_ = e.world;
+        down_ = false;
+        EndPress();
+        break;
+    }
+  }
+  DropLost();
+  // A drag step in every frame the press was already down and still is; the frames of the press
+  // and of the release have none.
+  if (!down_before || !down_ || press_serial_ != serial_before) return;
+  for (size_t k = 0; k < receivers_.size(); ++k) {
+    Component* c = receivers_[k];
+    if (!Alive(c)) continue;
+    world_.Guard(*c, "OnDrag", [c] { c->OnDrag(); });
+  }
+}
+
+void PointerInput::BeginPress() {
+  receivers_.clear();
+  pressed_object_ = {};
+  pressed_shape_ = nullptr;
+  traced_ = false;
+  BoxShape2D* hit = HitTest(position_);
+  if (!hit) return;
+  SceneObject& o = hit->object();
+  pressed_object_ = o.Id();
+  pressed_shape_ = hit;
+  for (auto& c : o.Components())
+    if (!c->removed()) receivers_.push_back(c.get());
+  traced_ = !o.Get<TapButton>() && !o.Get<HoldControl>();
+  if (traced_) world_.Emit([&](WorldListener& l) { l.OnDrag(o, "down"); });
+  // Index loop over the list as it was: entries go null if a component is removed meanwhile.
+  for (size_t k = 0; k < receivers_.size(); ++k) {
+    Component* c = receivers_[k];
+    if (!Alive(c)) continue;
+    world_.Guard(*c, "OnPointerDown", [c] { c->OnPointerDown(); });
+  }
+}
+
+void PointerInput::EndPress() {
+  DropLost();
+  if (traced_ && Alive(pressed_shape_))
+    world_.Emit([&](WorldListener& l) { l.OnDrag(pressed_shape_->object(), "up"); });
+  for (size_t k = 0; k < receivers_.size(); ++k) {
+    Component* c = receivers_[k];
+    if (!Alive(c)) continue;
+    world_.Guard(*c, "OnPointerUp", [c] { c->OnPointerUp(); });
+  }
+  receivers_.clear();
+  pressed_shape_ = nullptr;
+  traced_ = false;
+}
+
+void PointerInput::DropLost() {
+  if (pressed_shape_ && !Alive(pressed_shape_)) pressed_shape_ = nullptr;
+  for (Component*& c : receivers_) {
+    if (!c || Alive(c)) continue;
+    // Switched off mid-press: the controls forget the press without a release.
+    if (!c->removed()) {
+      if (auto* b = dynamic_cast<TapButton*>(c)) b->CancelPress();
+      if (auto* h = dynamic_cast<HoldControl*>(c)) h->CancelPress();
+    }
+    c = nullptr;
+  }
+}
+
+void PointerInput::OnComponentRemoved(Component& c) {
+  if (pressed_shape_ == &c) pressed_shape_ = nullptr;
+  for (Component*& r : receivers_)
+    if (r == &c) r = nullptr;
+}
+
+}  // namespace pw

@@ -1,0 +1,82 @@
+#pragma once
+// Pointer input: the mouse and touches, in world coordinates, routed to the object under them.
+//
+// The front ends queue the pointer events of a frame (Press, Move, Release); the world delivers
+// them at the start of its next frame, in the order they came. Pointer 0 is the mouse, any other
+// id a finger. The first finger down is the primary pointer; other fingers are ignored until it
+// is lifted.
+//
+// A press hit-tests the active, enabled BoxShape2D shapes under the point. The front-most one
+// wins: the highest SpriteRenderer sorting order on its object (0 without a sprite), and between
+// equals the object made later. Every component of that object gets OnPointerDown (a TapButton
+// begins its press there, a HoldControl is pressed); then, in every later frame while the pointer
+// stays down, OnDrag (moved or not); then, in the frame of the release and wherever it happens,
+// OnPointerUp. A component that is removed, or whose object goes inactive, while the pointer is
+// down hears nothing more of that press, not even after its object is active again. (The check
+// runs in every input phase, so an object switched off and on again between two of them keeps
+// its press.)
+//
+// The trace hears "drag" down and up for presses on objects without a tap button or hold
+// control (those report their own tap and hold lines); "up" only while the pressed shape is still
+// there, since a dragged tool that arrived drops its shape and reports "arrive" itself.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/world.h"
+
+namespace pw {
+
+class BoxShape2D;
+
+class PointerInput : public System {
+ public:
+  explicit PointerInput(World& world);
+
+  // Queue one event for the next frame; `world` is the pointer's place in scene units.
+  void Press(int pointer_id, Vec3 world);
+  void Move(int pointer_id, Vec3 world);
+  void Release(int pointer_id, Vec3 world);
+
+  // Where the primary pointer is (its last delivered place) and whether it is down.
+  Vec3 PointerWorld() const { return position_; }
+  bool PointerDown() const { return down_; }
+
+  // The front-most active, enabled shape containing the point, or nullptr.
+  BoxShape2D* HitTest(Vec3 world) const;
+  // The object whose components took the press that is down now, or nullptr.
+  SceneObject* PressedObject() const;
+
+  void Input() override;
+  void OnComponentRemoved(Component& c) override;
+
+ private:
+  enum class Kind { kPress, kMove, kRelease };
+  struct Event {
+    Kind kind;
+    int pointer;
+    Vec3 world;
+  };
+
+  void BeginPress();
+  void EndPress();
+  void DropLost();
+  static bool Alive(const Component* c);
+
+  World& world_;
+  std::vector<Event> queue_;
+  bool down_ = false;
+  int primary_ = 0;
+  Vec3 position_;
+  uint64_t press_serial_ = 0;  // counts delivered presses, so a frame knows whether one began
+  // The press that is down: the object it hit, its shape, and the components that took it (an
+  // entry becomes null when the component is removed or its object goes inactive).
+  ObjectId pressed_object_;
+  BoxShape2D* pressed_shape_ = nullptr;
+  std::vector<Component*> receivers_;
+  bool traced_ = false;
+};
+
+}  // namespace pw

@@ -1,0 +1,241 @@
+// Scene files: a good file builds its hierarchy, transforms, fields and paths; a bad one is
+// refused with one line that names the place, and the scene before it stays exactly as it was.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+#include "platform/scene_loader.h"
+#include "platform/scene_object.h"
+#include "platform/sprite.h"
+#include "platform/sprite_animator.h"
+#include "platform/world.h"
+
+namespace pw {
+namespace {
+
+// Records what the loader set and when it woke, so that a test sees fields set before Awake
+// and hooks that run (or, for a refused file, do not).
+class Probe : public Component {
+ public:
+  PW_COMPONENT(Probe)
+  static void Bind(ClassBuilder<Probe>& c) {
+    c.Field("target", &Probe::target)
+        .Field("count", &Probe::count)
+        .Field("speed", &Probe::speed)
+        .Field("label", &Probe::label);
+  }
+  void Awake() override {
+    ++awakes;
+    count_at_awake = count;
+  }
+  void Start() override { ++starts; }
+
+  ObjectRef target;
+  int count = 0;
+  float speed = 0;
+  std::string label;
+  int count_at_awake = -1;
+  static inline int awakes = 0;
+  static inline int starts = 0;
+};
+
+std::string Fixture(const std::string& name) {
+  return std::string(PEDALWORKS_SOURCE_DIR) + "/tests/fixtures/scenes/" + name;
+}
+
+class SceneLoader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registry.Register<Probe>();
+    registry.Register<SpriteRenderer>();
+    registry.Register<SpriteAnimator>();
+    world.SetRegistry(&registry);
+    world.echo_log = false;
+    Probe::awakes = Probe::starts = 0;
+  }
+  // The first object of that name, active or not.
+  SceneObject* Named(const std::string& name) const {
+    for (SceneObject* o : world.AllObjects())
+      if (o->Name() == name) return o;
+    return nullptr;
+  }
+  void Steps(int n) {
+    for (int k = 0; k < n; ++k) world.Step(1.0f / 60);
+  }
+
+  ComponentRegistry registry;
+  World world;
+};
+
+void ExpectVec(Vec3 got, Vec3 want, const char* what) {
+  EXPECT_NEAR(got.x, want.x, 1e-5) << what;
+  EXPECT_NEAR(got.y, want.y, 1e-5) << what;
+  EXPECT_NEAR(got.z, want.z, 1e-5) << what;
+}
+
+TEST_F(SceneLoader, GoodFileBuildsHierarchyTransformsFieldsAndPaths) {
+  ASSERT_EQ(world.LoadSceneNow(Fixture("good.json")), "");
+  EXPECT_EQ(world.SceneIndex(), 4);
+  EXPECT_EQ(world.SceneName(), "compress");
+
+  SceneObject* push_ptr = Named("push");
+  SceneObject* machine_ptr = Named("machine");
+  ASSERT_TRUE(push_ptr && machine_ptr);
+  SceneObject& push = *push_ptr;
+  SceneObject& machine = *machine_ptr;
+  EXPECT_EQ(push.Parent(), &machine) << "a parent declared later in the file";
+  ExpectVec(push.LocalPosition(), {2, -1, 0}, "position is local to the parent");
+  ExpectVec(push.Position(), {3, 0, 0}, "world position");
+  ExpectVec(push.LocalEuler(), {0, 0, 90}, "rotation");
+  ExpectVec(push.LocalScale(), {2, 3, 0}, "a two-component scale gives z = 0");
+  ExpectVec(machine.LocalScale(), {1, 1, 1}, "default scale");
+  EXPECT_EQ(push.Tag(), "button");
+
+  auto* probe = push.Get<Probe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->count, 3);
+  EXPECT_EQ(probe->count_at_awake, 3) << "fields are set before the component wakes";
+  EXPECT_FLOAT_EQ(probe->speed, 1.5f);
+  EXPECT_EQ(probe->label, "hi");
+  EXPECT_EQ(probe->target.get(), Named("later")) << "a reference to an object declared later";
+
+  auto* sprite = machine.Get<SpriteRenderer>();
+  ASSERT_NE(sprite, nullptr) << "the \"sprite\" shorthand";
+  EXPECT_EQ(sprite->image, "press");
+  EXPECT_EQ(sprite->sorting_order, 2);
+
+  const std::vector<Vec3>* path = world.FindPath("in");
+  ASSERT_NE(path, nullptr);
+  ASSERT_EQ(path->size(), 2u);
+  ExpectVec((*path)[0], {-6, 0, 0}, "path point given with two components");
+  ExpectVec((*path)[1], {0, 0, 1}, "path point");
+}
+
+TEST_F(SceneLoader, InactiveParentsAndDuplicateNamesAfterCommit) {
+  ASSERT_EQ(world.LoadSceneNow(Fixture("good.json")), "");
+  ASSERT_TRUE(Named("hidden") && Named("under_hidden"));
+  SceneObject& hidden = *Named("hidden");
+  SceneObject& under = *Named("under_hidden");
+  EXPECT_FALSE(hidden.ActiveSelf());
+  EXPECT_TRUE(under.ActiveSelf());
+  EXPECT_FALSE(under.ActiveInHierarchy()) << "the child of an inactive object is out of the hierarchy";
+  EXPECT_EQ(world.Find("under_hidden"), nullptr);
+
+  auto* asleep = under.Get<Probe>();
+  ASSERT_NE(asleep, nullptr);
+  EXPECT_EQ(asleep->count_at_awake, -1) << "a component of an inactive object does not wake";
+  EXPECT_EQ(Probe::awakes, 1);
+  Steps(2);
+  EXPECT_EQ(Probe::starts, 1);
+  hidden.SetActive(true);
+  EXPECT_EQ(Probe::awakes, 2) << "it wakes when its object becomes active";
+
+  // "dup" names two objects: references and parents find the first.
+  SceneObject* first = asleep->target.get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Tag(), "first");
+  ASSERT_EQ(first->Children().size(), 1u);
+  EXPECT_EQ(first->Children()[0]->Tag(), "second");
+}
+
+TEST_F(SceneLoader, FieldsFindSurvivorsOfTheSceneBefore) {
+  ASSERT_EQ(world.LoadSceneNow(Fixture("good.json")), "");
+  SceneObject* keeper = Named("keeper");
+  ASSERT_NE(keeper, nullptr);
+  ASSERT_EQ(world.LoadSceneNow(Fixture("next.json")), "");
+  EXPECT_EQ(world.SceneIndex(), 5);
+  ASSERT_NE(Named("controller"), nullptr);
+  auto* probe = Named("controller")->Get<Probe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->target.get(), keeper);
+  EXPECT_EQ(world.FindPath("in"), nullptr) << "the paths go with their scene";
+}
+
+TEST_F(SceneLoader, RefusesWithoutStaging) {
+  LoadedScene out;
+  std::string error = LoadSceneFile(world, registry, Fixture("good.json"), out);
+  EXPECT_NE(error.find("BeginStaging"), std::string::npos) << error;
+  EXPECT_TRUE(world.AllObjects().empty());
+}
+
+// What a test can see of the world: every object with its place, state and components.
+struct Picture {
+  std::vector<std::string> objects;
+  int index;
+  std::string name;
+  std::vector<Vec3> path;
+  bool operator==(const Picture&) const = default;
+};
+
+Picture Take(const World& w) {
+  Picture p;
+  for (SceneObject* o : w.AllObjects()) {
+    std::string line = o->Name() + " parent=" + (o->Parent() ? o->Parent()->Name() : "-") +
+                       " active=" + std::to_string(o->ActiveInHierarchy()) + " tag=" + o->Tag() +
+                       " x=" + std::to_string(o->LocalPosition().x) + " components=" +
+                       std::to_string(o->Components().size());
+    p.objects.push_back(line);
+  }
+  p.index = w.SceneIndex();
+  p.name = w.SceneName();
+  if (auto* path = w.FindPath("in")) p.path = *path;
+  return p;
+}
+
+struct BadFile {
+  const char* file;
+  std::vector<std::string> says;  // each must appear in the refusal
+};
+
+class SceneLoaderRefusal : public SceneLoader, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(SceneLoaderRefusal, RefusesTheFileAndKeepsTheSceneBefore) {
+  const BadFile& bad = GetParam();
+  ASSERT_EQ(world.LoadSceneNow(Fixture("good.json")), "");
+  Steps(2);
+  const Picture before = Take(world);
+  const int awakes = Probe::awakes, starts = Probe::starts;
+
+  std::string error = world.LoadSceneNow(Fixture(bad.file));
+  EXPECT_NE(error.find(bad.file), std::string::npos) << "names the file: " << error;
+  for (const std::string& s : bad.says) EXPECT_NE(error.find(s), std::string::npos) << "expected '" << s << "' in: " << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+
+  EXPECT_EQ(Take(world), before) << "nothing half-loaded: " << error;
+  Steps(2);
+  EXPECT_EQ(Probe::awakes, awakes) << "no hook of the refused file ran";
+  EXPECT_EQ(Probe::starts, starts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneLoader, SceneLoaderRefusal,
+    ::testing::Values(
+        BadFile{"bad_syntax.json", {"bad_syntax.json:4:11: syntax error: ", "unexpected string literal"}},
+        BadFile{"bad_ref.json",
+                {": object 'push', component 'Probe', field 'target': expected the name of an object",
+                 "there is no object named 'compres'"}},
+        BadFile{"bad_ref_unloaded.json", {"field 'target'", "no object named 'machine'"}},
+        BadFile{"bad_class.json", {": object 'push': unknown component class 'Prob'", "known classes near it: Probe"}},
+        BadFile{"bad_field.json", {": object 'push', component 'Probe': unknown field 'cuont'", "count"}},
+        BadFile{"bad_field_type.json", {"object 'push', component 'Probe', field 'count': expected an integer", "\"three\""}},
+        BadFile{"bad_scale.json", {": object 'a', field 'scale': expected [x, y] or [x, y, z]"}},
+        BadFile{"bad_parent.json", {": object 'a': parent 'b' is not an object of this scene"}},
+        BadFile{"bad_cycle.json", {"object 'a'", "cycle", "a -> b -> a"}},
+        BadFile{"bad_no_name.json", {"object #2", "missing \"name\""}},
+        BadFile{"bad_key.json", {": object 'a': unknown key 'postion'"}},
+        BadFile{"bad_objects.json", {"\"objects\": expected a list"}},
+        BadFile{"bad_path.json", {"path 'in': expected a list of [x, y, z] points"}},
+        BadFile{"bad_after_path.json", {"object 'push', component 'Probe', field 'speed': expected a number"}},
+        BadFile{"bad_clips.json", {"object 'thermo', component 'SpriteAnimator', field 'clips'", "clip 'heat'", "fps"}},
+        BadFile{"bad_survives_child.json", {"object 'music', field 'survives'", "'holder'"}},
+        BadFile{"no_such_file.json", {"no_such_file.json: cannot open the scene file"}}),
+    [](const ::testing::TestParamInfo<BadFile>& info) {
+      std::string name = info.param.file;
+      return name.substr(0, name.find('.'));
+    });
+
+}  // namespace
+}  // namespace pw
