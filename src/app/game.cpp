@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/components.h"
+#include "platform/opener.h"
 #include "shell/scene_table.h"
 
 namespace pw::app {
@@ -17,6 +18,16 @@ Game::Game(const Options& options) : options_(options) {
   world_.SetRegistry(&registry_);
   world_.SetSceneTable(GameSceneTable(ScenesDir()));
   world_.random().Seed(options.seed);
+  settings_ = std::make_unique<Settings>(options.settings.empty() ? Settings::DefaultPath() : options.settings,
+                                         [this](const std::string& line) { world_.Info(line); });
+  world_.SetSettings(settings_.get());
+  if (options.headless) {
+    // No browser pops up from a headless run: the link goes to the log instead.
+    SetLinkOpener([this](const std::string& url) {
+      world_.Info("open link " + url);
+      return true;
+    });
+  }
   world_.AddListener(&taps_);
   if (!options.trace.empty()) {
     trace_ = std::make_unique<TraceWriter>(world_, options.trace);
@@ -34,6 +45,7 @@ Game::Game(const Options& options) : options_(options) {
 }
 
 Game::~Game() {
+  if (options_.headless) SetLinkOpener({});
   if (trace_) world_.RemoveListener(trace_.get());
   world_.RemoveListener(&taps_);
 }

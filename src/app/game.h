@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/trace.h"
 #include "platform/registry.h"
+#include "platform/settings.h"
 #include "platform/world.h"
 #include "shell/tap_recorder.h"
 
@@ -32,6 +33,7 @@ class Game {
   World world_;
   ComponentRegistry registry_;
   TapRecorder taps_{world_};
+  std::unique_ptr<Settings> settings_;
   std::unique_ptr<TraceWriter> trace_;
   std::unique_ptr<ShotWriter> shots_;
 };

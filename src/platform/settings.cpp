@@ -33,6 +33,7 @@ void Settings::Log(const std::string& line) const {
 }
 
 void Settings::Read() {
+  if (path_.empty()) return;  // a store in memory only (tests, a world without a file)
   std::ifstream in(path_, std::ios::binary);
   if (!in) {
     int e = errno;
@@ -85,6 +86,7 @@ int Settings::GetInt(const std::string& key, int def) const {
 
 void Settings::SetInt(const std::string& key, int value) {
   values_[key] = value;  // holds for this run even if the file cannot be written
+  if (path_.empty()) return;
   std::string error;
   if (!Write(error)) Log("settings: cannot write " + path_ + " (" + error + "); '" + key + "' is kept for this run only");
 }

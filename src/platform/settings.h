@@ -17,7 +17,8 @@ namespace pw {
 
 class Settings {
  public:
-  // `log` receives the store's diagnostic lines; empty: they go to standard error.
+  // `log` receives the store's diagnostic lines; empty: they go to standard error. An empty path
+  // keeps the values in memory only.
   explicit Settings(std::string path, std::function<void(const std::string&)> log = {});
 
   int GetInt(const std::string& key, int def = 0) const;

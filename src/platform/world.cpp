@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/scene_loader.h"
+#include "platform/settings.h"
 
 namespace pw {
 
@@ -475,6 +476,12 @@ const std::vector<Vec3>* World::FindPath(std::string_view name) const {
 void World::Log(LogLevel level, const std::string& text) {
   if (echo_log) std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(level)).c_str(), text.c_str());
   Emit([&](WorldListener& l) { l.OnLog(level, text); });
+}
+
+Settings& World::settings() {
+  if (settings_) return *settings_;
+  if (!memory_settings_) memory_settings_ = std::make_unique<Settings>("", [this](const std::string& l) { Warn(l); });
+  return *memory_settings_;
 }
 
 void World::Quit(int exit_code) {

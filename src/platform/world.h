@@ -29,6 +29,7 @@
 namespace pw {
 
 class ComponentRegistry;
+class Settings;
 
 // Everything the world reports to the outside: the trace and the front ends listen here.
 class WorldListener {
@@ -152,6 +153,10 @@ class World {
   void Warn(const std::string& text) { Log(LogLevel::Warning, text); }
   bool echo_log = true;  // also write log lines to standard error
   Random& random() { return random_; }
+  // The settings store kept across launches; the app gives the world its file. Without one the
+  // world keeps a store in memory only.
+  void SetSettings(Settings* settings) { settings_ = settings; }
+  Settings& settings();
   void Quit(int exit_code = 0);
   bool QuitRequested() const { return quit_; }
   int ExitCode() const { return exit_code_; }
@@ -240,6 +245,8 @@ class World {
   World* previous_active_ = nullptr;
   bool staging_ = false;
   const ComponentRegistry* registry_ = nullptr;
+  Settings* settings_ = nullptr;
+  std::unique_ptr<Settings> memory_settings_;
   std::vector<SceneObject*> staged_;
 };
 
