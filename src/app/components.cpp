@@ -1,5 +1,12 @@
 #include "app/components.h"
 
+#include "ads/ad_calls.h"
+#include "ads/cross_promotion.h"
+#include "ads/disable_ad_ui.h"
+#include "ads/loading.h"
+#include "ads/native_ad.h"
+#include "ads/removecalling.h"
+#include "ads/reveiwrequest.h"
 #include "effects/arrow_effect.h"
 #include "effects/blink_effect.h"
 #include "effects/button_effect.h"
@@ -44,6 +51,14 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<Rotate>();
   r.Register<BlinkEffect>();
   r.Register<SlideEffect>();
+  // Ads, promotion and review.
+  r.Register<AdCalls>();
+  r.Register<Loading>();
+  r.Register<NativeAd>();
+  r.Register<DisableAdUi>();
+  r.Register<CrossPromotion>();
+  r.Register<removecalling>();
+  r.Register<Reveiwrequest>();
 }
 
 }  // namespace pw::app

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "app/components.h"
+#include "app/sdl_assets.h"
+#include "platform/ad_options.h"
 #include "platform/opener.h"
 #include "shell/scene_table.h"
 
@@ -17,7 +19,11 @@ Game::Game(const Options& options) : options_(options) {
   RegisterComponents(registry_);
   world_.SetRegistry(&registry_);
   world_.SetSceneTable(GameSceneTable(ScenesDir()));
+  world_.check_scene = CheckSceneImages;
   world_.random().Seed(options.seed);
+  AdNetworkOptions ads;
+  if (!options.ads.empty()) ParseAdOptions(options.ads, ads);  // refused at parsing if bad
+  ConfigureAdNetworks(world_, ads);
   settings_ = std::make_unique<Settings>(options.settings.empty() ? Settings::DefaultPath() : options.settings,
                                          [this](const std::string& line) { world_.Info(line); });
   world_.SetSettings(settings_.get());
@@ -42,6 +48,7 @@ Game::Game(const Options& options) : options_(options) {
     };
   }
   if (!options.shots.empty()) shots_ = MakeShotWriter(world_, options.shots);
+  if (options.autoplay > 0) autoplay_ = std::make_unique<Autoplay>(world_, autoplay_camera_, options.autoplay);
 }
 
 Game::~Game() {
@@ -56,6 +63,8 @@ bool Game::Step() {
   if (world_.QuitRequested()) return false;
   // Compare in frames so a limit of T seconds runs exactly round(T * 60) frames.
   if (options_.seconds >= 0 && world_.Frame() >= static_cast<int64_t>(options_.seconds / kFixedStep + 0.5)) return false;
+  if (autoplay_) autoplay_->BeforeStep();
+  if (world_.QuitRequested()) return false;
   world_.Step(kFixedStep);
   if (shots_) shots_->AfterStep();
   return !world_.QuitRequested();

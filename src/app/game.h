@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/front_end.h"
 #include "app/options.h"
 #include "app/trace.h"
@@ -36,6 +37,8 @@ class Game {
   std::unique_ptr<Settings> settings_;
   std::unique_ptr<TraceWriter> trace_;
   std::unique_ptr<ShotWriter> shots_;
+  Camera autoplay_camera_;  // the player's own screen, 1280 x 720
+  std::unique_ptr<Autoplay> autoplay_;
 };
 
 // The scenes directory: $PEDALWORKS_SCENES, else the source tree's scenes/.

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/ad_options.h"
+
 namespace pw::app {
 
 namespace {
@@ -74,6 +76,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       if (!value(v) || !ParseNumber(v, out.seed)) return "--seed takes a whole number";
     } else if (a == "--ads") {
       if (!value(out.ads)) return "--ads takes the options of the simulated ad networks";
+      AdNetworkOptions ads;
+      if (auto error = ParseAdOptions(out.ads, ads)) return "--ads: " + *error;
     } else {
       return "unknown option '" + a + "'";
     }

@@ -21,10 +21,6 @@ int Main(int argc, char** argv) {
     std::fputs(Usage().c_str(), stdout);
     return 0;
   }
-  if (options.autoplay > 0) {
-    std::fprintf(stderr, "pedalworks: --autoplay is not part of this build yet\n");
-    return 2;
-  }
 
   Game game(options);
   if (std::string error = game.Start(); !error.empty()) {

@@ -1,15 +1,223 @@
-// Placeholder until the desktop window lands; replaced by the front end.
+// The desktop window: SDL2 with the accelerated renderer (batching on, vsync), sound through
+// SDL2_mixer, mouse and touch input. The game advances in fixed steps by the `step` callback;
+// the window only decides how many per displayed frame and presents the world's state.
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <SDL.h>
 
 #include "app/front_end.h"
+#include "app/sdl_audio.h"
+#include "app/sdl_input.h"
+#include "app/sdl_render.h"
+#include "app/sdl_window.h"
+#include "platform/draw_list.h"
+#include "platform/world.h"
 
 namespace pw::app {
 
-int RunWindow(World&, const Options&, const std::function<bool()>&) {
-  std::fprintf(stderr, "pedalworks: this build has no window yet; run with --headless\n");
-  return 2;
+namespace {
+
+constexpr int kDesignWidth = 1280, kDesignHeight = 720;
+// A frame of a 60 Hz display comes 16.6 or 16.8 ms apart; within this of a whole number of
+// steps it counts as exactly that, so jitter does not turn one step into none and then two.
+constexpr double kVsyncSnap = 0.0005;
+
+void SayNoDisplay() {
+  std::fprintf(stderr, "pedalworks: no display found; run headless with: pedalworks --headless ...\n");
 }
 
-std::unique_ptr<ShotWriter> MakeShotWriter(World&, const std::string&) { return nullptr; }
+// On a Linux desktop a window needs an X11 or Wayland server; without either, say so before SDL
+// tries them (and its Wayland client prints complaints of its own). A video driver named in
+// SDL_VIDEODRIVER is always tried.
+bool MayHaveDisplay() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+#else
+  return true;
+#endif
+}
+
+// SDL falls back to its offscreen driver when no screen answers, and the dummy driver has none
+// at all: nobody would see the game. Only a run that asked for offscreen by name (tests) gets it.
+bool OnAScreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  if (std::strcmp(driver, "dummy") == 0) return false;
+  if (std::strcmp(driver, "offscreen") == 0) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && SDL_strcasecmp(asked, "offscreen") == 0;
+  }
+  return true;
+}
+
+// Marks the art stale at every scene start, so the next frame loads the scene's textures.
+class SceneWatch : public WorldListener {
+ public:
+  explicit SceneWatch(World& world) : world_(world) { world_.AddListener(this); }
+  ~SceneWatch() override { world_.RemoveListener(this); }
+  void OnScene(int, const std::string&) override { art_stale = true; }
+  bool art_stale = true;
+
+ private:
+  World& world_;
+};
+
+}  // namespace
+
+int FrameClock::Advance(double real_seconds) {
+  if (!(real_seconds > 0)) real_seconds = 0;
+  owed_ += real_seconds;
+  double steps = owed_ / kFixedStep;
+  double whole = std::round(steps);
+  if (std::fabs(owed_ - whole * kFixedStep) < kVsyncSnap) steps = whole;
+  int n = static_cast<int>(std::floor(steps));
+  if (n > kMaxSteps) {
+    owed_ = 0;
+    return kMaxSteps;
+  }
+  // A snapped step leaves a sliver of debt (under kVsyncSnap) that the next frames pay back, so
+  // game time keeps exactly to real time in the long run.
+  owed_ -= n * static_cast<double>(kFixedStep);
+  return n;
+}
+
+WindowSize StartSize(int screen_w, int screen_h) {
+  if (screen_w <= 0 || screen_h <= 0 || (screen_w >= kDesignWidth && screen_h >= kDesignHeight))
+    return {kDesignWidth, kDesignHeight};
+  int w = std::min(screen_w, screen_h * 16 / 9);
+  return {w, w * 9 / 16};
+}
+
+int RunWindow(World& world, const Options& /*options*/, const std::function<bool()>& step) {
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come once, as finger events
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (!MayHaveDisplay() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SayNoDisplay();
+    return 1;
+  }
+  if (!OnAScreen()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SayNoDisplay();
+    return 1;
+  }
+
+  SDL_Rect usable{0, 0, 0, 0};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  WindowSize size = StartSize(usable.w, usable.h);
+  SDL_Window* window = SDL_CreateWindow("Pedalworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SayNoDisplay();
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(window, 320, 180);
+
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) {
+    world.Info(std::string("no accelerated renderer (") + SDL_GetError() + "): drawing with the software renderer");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer) {
+    std::fprintf(stderr, "pedalworks: cannot draw into the window: %s\n", SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return 1;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+  int exit_code = 0;
+  {
+    SdlDrawer drawer(renderer, world);
+    SdlInput input(world);
+    SdlAudio audio(world);
+    SceneWatch scenes(world);
+    DrawList list;
+    FrameClock clock;
+    const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool running = true, minimised = false;
+
+    while (running) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+          running = false;
+        } else if (e.type == SDL_WINDOWEVENT) {
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+            minimised = true;
+          } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                     e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+            minimised = false;
+            clock.Reset();
+            last = SDL_GetPerformanceCounter();
+          }
+        } else {
+          int ww = 0, wh = 0;
+          SDL_GetWindowSize(window, &ww, &wh);
+          input.Handle(e, ww, wh);
+        }
+      }
+      if (!running) break;
+      if (minimised) {
+        // Nobody sees the game: it waits, and comes back without a catch-up.
+        SDL_WaitEventTimeout(nullptr, 100);
+        last = SDL_GetPerformanceCounter();
+        continue;
+      }
+
+      Uint64 now = SDL_GetPerformanceCounter();
+      int steps = clock.Advance(static_cast<double>(now - last) / ticks_per_second);
+      last = now;
+      for (int k = 0; k < steps && running; ++k)
+        if (!step()) {
+          running = false;
+          exit_code = world.ExitCode();
+        }
+      audio.Sync();
+
+      int out_w = 0, out_h = 0, ww = 0, wh = 0;
+      SDL_GetRendererOutputSize(renderer, &out_w, &out_h);
+      SDL_GetWindowSize(window, &ww, &wh);
+      drawer.SetDense(out_w > ww);  // a high-DPI drawable: the @2x art
+      if (scenes.art_stale) {
+        drawer.LoadSceneArt(world);
+        scenes.art_stale = false;
+        last = SDL_GetPerformanceCounter();  // loading is not play: the game does not make up for it
+      }
+      if (out_w > 0 && out_h > 0) {
+        list.Build(world);
+        Camera camera;
+        camera.screen_w = out_w;
+        camera.screen_h = out_h;
+        drawer.Draw(list, camera);
+        SDL_RenderPresent(renderer);
+      }
+      if (!vsync) {
+        // No vsync to pace us: sleep out the rest of a 60 Hz frame.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks_per_second;
+        if (spent < kFixedStep) SDL_Delay(static_cast<Uint32>((kFixedStep - spent) * 1000));
+      }
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return exit_code;
+}
 
 }  // namespace pw::app

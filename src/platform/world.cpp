@@ -409,6 +409,10 @@ std::string World::LoadSceneNow(const std::string& request) {
   BeginStaging();
   LoadedScene loaded;
   std::string error = pw::LoadSceneFile(*this, *registry_, file, loaded);
+  if (error.empty() && check_scene) {
+    error = check_scene(*this);
+    if (!error.empty()) error = file + ": " + error;
+  }
   if (!error.empty()) {
     AbortStaging();
     return error;

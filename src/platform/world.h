@@ -133,6 +133,9 @@ class World {
   const std::string& SceneName() const { return scene_name_; }
   // Loads now (between frames), for start-up and tests. Returns the refusal, or empty.
   std::string LoadSceneNow(const std::string& request);
+  // A front end's own checks of a scene that has been read but not yet committed (its images
+  // exist, say); returns the refusal, or empty.
+  std::function<std::string(const World&)> check_scene;
   // Called whenever a load of that index is requested (the headless runner's --until-scene).
   std::function<void(int index)> on_load_requested;
 

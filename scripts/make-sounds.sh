@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Makes the game's sound clips with sox, so they can be made again from this file alone.
+#   scripts/make-sounds.sh OUTPUT_DIR
+# Every clip is 44.1 kHz 16-bit mono WAV, short, soft at its edges (no clicks) and kept well
+# below full scale: these are for small children, nothing sharp or loud.
+set -euo pipefail
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 OUTPUT_DIR" >&2
+  exit 2
+fi
+out=$1
+mkdir -p "$out"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fmt=(-r 44100 -c 1 -b 16)
+
+# One synthesised note: tone NAME TYPE FREQ SECONDS [more sox effects]
+tone() {
+  local name=$1 type=$2 freq=$3 len=$4
+  shift 4
+  sox -n "${fmt[@]}" "$tmp/$name.wav" synth "$len" "$type" "$freq" "$@"
+}
+
+# Mixes parts into a clip and brings its peak to the given level (dBFS).
+mix_to() {
+  local dest=$1 peak=$2
+  shift 2
+  if [ $# -eq 1 ]; then
+    sox "$1" "${fmt[@]}" "$dest" gain -n "$peak"
+  else
+    sox -m "$@" "${fmt[@]}" "$dest" gain -n "$peak"
+  fi
+}
+
+# machine: a warm hum that loops without a seam (whole periods in 1 s: 55, 110 and 165 Hz, a
+# 4 Hz throb). The compress stage restarts it every 0.2 s; it starts at silence, so no click.
+tone m1 sine 55 1
+tone m2 sine 110 1
+tone m3 sine 165 1 vol 0.4
+sox -m "$tmp/m1.wav" "$tmp/m2.wav" "$tmp/m3.wav" "$tmp/m.wav"
+sox "$tmp/m.wav" "${fmt[@]}" "$out/machine.wav" tremolo 4 40 gain -n -9
+
+# stamp: the press comes down, a soft low thump with a little felt.
+tone s1 sine 160:45 0.3 fade q 0.005 0.3 0.25
+tone s2 brownnoise 0 0.12 lowpass 400 fade q 0.002 0.12 0.1
+mix_to "$out/stamp.wav" -4 "$tmp/s1.wav" "$tmp/s2.wav"
+
+# pop: a bubbly rising blip.
+tone p1 sine 350:900 0.09 fade q 0.004 0.09 0.05
+mix_to "$out/pop.wav" -6 "$tmp/p1.wav"
+
+# pick: a plucked note when the child chooses a part.
+tone k1 pluck E5 0.3 fade q 0.002 0.3 0.2
+tone k2 pluck B5 0.3 vol 0.3 fade q 0.002 0.3 0.2
+mix_to "$out/pick.wav" -6 "$tmp/k1.wav" "$tmp/k2.wav"
+
+# click: the button tick, short and round rather than sharp.
+tone c1 sine 880:660 0.04 fade q 0.002 0.04 0.03
+mix_to "$out/click.wav" -10 "$tmp/c1.wav"
+
+# task: the celebration, a rising major arpeggio and a held chord.
+notes=(C5 E5 G5)
+parts=()
+for n in "${notes[@]}"; do
+  tone "t_$n" pluck "$n" 0.13 fade q 0.002 0.13 0.04
+  parts+=("$tmp/t_$n.wav")
+done
+tone tc1 pluck C6 0.8 fade q 0.002 0.8 0.6
+tone tc2 pluck G5 0.8 vol 0.6 fade q 0.002 0.8 0.6
+tone tc3 pluck E5 0.8 vol 0.5 fade q 0.002 0.8 0.6
+sox -m "$tmp/tc1.wav" "$tmp/tc2.wav" "$tmp/tc3.wav" "$tmp/tchord.wav"
+sox "${parts[@]}" "$tmp/tchord.wav" "$tmp/task_raw.wav"
+sox "$tmp/task_raw.wav" "${fmt[@]}" "$out/task.wav" reverb 30 gain -n -3
+
+# truck: a friendly engine putter, 1.5 s with soft edges so it can loop under the truck's drive.
+tone r1 brownnoise 0 1.5 lowpass 180
+tone r2 sine 48 1.5 vol 0.6
+sox -m "$tmp/r1.wav" "$tmp/r2.wav" "$tmp/r.wav"
+sox "$tmp/r.wav" "${fmt[@]}" "$out/truck.wav" tremolo 10 60 fade q 0.03 1.5 0.03 gain -n -8
+
+# roller: the conveyor's rollers, a soft rattle at 12 beats per second, loops in 1 s.
+tone l1 pinknoise 0 1 bandpass 700 300h
+sox "$tmp/l1.wav" "${fmt[@]}" "$out/roller.wav" tremolo 12 80 fade q 0.01 1 0.01 gain -n -12
+
+# music: a calm 8 s loop, a pentatonic tune over a two-note bass (120 beats a minute).
+melody=(C5 E5 G5 A5 G5 E5 D5 E5  C5 D5 E5 G5 E5 D5 C5 C5)
+bass=(C3 C3 G2 G2 A2 A2 G2 G2)
+mparts=()
+for k in "${!melody[@]}"; do
+  tone "mel_$k" pluck "${melody[$k]}" 0.5 fade q 0.003 0.5 0.3
+  mparts+=("$tmp/mel_$k.wav")
+done
+sox "${mparts[@]}" "$tmp/melody.wav"
+bparts=()
+for k in "${!bass[@]}"; do
+  tone "bass_$k" triangle "${bass[$k]}" 1 lowpass 400 fade q 0.02 1 0.3
+  bparts+=("$tmp/bass_$k.wav")
+done
+sox "${bparts[@]}" "$tmp/bass.wav"
+sox -m -v 0.8 "$tmp/melody.wav" -v 0.5 "$tmp/bass.wav" "$tmp/music_raw.wav"
+sox "$tmp/music_raw.wav" "${fmt[@]}" "$out/music.wav" gain -n -10

@@ -1,0 +1,249 @@
+#include "ads/ad_calls.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/scene_object.h"
+#include "platform/world.h"
+
+namespace pw {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kPositionNames = {"Top",        "Bottom",      "TopLeft", "TopRight",
+                                                            "BottomLeft", "BottomRight", "Center"};
+constexpr std::array<std::string_view, 2> kSizeNames = {"Banner", "SmartBanner"};
+
+// A scene file names an enumerator or gives its number.
+template <class E, size_t N>
+std::string SetEnum(E& out, const nlohmann::json& v, const std::array<std::string_view, N>& names) {
+  for (size_t k = 0; k < N; ++k)
+    if ((v.is_string() && v.get<std::string>() == names[k]) ||
+        (v.is_number_integer() && v.get<int64_t>() == static_cast<int64_t>(k))) {
+      out = static_cast<E>(k);
+      return {};
+    }
+  std::string expected = "one of";
+  for (size_t k = 0; k < N; ++k) expected += (k ? ", " : " ") + std::string(names[k]);
+  return expected + " (or its number, 0 to " + std::to_string(N - 1) + ")";
+}
+
+}  // namespace
+
+// --- the reward event --------------------------------------------------------------------
+
+int RewardEvent::Subscribe(Handler h) {
+  handlers_.emplace_back(next_, std::move(h));
+  return next_++;
+}
+
+void RewardEvent::Unsubscribe(int id) {
+  std::erase_if(handlers_, [id](auto& p) { return p.first == id; });
+}
+
+void RewardEvent::Raise(const std::string& reward) const {
+  auto now = handlers_;  // a handler may unsubscribe
+  for (auto& [id, h] : now)
+    if (h) h(reward);
+}
+
+// --- the component -----------------------------------------------------------------------
+
+void AdCalls::Bind(ClassBuilder<AdCalls>& c) {
+  c.Field("RawImg", &AdCalls::RawImg)
+      .Field("TernIdIOS", &AdCalls::TernIdIOS)
+      .Field("TernIdAndroid", &AdCalls::TernIdAndroid)
+      .Field("myPlacementId", &AdCalls::myPlacementId)
+      .Field("Heron_Interstitial_Android", &AdCalls::Heron_Interstitial_Android)
+      .Field("Heron_Banner_Android1", &AdCalls::Heron_Banner_Android1)
+      .Field("Heron_Banner_Android2", &AdCalls::Heron_Banner_Android2)
+      .Field("Heron_Rewarded_Android", &AdCalls::Heron_Rewarded_Android)
+      .Field("Heron_Native_Android", &AdCalls::Heron_Native_Android)
+      .Field("Heron_Interstitial_IOS", &AdCalls::Heron_Interstitial_IOS)
+      .Field("Heron_Banner_IOS", &AdCalls::Heron_Banner_IOS)
+      .Field("Heron_Rewarded_IOS", &AdCalls::Heron_Rewarded_IOS)
+      .Field("Heron_Native_IOS", &AdCalls::Heron_Native_IOS)
+      .Field("_bannerType", "Banner or SmartBanner (or 0, 1)", &AdCalls::SetBannerType)
+      .Field("_bannerPosition1", "Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight or Center",
+             &AdCalls::SetBannerPosition1)
+      .Field("_bannerPosition2", "Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight or Center",
+             &AdCalls::SetBannerPosition2)
+      .Field("TestAds", &AdCalls::TestAds)
+      .Field("TwoBanners", &AdCalls::TwoBanners)
+      .Field("TestInterstitialUnit", &AdCalls::TestInterstitialUnit)
+      .Field("TestBannerUnit", &AdCalls::TestBannerUnit)
+      .Field("TestNativeUnit", &AdCalls::TestNativeUnit)
+      .Field("TestRewardedUnit", &AdCalls::TestRewardedUnit)
+      .Handler("CallHeron", &AdCalls::CallHeron)
+      .Handler("Heron_Tern", &AdCalls::Heron_Tern)
+      .Handler("Tern_Heron", &AdCalls::Tern_Heron)
+      .Handler("TernInterstitial", &AdCalls::TernInterstitial)
+      .Handler("RemoveBanner", &AdCalls::RemoveBanner)
+      .Handler("RequestNativeAd", &AdCalls::RequestNativeAd);
+}
+
+std::string AdCalls::SetBannerType(const nlohmann::json& v) { return SetEnum(_bannerType, v, kSizeNames); }
+std::string AdCalls::SetBannerPosition1(const nlohmann::json& v) { return SetEnum(_bannerPosition1, v, kPositionNames); }
+std::string AdCalls::SetBannerPosition2(const nlohmann::json& v) { return SetEnum(_bannerPosition2, v, kPositionNames); }
+
+AdCalls::~AdCalls() {
+  if (instance == this) instance = nullptr;
+  kit::ClearAdManager(this);
+  // The ads go with their unique pointers, which withdraws them from the network.
+  if (listening_) VideoNetwork(world()).RemoveListener(this);
+}
+
+void AdCalls::Start() {
+  if (instance && instance != this) {
+    // The first one stays in charge: no second initialisation, listener or banners.
+    world().Destroy(object());
+    return;
+  }
+  instance = this;
+  kit::SetAdManager(this);
+  object().MarkSurvives();
+
+  // The video network never runs in its test mode, whatever TestAds says.
+  VideoNetwork(world()).Initialize(TernIdAndroid, false);
+  if (TestAds) {
+    Heron_Interstitial_IOS = Heron_Interstitial_Android = TestInterstitialUnit;
+    Heron_Banner_IOS = Heron_Banner_Android1 = Heron_Banner_Android2 = TestBannerUnit;
+    Heron_Native_IOS = Heron_Native_Android = TestNativeUnit;
+    Heron_Rewarded_IOS = Heron_Rewarded_Android = TestRewardedUnit;
+  }
+  VideoNetwork(world()).AddListener(this);
+  listening_ = true;
+  DisplayNetwork(world()).Initialize([alive = std::weak_ptr<int>(alive_), this] {
+    if (!alive.expired()) OnDisplayReady();
+  });
+}
+
+void AdCalls::OnDisplayReady() {
+  CreateAndLoadRewardedAd();
+  RequestInterstitial();
+  RequestBanner1();
+  if (TwoBanners) RequestBanner2();
+}
+
+// --- placements --------------------------------------------------------------------------
+
+void AdCalls::CallHeron() {
+  if (InterstitialLoaded())
+    interstitial->Show();
+  else
+    RequestInterstitial();
+}
+
+void AdCalls::Heron_Tern() {
+  if (InterstitialLoaded()) {
+    interstitial->Show();
+    return;
+  }
+  RequestInterstitial();
+  if (VideoReady({})) VideoNetwork(world()).Show();
+}
+
+void AdCalls::Tern_Heron() {
+  if (VideoReady({}))
+    VideoNetwork(world()).Show();
+  else if (InterstitialLoaded())
+    interstitial->Show();
+  else
+    RequestInterstitial();
+}
+
+void AdCalls::TernInterstitial() { Tern_Heron(); }
+
+void AdCalls::RewardVideo(const std::string& reward_name) {
+  reward = reward_name;
+  if (rewardedAd && rewardedAd->IsLoaded()) {
+    rewardedAd->Show();
+    return;
+  }
+  if (VideoReady(myPlacementId)) {
+    reward_video_showing_ = true;
+    VideoNetwork(world()).Show(myPlacementId);
+  }
+  CreateAndLoadRewardedAd();
+}
+
+void AdCalls::RemoveBanner() {
+  if (bannerView1) {
+    bannerView1->Destroy();
+    bannerView1.reset();
+  }
+  if (bannerView2) {
+    bannerView2->Destroy();
+    bannerView2.reset();
+  }
+}
+
+bool AdCalls::VideoReady(const std::string& placement) const {
+  VideoAds& video = VideoNetwork(world());
+  return placement.empty() ? video.IsReady() : video.IsReady(placement);
+}
+
+// --- requests ----------------------------------------------------------------------------
+
+void AdCalls::RequestInterstitial() {
+  // The previous interstitial goes, whatever its state: a load in flight is forgotten.
+  interstitial = DisplayNetwork(world()).CreateInterstitial(Heron_Interstitial_Android);
+  interstitial->LoadAd(AdRequest{});
+  interstitial->OnAdFailedToLoad = [](const AdError&) {};  // no retry: the next call asks again
+  interstitial->OnAdClosed = [this] { RequestInterstitial(); };
+}
+
+void AdCalls::CreateAndLoadRewardedAd() {
+  rewardedAd = DisplayNetwork(world()).CreateRewardedAd(Heron_Rewarded_Android);
+  rewardedAd->OnAdFailedToLoad = [](const AdError&) {};
+  rewardedAd->OnUserEarnedReward = [this](const AdReward&) { RewardUser(); };
+  rewardedAd->OnAdClosed = [this] { CreateAndLoadRewardedAd(); };
+  rewardedAd->LoadAd(AdRequest{});
+}
+
+std::unique_ptr<BannerView> AdCalls::RequestBanner(const std::string& unit, AdPosition position) {
+  auto size = _bannerType == AdSizes::SmartBanner ? AdSize::SmartBanner : AdSize::Banner;
+  auto banner = DisplayNetwork(world()).CreateBannerView(unit, size, position);
+  banner->LoadAd(AdRequest{});
+  return banner;
+}
+
+void AdCalls::RequestBanner1() {
+  world().Info("Banner Ad 1 Req");
+  bannerView1 = RequestBanner(Heron_Banner_Android1, _bannerPosition1);
+}
+
+void AdCalls::RequestBanner2() {
+  world().Info("Banner Ad 2 Req");
+  bannerView2 = RequestBanner(Heron_Banner_Android2, _bannerPosition2);
+}
+
+void AdCalls::RequestNativeAd() {
+  nativeLoader_ = DisplayNetwork(world()).CreateNativeAdLoader(Heron_Native_Android);
+  nativeLoader_->OnNativeAdLoaded = [this](std::shared_ptr<const NativeAdContent> ad) {
+    world().Info("Native ad loaded");
+    nativeAdLoaded = true;
+    nativeAd = std::move(ad);
+  };
+  nativeLoader_->LoadAd(AdRequest{});
+}
+
+// --- rewards -----------------------------------------------------------------------------
+
+void AdCalls::RewardUser() {
+  if (OnRewardCompleted.HasSubscribers()) OnRewardCompleted.Raise(reward);
+  world().Info("Give User Coins Reward **** Reward Ad complted ");
+}
+
+void AdCalls::OnVideoAdsDidFinish(const std::string& placement, ShowResult result) {
+  // Only the video the child chose to watch for a reward, watched to the end, earns it; a video
+  // interstitial watched to the end earns nothing.
+  const bool for_reward = reward_video_showing_ && placement == myPlacementId;
+  if (placement == myPlacementId) reward_video_showing_ = false;
+  if (result == ShowResult::Failed)
+    world().Warn("The ad did not finish due to an error.");
+  else if (result == ShowResult::Finished && for_reward)
+    RewardUser();
+}
+
+}  // namespace pw

@@ -1,0 +1,14 @@
+#include "ads/cross_promotion.h"
+
+#include "platform/scene_object.h"
+#include "platform/world.h"
+
+namespace pw {
+
+void CrossPromotion::CallCrossPromoAd() {
+  if (AdsArray.empty()) return;
+  int k = world().random().Range(0, static_cast<int>(AdsArray.size()));
+  if (SceneObject* panel = AdsArray[k].get()) panel->SetActive(true);
+}
+
+}  // namespace pw

@@ -1,0 +1,17 @@
+#include "ads/reveiwrequest.h"
+
+#include "platform/review_service.h"
+#include "platform/world.h"
+
+namespace pw {
+
+void Reveiwrequest::RequestReview() {
+  world().Info("requesting");
+  std::shared_ptr<ReviewManager> manager = ReviewStore(world()).CreateManager();
+  manager->RequestReviewFlow([manager](ReviewError error, ReviewInfo info) {
+    if (error != ReviewError::NoError) return;  // no store, or the request broke: nothing more
+    manager->LaunchReviewFlow(info, [](ReviewError) {});  // the outcome is not looked at
+  });
+}
+
+}  // namespace pw

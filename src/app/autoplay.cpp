@@ -1,0 +1,90 @@
+#include "app/autoplay.h"
+
+#include "platform/input.h"
+
+namespace pw::app {
+
+namespace {
+constexpr int kTapFrames = 3;     // a quick tap: down for three frames (50 ms)
+constexpr int kSettleFrames = 20; // a child looks at a new scene for a third of a second first
+constexpr int kPauseFrames = 12;  // and takes a breath between two taps
+}  // namespace
+
+Vec3 Finger::ThroughScreen(Vec3 p) const {
+  float px, py;
+  camera_.WorldToScreen(p, px, py);
+  // Whole pixels, as a touch screen reports them; then back the way the front end maps a touch.
+  return camera_.ScreenToWorld(static_cast<float>(static_cast<int>(px + 0.5f)),
+                               static_cast<float>(static_cast<int>(py + 0.5f)));
+}
+
+void Finger::Tap(Vec3 p) {
+  Hold(p);
+  lift_in_ = kTapFrames;
+}
+
+void Finger::Hold(Vec3 p) {
+  if (down_) Lift();
+  touching_ = ThroughScreen(p);
+  world_.GetSystem<PointerInput>().Press(1, touching_);
+  down_ = true;
+  lift_in_ = -1;
+}
+
+void Finger::DragTo(Vec3 p) {
+  if (!down_) return;
+  touching_ = ThroughScreen(p);
+  world_.GetSystem<PointerInput>().Move(1, touching_);
+}
+
+void Finger::Lift() {
+  if (!down_) return;
+  world_.GetSystem<PointerInput>().Release(1, touching_);
+  down_ = false;
+  lift_in_ = -1;
+}
+
+void Finger::Tick() {
+  if (down_ && lift_in_ > 0 && --lift_in_ == 0) Lift();
+}
+
+Autoplay::Autoplay(World& world, const Camera& camera, int playthroughs)
+    : world_(world), finger_(world, camera), playthroughs_(playthroughs) {
+  // The crane first: in metal delivery its controls are the live targets, not a button.
+  moves_.push_back(MakeCraneMove());
+  moves_.push_back(MakeTapMove());
+}
+
+void Autoplay::BeforeStep() {
+  finger_.Tick();
+  if (world_.SceneIndex() != last_scene_) {
+    if (world_.SceneIndex() == 11 && last_scene_ != 11) ++ends_seen_;
+    last_scene_ = world_.SceneIndex();
+    settle_frames_ = kSettleFrames;
+    finger_.Lift();
+    holding_ = nullptr;
+  }
+  if (ends_seen_ >= playthroughs_ && world_.SceneIndex() == 11) {
+    world_.Quit(0);
+    return;
+  }
+  if (settle_frames_ > 0) {
+    --settle_frames_;
+    return;
+  }
+  if (holding_) {
+    if (!holding_->Act(world_, finger_) || !finger_.Holding()) holding_ = nullptr;
+    return;
+  }
+  if (finger_.Busy()) {  // a tap still going down and up
+    settle_frames_ = kPauseFrames;
+    return;
+  }
+  for (auto& move : moves_)
+    if (move->Act(world_, finger_)) {
+      if (finger_.Holding()) holding_ = move.get();
+      break;
+    }
+}
+
+}  // namespace pw::app

@@ -1,0 +1,73 @@
+#pragma once
+// The built-in player (--autoplay): plays the game as a child would, only through the input a
+// person gives. It looks at the scene to decide where to press (the live tap button, a shown hint,
+// an active crane control), turns that place into a screen position through the camera and back,
+// and presses, drags or holds there, hit-tested like a real finger. It never calls a handler or
+// sets a field. Each stage that needs more than taps adds a small Move of its own.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/math.h"
+#include "platform/world.h"
+
+namespace pw::app {
+
+// The player's one finger. A tap is down for a few frames and then up; a hold stays down until
+// it is let go. Positions are screen pixels, as a finger touches the glass.
+class Finger {
+ public:
+  Finger(World& world, const Camera& camera) : world_(world), camera_(camera) {}
+  bool Busy() const { return down_; }
+  bool Holding() const { return down_ && lift_in_ < 0; }
+  void Tap(Vec3 world_point);
+  void Hold(Vec3 world_point);
+  void DragTo(Vec3 world_point);
+  void Lift();
+  // Called once a frame before the world steps: lifts a tap after its frames.
+  void Tick();
+  // Where the finger touches, as the engine will see it.
+  Vec3 Touching() const { return touching_; }
+
+ private:
+  Vec3 ThroughScreen(Vec3 world_point) const;
+  World& world_;
+  const Camera& camera_;
+  bool down_ = false;
+  int lift_in_ = -1;  // frames until a tap lifts; -1 while holding
+  Vec3 touching_;
+};
+
+// One thing the player knows how to do. Act is called every frame while the finger is free (and
+// while it is busy with this move's own hold); it returns true when it has taken the frame.
+class AutoplayMove {
+ public:
+  virtual ~AutoplayMove() = default;
+  virtual bool Act(World& world, Finger& finger) = 0;
+};
+
+class Autoplay {
+ public:
+  // `playthroughs`: how many times to reach the end screen before quitting.
+  Autoplay(World& world, const Camera& camera, int playthroughs);
+  // Decides and queues this frame's input; call before every World::Step.
+  void BeforeStep();
+
+ private:
+  World& world_;
+  Finger finger_;
+  std::vector<std::unique_ptr<AutoplayMove>> moves_;
+  AutoplayMove* holding_ = nullptr;  // the move whose hold the finger keeps
+  int playthroughs_;
+  int ends_seen_ = 0;
+  int last_scene_ = -1;
+  int settle_frames_ = 0;
+};
+
+// The stage pieces, each in its own unit.
+std::unique_ptr<AutoplayMove> MakeTapMove();
+std::unique_ptr<AutoplayMove> MakeCraneMove();
+
+}  // namespace pw::app

@@ -1,0 +1,128 @@
+#include "platform/ad_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "platform/display_ads.h"
+#include "platform/review_service.h"
+#include "platform/video_ads.h"
+#include "platform/world.h"
+
+namespace pw {
+
+namespace {
+
+constexpr double kWaitSlack = 1e-5;  // the same slack as the world's waits
+
+std::optional<float> Number(const std::string& text) {
+  float v = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  if (ec != std::errc() || ptr != end || std::isnan(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<bool> OnOff(const std::string& text) {
+  if (text == "on" || text == "true" || text == "1") return true;
+  if (text == "off" || text == "false" || text == "0") return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseAdOptions(const std::string& text, AdNetworkOptions& out) {
+  AdNetworkOptions o = out;
+  std::vector<std::string> pairs;
+  for (size_t start = 0; !text.empty() && start <= text.size();) {
+    size_t comma = std::min(text.find(',', start), text.size());
+    pairs.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  for (const std::string& pair : pairs) {
+    size_t eq = pair.find('=');
+    if (eq == std::string::npos)
+      return "--ads: '" + pair + "' is not key=value (for example fill=0.5,latency=2,failure=0.1,video=off)";
+    std::string key = pair.substr(0, eq), value = pair.substr(eq + 1);
+    auto share = [&](float& field) -> std::optional<std::string> {
+      auto v = Number(value);
+      if (!v || *v < 0 || *v > 1) return "--ads: " + key + " must be a number from 0 to 1, not '" + value + "'";
+      field = *v;
+      return std::nullopt;
+    };
+    auto flag = [&](bool& field) -> std::optional<std::string> {
+      auto v = OnOff(value);
+      if (!v) return "--ads: " + key + " must be on or off, not '" + value + "'";
+      field = *v;
+      return std::nullopt;
+    };
+    std::optional<std::string> error;
+    if (key == "fill") {
+      error = share(o.fill);
+    } else if (key == "failure") {
+      error = share(o.failure);
+    } else if (key == "latency") {
+      auto v = value == "never" ? std::optional<float>(kNever) : Number(value);
+      if (!v || *v < 0) return "--ads: latency must be seconds (0 or more) or never, not '" + value + "'";
+      o.latency = *v;
+    } else if (key == "video_seconds") {
+      auto v = Number(value);
+      if (!v || !(*v > 0) || std::isinf(*v)) return "--ads: video_seconds must be a number above 0, not '" + value + "'";
+      o.video_seconds = *v;
+    } else if (key == "video") {
+      error = flag(o.video_ready);
+    } else if (key == "store") {
+      error = flag(o.store);
+    } else {
+      return "--ads: unknown key '" + key + "' (known: fill, latency, failure, video, video_seconds, store)";
+    }
+    if (error) return error;
+  }
+  out = o;
+  return std::nullopt;
+}
+
+void ConfigureAdNetworks(World& world, const AdNetworkOptions& options) {
+  world.GetSystem<SimDisplayAds>().SetOptions(options);
+  world.GetSystem<SimVideoAds>().SetOptions(options);
+  world.GetSystem<SimReviewService>().SetOptions(options);
+}
+
+bool RollChance(World& world, float p) {
+  if (p <= 0) return false;
+  if (p >= 1) return true;
+  return world.random().Range(0.0f, 1.0f) < p;
+}
+
+void AdEventQueue::After(float delay, std::function<void()> fn) {
+  if (std::isinf(delay)) return;
+  events_.push_back({world_.Time() + std::max(0.0f, delay), world_.Frame(), serial_++, std::move(fn)});
+}
+
+void AdEventQueue::Deliver() {
+  const double now = world_.Time() + kWaitSlack;
+  const int64_t frame = world_.Frame();
+  std::vector<Event> due;
+  for (auto it = events_.begin(); it != events_.end();) {
+    if (it->frame < frame && it->at <= now) {
+      due.push_back(std::move(*it));
+      it = events_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::sort(due.begin(), due.end(), [](const Event& a, const Event& b) {
+    return a.at != b.at ? a.at < b.at : a.serial < b.serial;
+  });
+  for (Event& e : due) {
+    // A game handler that fails must not take the network down with it.
+    try {
+      e.fn();
+    } catch (const std::exception& ex) {
+      world_.Warn(std::string("ad network callback: ") + ex.what());
+    }
+  }
+}
+
+}  // namespace pw

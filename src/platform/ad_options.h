@@ -1,0 +1,80 @@
+#pragma once
+// How the simulated ad networks and the review service behave (the --ads option), and the timed
+// queue through which all of them answer.
+//
+// Every answer of a network (a load, a close, a reward, a review flow) is queued with a due time
+// in game seconds and delivered on the main thread at the start of a frame, never inside the call
+// that asked for it: the game sees the same order of events as with a real network, and a fixed
+// step with a fixed seed gives the same answers every run.
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+class World;
+
+struct AdNetworkOptions {
+  // Share of display-ad loads (interstitial, rewarded, banner, native) that get an ad, 0 to 1;
+  // the rest fail with "no fill".
+  float fill = 1;
+  // Game seconds until a network answers a request (initialise, load, review flow).
+  // Infinity: the network never answers.
+  float latency = 0.5f;
+  // Share of loads and shows that fail with an error, 0 to 1 (rolled before the fill).
+  float failure = 0;
+  // Whether the video network gets its placements ready; off: it never has an ad.
+  bool video_ready = true;
+  // Game seconds a simulated video (and a display rewarded ad) runs; closed earlier, it counts
+  // as skipped.
+  float video_seconds = 5;
+  // Whether the review service finds an app store on the device.
+  bool store = true;
+};
+
+// Parses the --ads option: comma-separated key=value pairs, any of
+//   fill=0..1  latency=SECONDS|never  failure=0..1  video=on|off  video_seconds=SECONDS
+//   store=on|off
+// e.g. "fill=0.5,latency=2,failure=0.1,video=off". An empty text keeps the defaults. Returns what
+// is wrong (and leaves `out` alone), or nothing.
+std::optional<std::string> ParseAdOptions(const std::string& text, AdNetworkOptions& out);
+
+// Hands the options to the world's simulated display network, video network and review service.
+void ConfigureAdNetworks(World& world, const AdNetworkOptions& options);
+
+// True with probability p (0 to 1), drawn from the world's seeded random numbers. p of 0 or 1
+// draws nothing, so a healthy network leaves the game's random sequence untouched.
+bool RollChance(World& world, float p);
+
+// The answers a simulated network owes, by due time.
+class AdEventQueue {
+ public:
+  explicit AdEventQueue(World& world) : world_(world) {}
+
+  // Runs `fn` once, `delay` game seconds from now, at the start of a later frame (at the earliest
+  // the next one). An infinite delay drops it: that answer never comes.
+  void After(float delay, std::function<void()> fn);
+  // Runs every answer that is due and was queued before this frame, in due order (ties in the
+  // order they were queued). Answers queued while delivering wait for a later frame.
+  void Deliver();
+  size_t Pending() const { return events_.size(); }
+
+ private:
+  struct Event {
+    double at;
+    int64_t frame;
+    uint64_t serial;
+    std::function<void()> fn;
+  };
+  World& world_;
+  std::vector<Event> events_;
+  uint64_t serial_ = 0;
+};
+
+inline constexpr float kNever = std::numeric_limits<float>::infinity();
+
+}  // namespace pw

@@ -1,0 +1,146 @@
+#include "platform/ad_panel.h"
+
+#include <algorithm>
+
+#include "platform/box_shape.h"
+#include "platform/camera.h"
+#include "platform/scene_object.h"
+#include "platform/sprite.h"
+#include "platform/tap_button.h"
+
+namespace pw {
+
+namespace {
+
+// The backdrop reaches well past the widest and the tallest view the camera can show.
+constexpr Vec3 kBackdropSize{40, 40, 0};
+constexpr Vec3 kContentSize{8, 4.5f, 0};
+constexpr float kBarWidth = 8, kBarHeight = 0.15f;
+constexpr Vec3 kBarAt{0, -2.6f, 0};
+constexpr Vec3 kCloseAt{4.6f, 2.45f, 0};
+constexpr float kCloseSize = 0.9f;  // a large target for small fingers
+
+SpriteRenderer& AddSprite(SceneObject& o, std::string image, Color color, Vec3 size, int order) {
+  auto& s = o.Add<SpriteRenderer>();
+  s.image = std::move(image);
+  s.color = color;
+  s.size = size;
+  s.sorting_order = order;
+  return s;
+}
+
+SceneObject& Child(World& world, SceneObject& parent, const char* name, Vec3 at) {
+  SceneObject& o = world.CreateObject(name, &parent);
+  o.SetTag(std::string(kAdTag));
+  o.SetLocalPosition(at);
+  return o;
+}
+
+}  // namespace
+
+uint64_t AdPanels::Open(const AdPanelLook& look, std::function<void(bool watched)> closed) {
+  if (IsOpen()) return 0;
+  SceneObject& root = world_.CreateObject("ad_panel");
+  root.SetTag(std::string(kAdTag));
+  root.MarkSurvives();
+  AddSprite(root, "square", {0.08f, 0.09f, 0.14f, 0.94f}, kBackdropSize, kPanelSortingOrder);
+  root.Add<BoxShape2D>().size = kBackdropSize;
+  root.Add<AdPanelView>();
+
+  AddSprite(Child(world_, root, "ad_content", {}), "square", look.color, kContentSize, kPanelSortingOrder + 1);
+  if (look.watch_seconds > 0) {
+    SceneObject& bar = Child(world_, root, "ad_progress", kBarAt);
+    AddSprite(bar, "square", {1, 1, 1, 0.9f}, {1, kBarHeight, 0}, kPanelSortingOrder + 2);
+    bar.SetLocalScale({0, 1, 1});
+  }
+  SceneObject& close = Child(world_, root, "ad_close", kCloseAt);
+  AddSprite(close, "button_round", {1, 1, 1, 1}, {kCloseSize, kCloseSize, 0}, kPanelSortingOrder + 3);
+  close.Add<BoxShape2D>().size = {kCloseSize, kCloseSize, 0};
+  auto& button = close.Add<TapButton>();
+  button.target.id = root.Id();
+  button.handler = "Close";
+
+  root_ = root.Id();
+  serial_ = next_serial_++;
+  opened_at_ = world_.Time();
+  watch_seconds_ = std::max(0.0f, look.watch_seconds);
+  closed_ = std::move(closed);
+  return serial_;
+}
+
+void AdPanels::Close() {
+  if (!IsOpen()) return;
+  const bool watched = Watched();
+  auto closed = std::move(closed_);
+  SceneObject* root = Panel();
+  Reset();
+  if (root && !root->PendingRemoval()) world_.Destroy(*root);
+  if (closed) closed(watched);
+}
+
+void AdPanels::Dismiss(uint64_t serial) {
+  if (!IsOpen() || serial != serial_) return;
+  SceneObject* root = Panel();
+  Reset();
+  if (root && !root->PendingRemoval()) world_.Destroy(*root);
+}
+
+void AdPanels::OnObjectRemoved(SceneObject& o) {
+  // Someone else took the panel away: the ad is over, as if the child had closed it.
+  if (IsOpen() && o.Id() == root_) Close();
+}
+
+void AdPanels::Reset() {
+  serial_ = 0;
+  root_ = {};
+  closed_ = nullptr;
+  watch_seconds_ = 0;
+}
+
+void AdPanelView::Close() { world().GetSystem<AdPanels>().Close(); }
+
+void AdPanelView::Update() {
+  auto& panels = world().GetSystem<AdPanels>();
+  if (panels.Panel() != &object() || panels.WatchSeconds() <= 0) return;
+  float f = static_cast<float>(std::min(1.0, panels.Elapsed() / panels.WatchSeconds()));
+  for (SceneObject* c : object().Children())
+    if (c->Name() == "ad_progress") {
+      c->SetLocalScale({kBarWidth * f, 1, 1});
+      c->SetLocalPosition({kBarAt.x - kBarWidth * 0.5f * (1 - f), kBarAt.y, 0});
+    }
+}
+
+// --- banners -----------------------------------------------------------------------------
+
+Vec3 BannerExtent(AdSize size) {
+  // The standard banner is 320 x 50 of the device's points, the smart banner the full width at
+  // 32 points (a phone held sideways): about 60 points to a scene unit.
+  if (size == AdSize::SmartBanner) return {2 * Camera::kDesignHalfWidth, 0.53f, 0};
+  return {5.33f, 0.83f, 0};
+}
+
+Vec3 BannerCenter(AdSize size, AdPosition position) {
+  Vec3 e = BannerExtent(size);
+  const float x = Camera::kDesignHalfWidth - e.x / 2, y = Camera::kDesignHalfHeight - e.y / 2;
+  switch (position) {
+    case AdPosition::Top: return {0, y, 0};
+    case AdPosition::Bottom: return {0, -y, 0};
+    case AdPosition::TopLeft: return {-x, y, 0};
+    case AdPosition::TopRight: return {x, y, 0};
+    case AdPosition::BottomLeft: return {-x, -y, 0};
+    case AdPosition::BottomRight: return {x, -y, 0};
+    case AdPosition::Center: return {0, 0, 0};
+  }
+  return {};
+}
+
+SceneObject& MakeBannerObject(World& world, AdSize size, AdPosition position) {
+  SceneObject& o = world.CreateObject("ad_banner");
+  o.SetTag(std::string(kAdTag));
+  o.MarkSurvives();
+  o.SetPosition(BannerCenter(size, position));
+  AddSprite(o, "square", {0.95f, 0.82f, 0.25f, 1}, BannerExtent(size), kBannerSortingOrder);
+  return o;
+}
+
+}  // namespace pw

@@ -1,0 +1,77 @@
+// Reveiwrequest asks the store for its review prompt at start and from a button; a failure is
+// silent, and the answer may come after the component's scene is gone.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/reveiwrequest.h"
+#include "platform/ad_options.h"
+#include "platform/review_service.h"
+#include "platform/scene_object.h"
+#include "support/world_fixture.h"
+
+namespace pw {
+namespace {
+
+struct ReviewRig : testing::WorldFixture {
+  explicit ReviewRig(AdNetworkOptions o = {}) {
+    world.AddListener(&trace);
+    ConfigureAdNetworks(world, o);
+  }
+  ~ReviewRig() { world.RemoveListener(&trace); }
+  struct Lines : WorldListener {
+    std::vector<std::string> lines;
+    void OnAd(std::string_view n, std::string_view w) override {
+      if (n == "review") lines.push_back(std::string(w));
+    }
+  } trace;
+  SimReviewService& service() { return world.GetSystem<SimReviewService>(); }
+};
+
+TEST(ReviewRequest, StartRequestsAFlowAndLaunchesItUnlessTheRequestFails) {
+  struct Row {
+    const char* title;
+    bool store;
+    float failure;
+    std::vector<std::string> want;
+  };
+  const Row rows[] = {
+      {"a device with the store", true, 0, {"request", "request done", "launch", "launch done"}},
+      {"a device without the store", false, 0, {"request", "request failed: no store found"}},
+      {"a store that fails", true, 1, {"request", "request failed: error requesting the flow"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.title);
+    AdNetworkOptions o;
+    o.store = row.store;
+    o.failure = row.failure;
+    ReviewRig rig(o);
+    SceneObject& screen = rig.world.CreateObject("rate_screen");
+    screen.Add<Reveiwrequest>();
+    rig.Frames(1);
+    EXPECT_EQ(rig.recorder.logs, std::vector<std::string>{"requesting"});
+    rig.Until(3);
+    EXPECT_EQ(rig.trace.lines, row.want);
+    EXPECT_EQ(rig.recorder.logs.size(), 1u) << "a failed request writes nothing more";
+    EXPECT_TRUE(screen.ActiveInHierarchy());
+    EXPECT_EQ(rig.service().Pending(), 0u);
+  }
+}
+
+TEST(ReviewRequest, EachCallMakesANewRequestAndItsAnswerOutlivesTheScene) {
+  ReviewRig rig;
+  SceneObject& screen = rig.world.CreateObject("rate_screen");
+  auto& review = screen.Add<Reveiwrequest>();
+  rig.Frames(1);
+  review.CallHandler("RequestReview");  // the button
+  rig.world.Destroy(screen);            // the scene goes before the store answers
+  rig.Frames(1);
+  rig.Until(3);
+  EXPECT_EQ(rig.service().Launches(), 2);
+  EXPECT_EQ(rig.recorder.logs, (std::vector<std::string>{"requesting", "requesting"}));
+}
+
+}  // namespace
+}  // namespace pw

@@ -1,0 +1,331 @@
+// The desktop window's parts that run without a screen: the frame clock, the first size, what
+// happens with no display, the input mapping and the sound sync (on SDL's dummy audio driver).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/front_end.h"
+#include "app/sdl_audio.h"
+#include "app/sdl_input.h"
+#include "app/sdl_window.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/world.h"
+
+namespace pw::app {
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+
+// Sets an environment variable for the scope of a test, and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(Window, TheClockRunsTheSameGameTimeOnAnyDisplay) {
+  struct Case {
+    const char* what;
+    std::vector<double> frames;  // real seconds between displayed frames
+    std::vector<int> steps;      // steps run in each, or empty to check only the total
+    int total;
+  };
+  std::vector<double> hz60(60, kStep), hz144(144, 1.0 / 144), hz30(30, 2 * kStep);
+  std::vector<double> jitter;
+  for (int k = 0; k < 60; ++k) jitter.push_back(kStep + (k % 2 ? 0.0002 : -0.0002));
+  const Case cases[] = {
+      {"60 Hz: one step a frame", hz60, std::vector<int>(60, 1), 60},
+      {"60 Hz with vsync jitter: still one a frame", jitter, std::vector<int>(60, 1), 60},
+      {"144 Hz: a second of frames is a second of game", hz144, {}, 60},
+      {"a display a hair faster than 60 Hz, for a minute: game time keeps to real time",
+       std::vector<double>(3606, 60.0 / 3606), {}, 3600},
+      {"30 Hz: two a frame", hz30, std::vector<int>(30, 2), 60},
+      {"a 3 s stall runs at most 5 and forgets the rest", {3.0, kStep, kStep}, {5, 1, 1}, 7},
+      {"a clock that goes back or is not a number runs nothing",
+       {-1.0, std::numeric_limits<double>::quiet_NaN(), 0.0}, {0, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    FrameClock clock;
+    int total = 0;
+    for (size_t k = 0; k < c.frames.size(); ++k) {
+      int n = clock.Advance(c.frames[k]);
+      ASSERT_GE(n, 0);
+      ASSERT_LE(n, FrameClock::kMaxSteps) << c.what;
+      if (!c.steps.empty()) {
+        EXPECT_EQ(n, c.steps[k]) << c.what << ", frame " << k;
+      }
+      total += n;
+    }
+    EXPECT_NEAR(total, c.total, 1) << c.what;
+  }
+  FrameClock clock;
+  clock.Advance(kStep * 0.7);
+  clock.Reset();
+  EXPECT_EQ(clock.Advance(kStep * 0.7), 0) << "after a minimised window nothing is owed";
+}
+
+TEST(Window, StartsAt1280x720OrTheLargest16To9ThatFits) {
+  struct Case {
+    int screen_w, screen_h, w, h;
+  };
+  const Case cases[] = {
+      {1920, 1080, 1280, 720}, {1280, 720, 1280, 720}, {1024, 768, 1024, 576},
+      {800, 1280, 800, 450},   {1366, 700, 1244, 699}, {0, 0, 1280, 720},  // screen size unknown
+  };
+  for (const Case& c : cases) {
+    WindowSize s = StartSize(c.screen_w, c.screen_h);
+    EXPECT_EQ(s.w, c.w) << c.screen_w << "x" << c.screen_h;
+    EXPECT_EQ(s.h, c.h) << c.screen_w << "x" << c.screen_h;
+    EXPECT_LE(s.w, c.screen_w > 0 ? c.screen_w : s.w);
+    EXPECT_LE(s.h, c.screen_h > 0 ? c.screen_h : s.h);
+  }
+}
+
+TEST(Window, WithoutADisplayItSaysHowToRunHeadlessAndFails) {
+  struct Case {
+    const char* what;
+    const char* driver;
+  };
+  const Case cases[] = {
+      {"no X11 or Wayland server", nullptr},
+      {"X11 asked for, no server", "x11"},
+      {"SDL's dummy driver, no screen at all", "dummy"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+    ScopedEnv display("DISPLAY", nullptr);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    World world;
+    Options options;
+    int steps = 0;
+    testing::internal::CaptureStderr();
+    int code = RunWindow(world, options, [&] { return ++steps < 3; });
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(code, 0) << c.what;
+    EXPECT_EQ(steps, 0) << c.what;
+    EXPECT_EQ(said, "pedalworks: no display found; run headless with: pedalworks --headless ...\n") << c.what;
+  }
+}
+
+TEST(Window, TheLoopStepsUntilTheGameQuitsAndReturnsItsExitCode) {
+  // SDL's offscreen video driver: a real window loop with nothing on a screen.
+  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+  World world;
+  world.echo_log = false;
+  Options options;
+  int steps = 0;
+  int code = RunWindow(world, options, [&] {
+    world.Step(1.0f / 60);
+    if (++steps == 3) world.Quit(7);
+    return !world.QuitRequested();
+  });
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(code, 7);
+}
+
+// Key and pointer events of SDL, delivered to the world in its next frame.
+class WindowInput : public ::testing::Test {
+ protected:
+  void Send(SDL_Event e) { input.Handle(e, 1280, 720); }
+  SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.which = which;
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.which = which;
+      e.button.button = button;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    return e;
+  }
+  SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 3;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+  }
+  SDL_Event Key(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    return e;
+  }
+  PointerInput& pointer() { return world.GetSystem<PointerInput>(); }
+
+  World world;
+  SdlInput input{world};
+};
+
+TEST_F(WindowInput, EscapeAndTheAndroidBackKeyAreTheBackKey) {
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    Send(Key(SDL_KEYDOWN, key));
+    EXPECT_TRUE(world.KeyDown("escape")) << SDL_GetKeyName(key);
+    Send(Key(SDL_KEYUP, key));
+    EXPECT_FALSE(world.KeyDown("escape")) << SDL_GetKeyName(key);
+  }
+  Send(Key(SDL_KEYDOWN, SDLK_SPACE));
+  EXPECT_FALSE(world.KeyDown("escape"));
+}
+
+TEST_F(WindowInput, TheMouseMapsThroughTheCameraAndOnlyItsLeftButtonPresses) {
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 640 + 240, 360 - 120, 0, SDL_BUTTON_RIGHT));
+  world.Step(1.0f / 60);
+  EXPECT_FALSE(pointer().PointerDown()) << "the right button";
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 640 + 240, 360 - 120, SDL_TOUCH_MOUSEID));
+  world.Step(1.0f / 60);
+  EXPECT_FALSE(pointer().PointerDown()) << "a touch that SDL also reports as the mouse counts once, as the finger";
+  Send(Mouse(SDL_MOUSEBUTTONDOWN, 640 + 240, 360 - 120));  // 120 pixels a unit at 720 high
+  world.Step(1.0f / 60);
+  ASSERT_TRUE(pointer().PointerDown());
+  EXPECT_NEAR(pointer().PointerWorld().x, 2, 1e-4);
+  EXPECT_NEAR(pointer().PointerWorld().y, 1, 1e-4);
+  Send(Mouse(SDL_MOUSEMOTION, 640 - 600, 360 + 360));
+  Send(Mouse(SDL_MOUSEBUTTONUP, 640 - 600, 360 + 360));
+  world.Step(1.0f / 60);
+  EXPECT_FALSE(pointer().PointerDown());
+  EXPECT_NEAR(pointer().PointerWorld().x, -5, 1e-4);
+  EXPECT_NEAR(pointer().PointerWorld().y, -3, 1e-4);
+}
+
+TEST_F(WindowInput, TheFirstFingerDownIsThePrimaryPointer) {
+  Send(Finger(SDL_FINGERDOWN, 1001, 0.75f, 0.25f));
+  Send(Finger(SDL_FINGERDOWN, 1002, 0.25f, 0.75f));
+  world.Step(1.0f / 60);
+  ASSERT_TRUE(pointer().PointerDown());
+  EXPECT_NEAR(pointer().PointerWorld().x, 0.25f * 1280 / 120, 1e-3) << "finger places are window fractions";
+  EXPECT_NEAR(pointer().PointerWorld().y, 1.5f, 1e-3);
+  Send(Finger(SDL_FINGERMOTION, 1002, 0.5f, 0.5f));
+  Send(Finger(SDL_FINGERUP, 1002, 0.5f, 0.5f));
+  world.Step(1.0f / 60);
+  EXPECT_TRUE(pointer().PointerDown()) << "lifting the second finger does not end the first one's press";
+  EXPECT_NEAR(pointer().PointerWorld().x, 0.25f * 1280 / 120, 1e-3) << "nor does it move it";
+  Send(Finger(SDL_FINGERUP, 1001, 0.5f, 0.5f));
+  world.Step(1.0f / 60);
+  EXPECT_FALSE(pointer().PointerDown());
+  // A new touch with an id SDL used before is a new finger, and primary again.
+  Send(Finger(SDL_FINGERDOWN, 1002, 0.5f, 0.5f));
+  world.Step(1.0f / 60);
+  EXPECT_TRUE(pointer().PointerDown());
+}
+
+// Sound sync on SDL's dummy audio driver: real mixer channels, no speaker.
+class WindowSound : public ::testing::Test {
+ protected:
+  WindowSound() : driver_("SDL_AUDIODRIVER", "dummy") { world.echo_log = false; }
+  SoundSource& Source(const std::string& name, const std::string& clip, bool loop = false, bool music = false) {
+    auto& s = world.CreateObject(name).Add<SoundSource>();
+    s.clip = clip;
+    s.loop = loop;
+    s.music = music;
+    return s;
+  }
+  ScopedEnv driver_;
+  World world;
+};
+
+TEST_F(WindowSound, EachPlayStartsFromTheBeginningAndStopSilences) {
+  SdlAudio audio(world);
+  ASSERT_TRUE(audio.Open());
+  SoundSource& hum = Source("machine_s", "machine", true);
+  SoundSource& stamp = Source("stamp_s", "stamp");
+  world.Step(1.0f / 60);
+  hum.Play();
+  audio.Sync();
+  EXPECT_TRUE(audio.Sounding(hum));
+  EXPECT_EQ(audio.Starts(), 1u);
+  audio.Sync();
+  EXPECT_EQ(audio.Starts(), 1u) << "a sound that goes on is not started again";
+  hum.Play();  // a restart while playing, as the machine loop does every 0.2 s
+  stamp.Play();
+  audio.Sync();
+  EXPECT_EQ(audio.Starts(), 3u);
+  EXPECT_TRUE(audio.Sounding(hum));
+  EXPECT_TRUE(audio.Sounding(stamp));
+  hum.Stop();
+  audio.Sync();
+  EXPECT_FALSE(audio.Sounding(hum));
+  EXPECT_TRUE(audio.Sounding(stamp)) << "stopping one leaves the others";
+  stamp.Play();
+  stamp.Stop();
+  audio.Sync();
+  EXPECT_EQ(audio.Starts(), 3u) << "played and stopped between two syncs: nothing to hear";
+}
+
+TEST_F(WindowSound, SoundsEndWithTheirObjectsAndMusicHasItsOwnChannel) {
+  SdlAudio audio(world);
+  ASSERT_TRUE(audio.Open());
+  SoundSource& music = Source("music", "music", true, true);
+  SoundSource& truck = Source("truck_s", "truck", true);
+  world.Step(1.0f / 60);
+  music.Play();
+  truck.Play();
+  audio.Sync();
+  EXPECT_TRUE(audio.Sounding(music));
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_TRUE(audio.Sounding(truck));
+  truck.object().SetActive(false);
+  audio.Sync();
+  EXPECT_FALSE(audio.Sounding(truck)) << "an inactive object is silent";
+  world.Destroy(music.object());
+  world.Step(1.0f / 60);
+  audio.Sync();
+  EXPECT_FALSE(Mix_PlayingMusic()) << "the music object left the world";
+}
+
+TEST_F(WindowSound, WithoutAnAudioDeviceTheGameIsSilentAndSaysSoOnce) {
+  ScopedEnv nowhere("SDL_AUDIODRIVER", "no_such_device");
+  struct Lines : WorldListener {
+    std::vector<std::string> lines;
+    void OnLog(LogLevel, const std::string& text) override { lines.push_back(text); }
+  } log;
+  world.AddListener(&log);
+  {
+    SdlAudio audio(world);
+    EXPECT_FALSE(audio.Open());
+    SoundSource& s = Source("task_s", "task");
+    world.Step(1.0f / 60);
+    s.Play();
+    audio.Sync();
+    audio.Sync();
+    EXPECT_FALSE(audio.Sounding(s));
+  }
+  world.RemoveListener(&log);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("no audio device"), std::string::npos) << log.lines[0];
+}
+
+}  // namespace
+}  // namespace pw::app
