@@ -6,10 +6,13 @@
 
 namespace pw::app {
 
-using nlohmann::json;
+// Ordered, so every line reads t, frame, ev first.
+using json = nlohmann::ordered_json;
 
 namespace {
-json Vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+// Scene values to five decimals: the float noise below that helps nobody reading a timeline.
+double Round(float v) { return std::round(static_cast<double>(v) * 1e5) / 1e5; }
+json Vec(Vec3 v) { return json::array({Round(v.x), Round(v.y), Round(v.z)}); }
 // Game time to the millisecond: enough to read a timeline, short enough to read by eye.
 double Seconds(double t) { return std::round(t * 1000.0) / 1000.0; }
 }  // namespace
@@ -72,7 +75,8 @@ void TraceWriter::OnSnapshot(const World& world) {
                   {"local_scale", Vec(o->LocalScale())},
                   {"tag", o->Tag()}};
     if (const auto* sprite = o->Get<SpriteRenderer>()) {
-      entry["color"] = json::array({sprite->color.r, sprite->color.g, sprite->color.b, sprite->color.a});
+      const Color& c = sprite->color;
+      entry["color"] = json::array({Round(c.r), Round(c.g), Round(c.b), Round(c.a)});
       entry["sorting_order"] = sprite->sorting_order;
     }
     objects.push_back(std::move(entry));

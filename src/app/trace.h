@@ -28,7 +28,7 @@ class TraceWriter : public WorldListener {
   void Finish();
 
  private:
-  void Write(const nlohmann::json& event);
+  void Write(const nlohmann::ordered_json& event);
   World& world_;
   std::FILE* file_ = nullptr;
 };
