@@ -66,13 +66,21 @@ void World::Step(float dt) {
   }
 }
 
+bool World::Leaving(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->parent_)
+    if (p->pending_removal_) return true;
+  return false;
+}
+
 void World::RunStarts() {
   // Starts may add components; those start in this same phase, before their first update.
   for (int round = 0; round < 16 && !pending_start_.empty(); ++round) {
     std::vector<Component*> batch;
     batch.swap(pending_start_);
     for (Component* c : batch) {
-      if (c->removed_ || c->started_) continue;
+      // A component whose object is on its way out never starts (a second music object that
+      // removed itself when it woke does not get to play its song).
+      if (c->removed_ || c->started_ || Leaving(*c->object_)) continue;
       if (!c->object_->ActiveInHierarchy()) {
         pending_start_.push_back(c);  // starts when its object is active
         continue;

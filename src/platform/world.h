@@ -205,6 +205,7 @@ class World {
     bool dead = false;
   };
 
+  static bool Leaving(const SceneObject& o);  // it or a parent is removed at the end of the frame
   void RunStarts();
   void RunUpdates();
   void RunSequences();
