@@ -17,6 +17,8 @@ namespace pw::app {
 namespace {
 
 constexpr float kAlign = 0.06f;   // scene units: close enough above the target to lower the arm
+constexpr float kDrift = 0.35f;   // the arm's swing moves the grabber sideways; only this much
+                                  // drift sends the hands back to the side arrows
 constexpr int kStuckFrames = 12;  // a held control that moves nothing for this long is at its end
 
 SceneObject* ControlFor(World& world, std::string_view press_handler) {
@@ -38,8 +40,16 @@ class CraneMove : public AutoplayMove {
     if (!target) return Release(finger);
 
     Vec3 g = grabber->Position(), t = target->Position();
+    if (target != target_) {
+      target_ = target;
+      aligned_ = false;
+      x_stuck_ = false;
+    }
+    float dx = std::fabs(t.x - g.x);
+    if (dx <= kAlign) aligned_ = true;
+    if (dx > kDrift) aligned_ = false;
     std::string_view want;
-    if (std::fabs(t.x - g.x) > kAlign && !x_stuck_) {
+    if (!aligned_ && !x_stuck_) {
       want = t.x > g.x ? "right_down" : "left_down";
     } else {
       bool go_down = t.y < g.y;
@@ -104,6 +114,8 @@ class CraneMove : public AutoplayMove {
   }
 
   std::string_view holding_;
+  SceneObject* target_ = nullptr;  // compared only, never followed
+  bool aligned_ = false;
   Vec3 last_;
   int still_frames_ = 0;
   bool down_lowers_ = true;

@@ -31,6 +31,9 @@ bool Visible(const SceneObject& o) {
   return true;
 }
 
+// A child who has just tapped a button waits to see what it does before tapping it again.
+constexpr double kSameButtonWait = 1.5;  // seconds
+
 class TapMove : public AutoplayMove {
  public:
   bool Act(World& world, Finger& finger) override {
@@ -45,6 +48,7 @@ class TapMove : public AutoplayMove {
       if (std::find(kNever.begin(), kNever.end(), button->handler) != kNever.end()) continue;
       Vec3 middle = shape->WorldBox().center;
       if (input.HitTest(middle) != shape) continue;  // something lies in front of it
+      if (o->Id() == last_ && world.Time() < last_time_ + kSameButtonWait) continue;
       auto pref = std::find(kPreferred.begin(), kPreferred.end(), button->handler);
       int rank = static_cast<int>(pref - kPreferred.begin());
       if (!best || rank < best_rank) {
@@ -54,8 +58,14 @@ class TapMove : public AutoplayMove {
     }
     if (!best) return false;
     finger.Tap(best->object().Get<BoxShape2D>()->WorldBox().center);
+    last_ = best->object().Id();
+    last_time_ = world.Time();
     return true;
   }
+
+ private:
+  ObjectId last_;
+  double last_time_ = -1e9;
 };
 
 }  // namespace

@@ -414,6 +414,8 @@ std::string World::LoadSceneNow(const std::string& request) {
              " is not in the scene table";
   }
 
+  // The scene that is about to go, as it stands (a refused file quits the run anyway).
+  if (scene_index_ != -1 || !scene_name_.empty()) Emit([&](WorldListener& l) { l.OnSnapshot(*this); });
   BeginStaging();
   LoadedScene loaded;
   std::string error = pw::LoadSceneFile(*this, *registry_, file, loaded);
@@ -425,7 +427,6 @@ std::string World::LoadSceneNow(const std::string& request) {
     AbortStaging();
     return error;
   }
-  if (scene_index_ != -1 || !scene_name_.empty()) Emit([&](WorldListener& l) { l.OnSnapshot(*this); });
   UnloadScene();
   scene_index_ = loaded.index;
   scene_name_ = loaded.name;
