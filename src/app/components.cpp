@@ -24,6 +24,12 @@
 #include "platform/sprite.h"
 #include "platform/sprite_animator.h"
 #include "platform/tap_button.h"
+#include "screens/end.h"
+#include "screens/loading.h"
+#include "screens/main_menu.h"
+#include "screens/privacy_policy.h"
+#include "screens/splash.h"
+#include "screens/splash_panel.h"
 #include "shell/bg_sound_controller.h"
 
 namespace pw::app {
@@ -40,6 +46,13 @@ void RegisterComponents(ComponentRegistry& r) {
   // Game shell.
   r.Register<BgSoundController>();
   r.Register<dontdestroy>();
+  // Front screens.
+  r.Register<SplashPanel>();
+  r.Register<Splash>();
+  r.Register<PrivacyPolicy>();
+  r.Register<main_menu>();
+  r.Register<loading>();
+  r.Register<end>();
   // Effects.
   r.Register<ButtonEffect>();
   r.Register<ArrowEffect>();

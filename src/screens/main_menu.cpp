@@ -1,0 +1,41 @@
+#include "screens/main_menu.h"
+
+#include "kit/ad_request.h"
+#include "kit/tween.h"
+#include "kit/verbs.h"
+#include "platform/opener.h"
+
+namespace pw {
+
+void main_menu::Start() {
+  if (SceneObject* left_over = world().Find("cycle")) world().Destroy(*left_over);
+  kit::Start(*this, "Strt");
+}
+
+// Every tween is 1 s, in world space; only the one axis named moves.
+Task main_menu::Strt() {
+  co_await Wait(0.25f);
+  kit::MoveTween("Cycle", {.x = -2.12f, .time = 1, .ease = kit::Ease::OutBack});
+  kit::Play("cycle_s");
+  co_await Wait(1);
+  kit::MoveTween("play", {.x = 1.96f, .time = 1, .ease = kit::Ease::OutBack});
+  kit::Play("play_s");
+  co_await Wait(1);
+  kit::MoveTween("rate", {.y = -2.04f, .time = 1, .ease = kit::Ease::OutBounce});
+  co_await Wait(0.25f);
+  kit::Play("rate_s");  // while the rate button is still bouncing
+}
+
+void main_menu::play() { kit::Start(*this, "W8"); }
+
+Task main_menu::W8() {
+  co_await Wait(1.2f);
+  kit::LoadScene(2);
+}
+
+void main_menu::rate() {
+  if (kit::AdPlacements* ads = kit::AdManager()) ads->Heron_Tern();
+  OpenLink(StoreLink);
+}
+
+}  // namespace pw

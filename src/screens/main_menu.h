@@ -1,0 +1,37 @@
+#pragma once
+// The main menu's controller (scene 1). Its intro `Strt` slides the bicycle `Cycle` and the play
+// button in from the sides and drops the rate button onto the floor; it is over 3.25 s after the
+// scene starts. `play` leaves for the loading screen 1.2 s later, intro or not; `rate` opens the
+// game's store page.
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/task.h"
+
+namespace pw {
+
+class main_menu : public Component {
+ public:
+  PW_COMPONENT(main_menu)
+  static void Bind(ClassBuilder<main_menu>& c) {
+    c.Field("StoreLink", &main_menu::StoreLink)
+        .Handler("play", &main_menu::play)
+        .Handler("rate", &main_menu::rate)
+        .Sequence("Strt", &main_menu::Strt)
+        .Sequence("W8", &main_menu::W8);
+  }
+
+  // Removes a bicycle `cycle` left over from the last playthrough, then starts the intro.
+  void Start() override;
+  void play();
+  void rate();
+  Task Strt();
+  // Waits 1.2 s, then loads scene 2. A second tap starts a second one; the first load ends both.
+  Task W8();
+
+  // The game's page in the app store, set per build in the scene.
+  std::string StoreLink = "https://store.pedalworks.example/app";
+};
+
+}  // namespace pw

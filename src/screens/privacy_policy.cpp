@@ -1,0 +1,35 @@
+#include "screens/privacy_policy.h"
+
+#include "platform/opener.h"
+#include "platform/scene_object.h"
+#include "platform/settings.h"
+#include "platform/video_ads.h"
+#include "platform/world.h"
+
+namespace pw {
+
+namespace {
+constexpr const char* kPolicyAgreed = "PolicyAgreed";
+}
+
+void PrivacyPolicy::Start() {
+  if (world().settings().GetInt(kPolicyAgreed) == 1) OnClickContinueButton();
+}
+
+void PrivacyPolicy::OnClickContinueButton() {
+  if (SceneObject* game = Game.get())
+    game->SetActive(true);
+  else
+    world().Warn("PrivacyPolicy on '" + object().Name() + "' has no Game object to open");
+  MetaData consent{"gdpr", {}};
+  consent.Set("consent", "true");
+  VideoNetwork(world()).SetMetaData(consent);
+  world().settings().SetInt(kPolicyAgreed, 1);
+  object().SetActive(false);
+}
+
+void PrivacyPolicy::OnClickQuitButton() { world().Quit(0); }
+
+void PrivacyPolicy::OnClickPrivayButton() { OpenLink(PrivacyPolicyLink); }
+
+}  // namespace pw

@@ -1,0 +1,41 @@
+#pragma once
+// The consent panel, for the parent: it keeps the rest of its screen (`Game`) inactive until
+// consent has been given once. The answer is kept in the settings store as "PolicyAgreed" = 1, so
+// from then on, in this and every later launch, the panel steps aside in its first frame.
+//
+// The panel's three buttons call its handlers: Accept (OnClickContinueButton), Quit
+// (OnClickQuitButton) and Privacy policy (OnClickPrivayButton). Only the video network is told of
+// the consent; the display network gets nothing from the game.
+
+#include <string>
+
+#include "platform/component.h"
+
+namespace pw {
+
+class PrivacyPolicy : public Component {
+ public:
+  PW_COMPONENT(PrivacyPolicy)
+  static void Bind(ClassBuilder<PrivacyPolicy>& c) {
+    c.Field("Game", &PrivacyPolicy::Game)
+        .Field("PrivacyPolicyLink", &PrivacyPolicy::PrivacyPolicyLink)
+        .Handler("OnClickContinueButton", &PrivacyPolicy::OnClickContinueButton)
+        .Handler("OnClickQuitButton", &PrivacyPolicy::OnClickQuitButton)
+        .Handler("OnClickPrivayButton", &PrivacyPolicy::OnClickPrivayButton);
+  }
+
+  // Consent already stored: accept at once, so a returning player never sees the panel.
+  void Start() override;
+  // Opens the game, tells the video network, stores the consent, and closes the panel.
+  void OnClickContinueButton();
+  // Leaves the game; nothing is stored, so the next launch asks again.
+  void OnClickQuitButton();
+  // Opens the privacy-policy document in the browser; the panel stays up.
+  void OnClickPrivayButton();
+
+  ObjectRef Game;  // the rest of the screen, inactive in the scene until consent
+  // The privacy-policy document, set per build in the scene.
+  std::string PrivacyPolicyLink = "https://pedalworks.example/privacy";
+};
+
+}  // namespace pw

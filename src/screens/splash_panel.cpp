@@ -1,0 +1,14 @@
+#include "screens/splash_panel.h"
+
+#include "kit/verbs.h"
+
+namespace pw {
+
+void SplashPanel::Start() { kit::Start(*this, "changeScene"); }
+
+Task SplashPanel::changeScene() {
+  co_await Wait(3);
+  kit::LoadScene(1);
+}
+
+}  // namespace pw
