@@ -31,6 +31,10 @@
 #include "screens/splash.h"
 #include "screens/splash_panel.h"
 #include "shell/bg_sound_controller.h"
+#include "stages/buttons.h"
+#include "stages/collision_script.h"
+#include "stages/compress.h"
+#include "stages/metal_delivery.h"
 
 namespace pw::app {
 
@@ -53,6 +57,11 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<main_menu>();
   r.Register<loading>();
   r.Register<end>();
+  // Factory stages: metal delivery and compress.
+  r.Register<metal_delivery>();
+  r.Register<collision_script>();
+  r.Register<buttons>();
+  r.Register<compress>();
   // Effects.
   r.Register<ButtonEffect>();
   r.Register<ArrowEffect>();

@@ -1,0 +1,120 @@
+#include "stages/compress.h"
+
+#include <array>
+#include <string_view>
+
+#include "effects/arrow_effect.h"
+#include "kit/machine_loop.h"
+#include "kit/tween.h"
+#include "kit/verbs.h"
+
+namespace pw {
+
+namespace {
+
+using kit::Ease;
+
+// Local positions (z unchanged): the raw sheet waits under the ram at the press position, and a
+// pressed sheet leaves to x 7, out of view.
+constexpr float kPressX = -0.09f, kPressY = -1.38f;
+constexpr float kExitX = 7.0f;
+// Heights of the ram: lowered onto the sheet, the stamp itself, and the rest it returns to after
+// every stamp (whatever height the scene gave it).
+constexpr float kRamLowered = -0.41f, kRamStamp = -1.19f, kRamRest = -0.2f;
+// Seconds a sheet takes to come in or go out; the machine runs meanwhile.
+constexpr float kFeedTime = 1.5f;
+
+// Which sheets each press cycle swaps and moves.
+struct PressCycle {
+  std::string_view raw;      // hidden at the stamp
+  std::string_view pressed;  // shown in its place at the stamp, then sent out
+  std::string_view next;     // the raw sheet brought in; empty in the last cycle
+};
+constexpr std::array<PressCycle, 4> kCycles{{
+    {"m1", "m3", "m2"},
+    {"m2", "m4", "m5"},
+    {"m5", "m7", "m6"},
+    {"m6", "m8", {}},
+}};
+
+void BringIn(std::string_view sheet) {
+  kit::MoveTween(sheet, {.x = kPressX, .y = kPressY, .time = kFeedTime, .local = true});
+}
+
+}  // namespace
+
+void compress::Start() {
+  kit::StartMachineLoop(*this);
+  kit::Start(*this, "strt");
+}
+
+Task compress::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound::EveryPass); }
+
+Task compress::strt() {
+  co_await Wait(0.1f);
+  BringIn(kCycles[0].raw);
+  co_await Wait(kFeedTime);
+  kit::StopMachineLoop(*this);
+  kit::Stop("machine_s");
+  co_await Wait(0.1f);
+  kit::EnableButton("push", true);
+  kit::AddComponent<ArrowEffect>("push");
+  kit::ShowHint("ind_push");
+}
+
+void compress::push() {
+  ++count_;
+  static constexpr std::array<std::string_view, 4> kActions{"action1", "action2", "action3", "action4"};
+  if (count_ < 1 || count_ > 4) return;
+  // No second cycle may start while this one runs; the button's breathing stands still.
+  kit::EnableButton("push", false);
+  kit::PauseTweens("push");
+  kit::HideHint("ind_push");
+  kit::Start(*this, kActions[count_ - 1]);
+}
+
+void compress::celebrations() { kit::Celebrate(); }
+
+Task compress::action1() { return Cycle(0); }
+Task compress::action2() { return Cycle(1); }
+Task compress::action3() { return Cycle(2); }
+Task compress::action4() { return Cycle(3); }
+
+Task compress::Cycle(int cycle) {
+  const PressCycle& c = kCycles[cycle];
+  co_await Wait(0.1f);
+
+  // The ram comes down, stamps and springs back up to its rest.
+  kit::MoveTween("c2", {.y = kRamLowered, .time = 0.4f, .local = true});
+  co_await Wait(0.4f);
+  kit::MoveTween("c2", {.y = kRamStamp, .time = 0.05f, .ease = Ease::OutBounce, .local = true});
+  kit::Play("stamp_s");
+  kit::SetLocalScale(c.raw, {0, 0, 0});
+  kit::SetLocalScale(c.pressed, {1, 1, 0});
+  co_await Wait(0.05f);
+  kit::MoveTween("c2", {.y = kRamRest, .time = 0.2f, .ease = Ease::OutBounce, .local = true});
+  co_await Wait(0.5f);
+
+  // The pressed sheet leaves while the next raw one comes in.
+  kit::StartMachineLoop(*this);
+  kit::Play("machine_s");
+  kit::MoveTween(c.pressed, {.x = kExitX, .time = kFeedTime, .local = true});
+  if (!c.next.empty()) BringIn(c.next);
+  co_await Wait(kFeedTime);
+  kit::StopMachineLoop(*this);
+  kit::Stop("machine_s");
+
+  if (!c.next.empty()) {
+    kit::EnableButton("push", true);
+    kit::ShowHint("ind_push");
+    kit::ResumeTweens("push");
+    co_return;
+  }
+  // The last sheet is out: celebrate, then on to melting.
+  co_await Wait(1);
+  celebrations();
+  co_await Wait(2.5f);
+  kit::LoadScene(5);
+}
+
+}  // namespace pw

@@ -1,0 +1,153 @@
+#include "stages/metal_delivery.h"
+
+#include "effects/arrow_effect.h"
+#include "kit/tween.h"
+#include "kit/verbs.h"
+#include "platform/box_shape.h"
+
+namespace pw {
+
+namespace {
+
+using kit::Ease;
+using kit::Loop;
+
+// Where each dropped sheet comes to rest on the conveyor, in the frame of `metal_delivery`, and
+// what follows its placement: the next sheet's collider is switched on, or (after the last one)
+// the `next` button appears.
+struct Placement {
+  std::string_view sheet;
+  float first_wait;  // seconds after the drop; the first sheet waits a little longer
+  float x, y;
+  std::string_view next_sheet;  // empty after the fourth sheet
+};
+constexpr std::array<Placement, 4> kPlacements{{
+    {kMetalSheets[0], 0.5f, 1.55f, -1.7f, kMetalSheets[1]},
+    {kMetalSheets[1], 0.1f, 2.33f, -1.71f, kMetalSheets[2]},
+    {kMetalSheets[2], 0.1f, 3.12f, -1.69f, kMetalSheets[3]},
+    {kMetalSheets[3], 0.1f, 3.94f, -1.7f, {}},
+}};
+
+// The roll-out: all four leave together after 1 s and reach x 6 (out of view) one after another,
+// the rightmost first.
+struct RollOut {
+  std::string_view sheet;
+  float time;
+};
+constexpr std::array<RollOut, 4> kRollOut{{
+    {kMetalSheets[3], 1.0f},
+    {kMetalSheets[2], 1.15f},
+    {kMetalSheets[1], 1.3f},
+    {kMetalSheets[0], 1.45f},
+}};
+
+constexpr float kExitX = 6.0f;
+constexpr float kConveyorY = -1.7f;
+
+}  // namespace
+
+void metal_delivery::Start() {
+  Fals();
+  kit::Start(*this, "Strt");
+}
+
+void metal_delivery::deliver() {
+  ++count_;
+  static constexpr std::array<std::string_view, 4> kActions{"action1", "action2", "action3", "action4"};
+  if (count_ >= 1 && count_ <= 4) kit::Start(*this, kActions[count_ - 1]);
+}
+
+void metal_delivery::Fals() { ShowControls(false); }
+
+void metal_delivery::ShowControls(bool shown) {
+  for (ObjectRef* control : {&up, &down, &left, &right})
+    if (SceneObject* o = control->get()) o->SetActive(shown);
+}
+
+Task metal_delivery::Strt() {
+  co_await Wait(0.1f);
+
+  // The truck backs in with the sheets; its wheels spin while it drives.
+  kit::Play("truck_s");
+  kit::MoveTween("truck", {.x = -3.126f, .time = 4});
+  kit::RotateTween("try1", {.z = -1500, .time = 3, .loop = Loop::Loop});
+  kit::RotateTween("try2", {.z = -1500, .time = 3, .loop = Loop::Loop});
+  co_await Wait(4);
+
+  // The crane rolls in along its rail.
+  kit::Stop("truck_s");
+  kit::PauseTweens("try1");
+  kit::PauseTweens("try2");
+  kit::MoveTween("m1", {.x = 1.01f, .time = 1, .ease = Ease::OutBack});
+  co_await Wait(1.2f);
+
+  // The picture bubble pops up, breathes for 3 s and pops away.
+  kit::ScaleTween("coment", {.x = 1, .y = 1, .time = 1, .ease = Ease::OutBack});
+  kit::Play("coment_s");
+  co_await Wait(1);
+  kit::AddComponent<ArrowEffect>("coment");
+  co_await Wait(3);
+  kit::ScaleTween("coment", {.x = 0, .y = 0, .time = 0.4f, .ease = Ease::InBack});
+  kit::Play("coment_s");
+  co_await Wait(0.4f);
+
+  kit::ShowHint("ind1");
+  ShowControls(true);
+}
+
+Task metal_delivery::action1() { return Place(0); }
+Task metal_delivery::action2() { return Place(1); }
+Task metal_delivery::action3() { return Place(2); }
+Task metal_delivery::action4() { return Place(3); }
+
+// The dropped sheet slides to its place and lies flat, whatever angle the arm had; the controls
+// stay hidden until it is there.
+Task metal_delivery::Place(int sheet) {
+  const Placement& p = kPlacements[sheet];
+  co_await Wait(p.first_wait);
+  kit::MoveTween(p.sheet, {.x = p.x, .y = p.y, .time = 0.5f, .local = true});
+  kit::RotateTween(p.sheet, {.z = 0, .time = 0.3f, .local = true});
+  co_await Wait(0.6f);
+  if (!p.next_sheet.empty()) {
+    kit::ShowHint("ind1");
+    kit::HideHint("ind2");
+    kit::Get<BoxShape2D>(p.next_sheet).enabled = true;
+    ShowControls(true);
+  } else {
+    kit::SetColor("next", {1, 1, 1, 1});
+    kit::EnableButton("next", true);
+  }
+}
+
+void metal_delivery::next() {
+  kit::EnableButton("next", false);
+  kit::SetColor("next", {1, 1, 1, 0});
+  rotate();
+  celebrations();
+  kit::Play("roller_s");
+  for (const RollOut& r : kRollOut)
+    kit::MoveTween(r.sheet, {.x = kExitX, .y = kConveyorY, .time = r.time, .delay = 1, .local = true});
+  kit::Start(*this, "final_action");
+}
+
+void metal_delivery::rotate() {
+  for (std::string_view roller : {"w1", "w2"}) kit::RotateTween(roller, {.z = -1500, .time = 3.5f, .loop = Loop::Loop});
+  kit::ResumeTweens("w1");
+  kit::ResumeTweens("w2");
+}
+
+void metal_delivery::stop() {
+  kit::PauseTweens("w1");
+  kit::PauseTweens("w2");
+}
+
+void metal_delivery::celebrations() { kit::Celebrate(); }
+
+Task metal_delivery::final_action() {
+  co_await Wait(2.5f);
+  kit::Stop("roller_s");
+  stop();
+  kit::LoadScene(4);
+}
+
+}  // namespace pw

@@ -1,0 +1,77 @@
+#pragma once
+// The controller of metal delivery (scene 3): the truck brings four sheets, the child lifts them
+// one by one with the crane onto the conveyor, then taps `next` and the sheets roll off to the
+// press (scene 4).
+//
+// The crane's pick-up and drop live in collision_script (on the grabber), its four hold controls
+// in buttons; this controller runs the intro, places each dropped sheet on the conveyor and rolls
+// them out.
+
+#include <array>
+#include <string_view>
+
+#include "platform/component.h"
+#include "platform/task.h"
+
+namespace pw {
+
+// The four sheets, in the order the crane lifts them (sheet k is the one ending in k).
+inline constexpr std::array<std::string_view, 4> kMetalSheets{"metal1", "metal2", "metal3", "metal4"};
+
+class metal_delivery : public Component {
+ public:
+  PW_COMPONENT(metal_delivery)
+  static void Bind(ClassBuilder<metal_delivery>& c) {
+    c.Field("up", &metal_delivery::up)
+        .Field("down", &metal_delivery::down)
+        .Field("right", &metal_delivery::right)
+        .Field("left", &metal_delivery::left)
+        .Handler("deliver", &metal_delivery::deliver)
+        .Handler("Fals", &metal_delivery::Fals)
+        .Handler("next", &metal_delivery::next)
+        .Handler("rotate", &metal_delivery::rotate)
+        .Handler("stop", &metal_delivery::stop)
+        .Handler("celebrations", &metal_delivery::celebrations)
+        .Sequence("Strt", &metal_delivery::Strt)
+        .Sequence("action1", &metal_delivery::action1)
+        .Sequence("action2", &metal_delivery::action2)
+        .Sequence("action3", &metal_delivery::action3)
+        .Sequence("action4", &metal_delivery::action4)
+        .Sequence("final_action", &metal_delivery::final_action);
+  }
+
+  // The controls stay hidden through the intro; the child may drive the crane 9.7 s in.
+  void Start() override;
+
+  // A sheet has been dropped on the conveyor: counts it and starts placing it (action1..action4).
+  void deliver();
+  // Hides the four crane controls (a control hidden while held sends no release).
+  void Fals();
+  // Tap handler of `next`: the celebration, then the sheets roll off to the right.
+  void next();
+  // The conveyor rollers w1, w2 turn until `stop`.
+  void rotate();
+  void stop();
+  void celebrations();
+
+  Task Strt();
+  Task action1();
+  Task action2();
+  Task action3();
+  Task action4();
+  Task final_action();
+
+  // Sheets delivered so far, 0 to 4 (more only if deliver is called again).
+  int Count() const { return count_; }
+
+  // The crane controls, shown and hidden as a group.
+  ObjectRef up, down, right, left;
+
+ private:
+  Task Place(int sheet);
+  void ShowControls(bool shown);
+
+  int count_ = 0;
+};
+
+}  // namespace pw
