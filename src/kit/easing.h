@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <optional>
 #include <string_view>
 
@@ -17,7 +19,7 @@
 
 namespace pw::kit {
 
-enum class Ease { Linear, OutSine, OutBounce, InBack, OutBack, InOutBack, OutElastic };
+enum class Ease : uint8_t { Linear, OutSine, OutBounce, InBack, OutBack, InOutBack, OutElastic };
 
 namespace curve {
 
@@ -92,8 +94,21 @@ constexpr bool EaseTableInEnumOrder() {
 static_assert(EaseTableInEnumOrder(), "kEaseTable rows must follow the order of enum Ease");
 static_assert(static_cast<size_t>(Ease::OutElastic) + 1 == kEaseTable.size(), "every Ease needs a row");
 
+namespace detail {
+// Picks the row with constant indices, so that a hot loop gets each curve inlined rather than
+// called through a pointer.
+template <size_t... Row>
+inline float ApplyRow(size_t row, float p, std::index_sequence<Row...>) {
+  float f = p;
+  (void)((row == Row && (f = kEaseTable[Row].fn(p), true)) || ...);
+  return f;
+}
+}  // namespace detail
+
 // f(p) of the curve. p is not clamped; the tween runner keeps it in [0, 1].
-inline float Apply(Ease e, float p) { return kEaseTable[static_cast<size_t>(e)].fn(p); }
+inline float Apply(Ease e, float p) {
+  return detail::ApplyRow(static_cast<size_t>(e), p, std::make_index_sequence<kEaseTable.size()>{});
+}
 
 std::string_view EaseName(Ease e);
 // The curve written under this name in a scene file or script ("easeOutBack"); exact case.

@@ -19,6 +19,33 @@ constexpr float kSamePoint = 1e-4f;
 // Records are made in blocks so that their addresses never change while handlers start tweens.
 constexpr size_t kChunkSize = 256;
 
+// The property a tween sets, from its kind and space.
+enum class Property : uint8_t { LocalPosition, Position, LocalScale, LocalEuler, Euler };
+
+Property PropertyOf(TweenKind kind, bool local) {
+  switch (kind) {
+    case TweenKind::Move:
+    case TweenKind::Path:
+      return local ? Property::LocalPosition : Property::Position;
+    case TweenKind::Rotate:
+      return local ? Property::LocalEuler : Property::Euler;
+    case TweenKind::Scale:
+    case TweenKind::ShakeScale:
+      break;
+  }
+  return Property::LocalScale;
+}
+
+inline void Write(SceneObject& o, Property property, Vec3 v) {
+  switch (property) {
+    case Property::LocalPosition: return o.SetLocalPosition(v);
+    case Property::Position: return o.SetPosition(v);
+    case Property::LocalScale: return o.SetLocalScale(v);
+    case Property::LocalEuler: return o.SetLocalEuler(v);
+    case Property::Euler: return o.SetEuler(v);
+  }
+}
+
 // Path tweens are moves for the conflict rule.
 TweenKind ConflictGroup(TweenKind k) { return k == TweenKind::Path ? TweenKind::Move : k; }
 
@@ -75,19 +102,21 @@ bool operator==(const TweenArgs& a, const TweenArgs& b) {
 // What the update touches every frame, packed in one cache line.
 struct TweenRunner::Tween {
   SceneObject* object = nullptr;  // cleared from the lists in OnObjectRemoved before it goes
-  double elapsed = 0;             // seconds into the current pass
-  Vec3 from, to;                  // start and end value, fixed when the tween begins
-  float duration = 0;             // seconds per pass
+  Setup* setup = nullptr;
+  double elapsed = 0;      // seconds into the current pass
+  Vec3 from, to;           // start and end value, fixed when the tween begins
+  float duration = 0;      // seconds per pass
+  float inv_duration = 0;  // 1 / duration: the update multiplies
   TweenKind kind = TweenKind::Move;
+  Property property = Property::Position;
   Ease ease = Ease::Linear;
   Loop loop = Loop::None;
-  bool local = false;
-  bool begun = false;    // start and end are fixed; counts as running for the conflict rule
-  bool waiting = false;  // counting down its delay (the first one, or again between loop passes)
-  bool reverse = false;  // on the way back of a ping-pong
-  bool paused = false;
-  bool dead = false;     // ended; its record goes back to the pool at the next update
-  Setup* setup = nullptr;
+  bool local : 1 = false;    // reads and sets the local position or rotation
+  bool begun : 1 = false;    // start and end are fixed; counts as running for the conflict rule
+  bool waiting : 1 = false;  // counting down its delay (the first one, or again between loop passes)
+  bool reverse : 1 = false;  // on the way back of a ping-pong
+  bool paused : 1 = false;
+  bool dead : 1 = false;     // ended; its record goes back to the pool at the next update
 };
 
 // The rest of a tween: read when it starts, begins and ends a pass.
@@ -111,7 +140,9 @@ struct TweenRunner::Chunk {
   Setup setups[kChunkSize];
 };
 
-TweenRunner::TweenRunner(World& world) : world_(world) {}
+TweenRunner::TweenRunner(World& world) : world_(world) {
+  static_assert(sizeof(Tween) <= 64, "one cache line per running tween");
+}
 TweenRunner::~TweenRunner() = default;
 
 TweenRunner::Tween& TweenRunner::Allocate() {
@@ -192,6 +223,7 @@ void TweenRunner::Start(TweenKind kind, SceneObject& object, const TweenParams& 
   t.ease = params.ease;
   t.loop = params.loop;
   t.local = params.local && kind != TweenKind::Scale && kind != TweenKind::ShakeScale;
+  t.property = PropertyOf(kind, t.local);
   s.args.Assign(params);
   s.target = params.to.value_or(Vec3{});
   for (int a = 0; a < 3; ++a) s.given[a] = params.to.has_value();
@@ -287,6 +319,7 @@ bool TweenRunner::Begin(Tween& t) {
   }
   // A speed gives the duration from the straight-line distance between start and end.
   t.duration = s.speed > 0 && t.kind != TweenKind::ShakeScale ? Length(t.to - t.from) / s.speed : s.time;
+  t.inv_duration = t.duration > 0 ? 1 / t.duration : 0;
   t.begun = true;
   t.waiting = false;
   t.elapsed = 0;
@@ -295,62 +328,73 @@ bool TweenRunner::Begin(Tween& t) {
 
 // --- advancing ---------------------------------------------------------------------------
 
-static void Write(SceneObject& o, TweenKind kind, bool local, Vec3 v) {
-  switch (kind) {
-    case TweenKind::Move:
-    case TweenKind::Path:
-      local ? o.SetLocalPosition(v) : o.SetPosition(v);
-      break;
-    case TweenKind::Scale:
-    case TweenKind::ShakeScale:
-      o.SetLocalScale(v);
-      break;
-    case TweenKind::Rotate:
-      local ? o.SetLocalEuler(v) : o.SetEuler(v);
-      break;
+// One frame of one tween. Kept small so that it inlines into the update loop; delays, ends of
+// passes, shakes and paths go out of line.
+// False on the common path, which only sets the property; true when it went out of line, where
+// game code (a completion handler) may have run.
+inline bool TweenRunner::Advance(Tween& t, double dt) {
+  if (t.waiting) [[unlikely]] {
+    EndDelay(t, dt);
+    return true;
   }
+  t.elapsed += dt;
+  if (t.elapsed + kSlack >= t.duration) [[unlikely]] {
+    EndPass(t);
+    return true;
+  }
+  float p = static_cast<float>(t.elapsed) * t.inv_duration;
+  if (t.reverse) p = 1 - p;  // the forward curve played backwards
+  if (t.kind == TweenKind::ShakeScale || t.kind == TweenKind::Path) [[unlikely]] {
+    ApplyShakeOrPath(t, p);
+    return true;
+  }
+  Write(*t.object, t.property, t.from + (t.to - t.from) * kit::Apply(t.ease, p));
+  return false;
 }
 
-void TweenRunner::Apply(Tween& t, float p) {
-  switch (t.kind) {
-    case TweenKind::Move:
-    case TweenKind::Scale:
-    case TweenKind::Rotate: {
-      const float f = kit::Apply(t.ease, p);
-      Write(*t.object, t.kind, t.local, t.from + (t.to - t.from) * f);
-      break;
+// Counts the delay down. When it has passed, the tween begins (if this was its first delay) and
+// is set for the part of the frame past the delay.
+void TweenRunner::EndDelay(Tween& t, double dt) {
+  Setup& s = *t.setup;
+  s.wait -= dt;
+  if (s.wait > kSlack) return;
+  t.waiting = false;
+  if (!t.begun && !Begin(t)) {
+    Kill(t);
+    return;
+  }
+  t.elapsed = std::max(0.0, -s.wait) - dt;
+  Advance(t, dt);
+}
+
+void TweenRunner::ApplyShakeOrPath(Tween& t, float p) {
+  if (t.kind == TweenKind::ShakeScale) {
+    // Linear in time, whatever the easing: the offsets shrink to nothing at the end of a pass.
+    const float k = 1 - p;
+    Vec3 v = t.from;
+    for (int a = 0; a < 3; ++a) {
+      const float r = std::fabs(t.setup->amount[a]) * k;
+      if (r > 0) v[a] += world_.random().Range(-r, r);
     }
-    case TweenKind::ShakeScale: {
-      // Linear in time, whatever the easing: the offsets shrink to nothing at the end of a pass.
-      const float k = 1 - p;
-      Vec3 v = t.from;
-      for (int a = 0; a < 3; ++a) {
-        const float r = std::fabs(t.setup->amount[a]) * k;
-        if (r > 0) v[a] += world_.random().Range(-r, r);
-      }
-      t.object->SetLocalScale(v);
-      break;
-    }
-    case TweenKind::Path: {
-      const float f = std::clamp(kit::Apply(t.ease, p), 0.0f, 1.0f);
-      Write(*t.object, t.kind, t.local, SplinePoint(t.setup->spline, f));
-      break;
-    }
+    t.object->SetLocalScale(v);
+  } else {
+    const float f = std::clamp(kit::Apply(t.ease, p), 0.0f, 1.0f);
+    Write(*t.object, t.property, SplinePoint(t.setup->spline, f));
   }
 }
 
 void TweenRunner::EndPass(Tween& t) {
   Setup& s = *t.setup;
   SceneObject& object = *t.object;
-  Write(object, t.kind, t.local, t.reverse ? t.from : t.to);
+  Write(object, t.property, t.reverse ? t.from : t.to);
   switch (t.loop) {
     case Loop::None:
       Kill(t);
       break;
     case Loop::Loop:
-      Write(object, t.kind, t.local, t.from);
+      Write(object, t.property, t.from);
       t.elapsed = 0;
-      if (false) {
+      if (s.delay > 0) {
         t.waiting = true;
         s.wait = s.delay;
       }
@@ -368,49 +412,29 @@ void TweenRunner::EndPass(Tween& t) {
   }
 }
 
-void TweenRunner::Advance(Tween& t, double dt) {
-  if (t.waiting) {
-    Setup& s = *t.setup;
-    s.wait -= dt;
-    if (s.wait > kSlack) return;
-    const double past = std::max(0.0, -s.wait);
-    t.waiting = false;
-    if (!t.begun && !Begin(t)) {
-      Kill(t);
-      return;
-    }
-    t.elapsed = past;
-  } else {
-    t.elapsed += dt;
-  }
-  if (t.elapsed + kSlack < t.duration) {
-    const float p = static_cast<float>(t.elapsed / t.duration);
-    Apply(t, t.reverse ? 1 - p : p);
-  } else {
-    EndPass(t);
-  }
-}
-
 void TweenRunner::LateUpdate() {
   const double dt = world_.DeltaTime();
   // Tweens started during this loop (by completion handlers) are appended past `n` and first
   // advance next frame. Dead records are dropped from the order and pooled as the loop meets them.
   const size_t n = order_.size();
+  Tween** list = order_.data();  // again after game code ran: it may have started tweens
   size_t w = 0;
   for (size_t k = 0; k < n; ++k) {
-    Tween* t = order_[k];
+    Tween* t = list[k];
     if (t->dead) {
       Release(*t);
       continue;
     }
-    order_[w++] = t;
+    list[w++] = t;
     if (t->paused) continue;
-    const SceneObject& o = *t->object;
-    if (!o.ActiveInHierarchy() || o.PendingRemoval()) continue;
-    Advance(*t, dt);
-    if (t->dead) {
-      --w;
-      Release(*t);
+    // An object removed this frame still has its tweens until the frame ends.
+    if (!t->object->ActiveInHierarchy()) continue;
+    if (Advance(*t, dt)) [[unlikely]] {
+      list = order_.data();
+      if (t->dead) {
+        --w;
+        Release(*t);
+      }
     }
   }
   const size_t m = order_.size();

@@ -13,6 +13,11 @@
 // pass the property is set exactly to the end value (the start value at the end of a ping-pong's
 // way back), and the completion handler, if any, is called on every component of its target.
 //
+// The conflict rule, applied when a tween begins: among the other tweens of its object, in start
+// order, the first one of the same kind that has begun (paused or not; a path counts as a move)
+// decides. If both were started with the same arguments (TweenArgs) the new tween is dropped and
+// the old one stays in charge; otherwise the old one ends where it stands and the new one runs.
+//
 // Frame timing. A tween without delay begins when it is made. It first advances in the runner's
 // LateUpdate of the same frame if it was made before that (between frames, in input, start or
 // per-frame hooks), else in the next frame (made by a step sequence, a delayed call or a completion
@@ -40,7 +45,7 @@
 
 namespace pw::kit {
 
-enum class Loop { None, Loop, PingPong };
+enum class Loop : uint8_t { None, Loop, PingPong };
 
 // Path tweens count as moves for the conflict rule (one tween per kind runs on an object).
 enum class TweenKind : uint8_t { Move, Scale, Rotate, ShakeScale, Path };
@@ -54,9 +59,12 @@ struct TweenParams {
   std::optional<float> x{}, y{}, z{};
   std::optional<Vec3> to{};
   float time = 1;  // duration
-  // Units per second (scene units, scale units or degrees); overrides `time`. Must be > 0.
+  // Units per second (scene units, scale units or degrees); overrides `time`. A speed that is not
+  // above 0 is ignored. Shake-scale tweens always take `time`.
   std::optional<float> speed{};
-  float delay = 0;  // seconds before the tween begins; a looping tween waits it again every pass
+  // Seconds before the tween begins. Loop::Loop waits it again before every later pass; a
+  // ping-pong turns round at once.
+  float delay = 0;
   Ease ease = Ease::Linear;
   Loop loop = Loop::None;
   // Local or world position and rotation; scale and shake-scale always act on the local scale.
@@ -66,7 +74,7 @@ struct TweenParams {
   std::string_view on_complete{};
   ObjectId on_complete_target{};
   std::string_view path{};  // path tweens: the scene's named path, any letter case
-  Vec3 amount{};          // shake-scale: the largest offset per axis at the start of a shake
+  Vec3 amount{};            // shake-scale: the largest offset per axis at the start of a shake
 };
 
 // The script's arguments of one tween call as (key, value) entries, kept for the conflict rule:
@@ -147,8 +155,9 @@ class TweenRunner : public System {
   Tween& Allocate();
   void Release(Tween& t);
   bool Begin(Tween& t);
-  void Advance(Tween& t, double dt);
-  void Apply(Tween& t, float p);
+  bool Advance(Tween& t, double dt);
+  void EndDelay(Tween& t, double dt);
+  void ApplyShakeOrPath(Tween& t, float p);
   void EndPass(Tween& t);
   void Kill(Tween& t);
   ObjectTweens* ListOf(const SceneObject& object);

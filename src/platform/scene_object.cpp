@@ -46,11 +46,6 @@ void SceneObject::SetParent(SceneObject* parent) {
   UpdateActiveInHierarchy(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 
-void SceneObject::SetLocalPosition(Vec3 p) {
-  local_position_ = p;
-  MarkTransformDirty();
-}
-
 void SceneObject::SetPosition(Vec3 p) {
   SetLocalPosition(parent_ ? InverseAffine(parent_->WorldMatrix()).TransformPoint(p) : p);
 }

@@ -35,7 +35,12 @@ class SceneObject {
 
   // Transform. Euler angles are degrees; read back, each lies in [0, 360).
   Vec3 LocalPosition() const { return local_position_; }
-  void SetLocalPosition(Vec3 p);
+  // Inline, with the quick way out of MarkTransformDirty (already dirty, no children): running
+  // tweens set thousands of local positions a frame.
+  void SetLocalPosition(Vec3 p) {
+    local_position_ = p;
+    if (!world_dirty_ || !children_.empty()) MarkTransformDirty();
+  }
   Vec3 Position() const { return WorldMatrix().Translation(); }
   void SetPosition(Vec3 p);
   Vec3 LocalEuler() const;
