@@ -11,25 +11,47 @@
 // resumes it in the first frame at or after the end of its wait, and ends it with its component,
 // its object's removal or deactivation, or the scene's unload.
 
+#include <cstdint>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "platform/coroutine.h"
 
 namespace pw {
 
-struct SequenceRun;
+class Component;
+
+namespace detail {
+// The game time of the active world, for waits to read without a call into the world.
+inline const double* game_time = nullptr;
+}  // namespace detail
+
+// The world's book-keeping of one running sequence. It lives in the coroutine's own frame, so
+// resuming a sequence touches one block of memory.
+struct SequenceRun {
+  Component* owner = nullptr;
+  std::string name;  // empty when started directly (then it cannot be stopped by name)
+  double resume_at = 0;
+  int64_t started_frame = 0;  // a run is never resumed in the frame that started it
+  bool dead = false;
+  bool executing = false;
+};
 
 class Task {
  public:
   struct promise_type {
-    SequenceRun* run = nullptr;
+    SequenceRun run;
     std::exception_ptr error;
     Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
     coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { error = std::current_exception(); }
+    void unhandled_exception() {
+      error = std::current_exception();
+      failed = true;
+    }
+    bool failed = false;  // checked on every resume; cheaper than testing the exception pointer
   };
   using Handle = coro::coroutine_handle<promise_type>;
 
@@ -60,7 +82,7 @@ class Task {
 struct Wait {
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Task::Handle h) const;
+  void await_suspend(Task::Handle h) const noexcept { h.promise().run.resume_at = *detail::game_time + seconds; }
   void await_resume() const noexcept {}
 };
 

@@ -23,20 +23,21 @@ std::string Lower(std::string_view s) {
 }
 }  // namespace
 
-void Wait::await_suspend(Task::Handle h) const {
-  World& w = World::Active();
-  SequenceRun* run = h.promise().run;
-  if (run) run->resume_at = w.Time() + seconds;
+
+World::World() : previous_active_(g_active), previous_time_(detail::game_time) {
+  g_active = this;
+  detail::game_time = &time_;
 }
 
-World::World() : previous_active_(g_active) { g_active = this; }
-
 World::~World() {
-  for (auto& run : runs_)
-    if (run->handle) run->handle.destroy();
+  for (Task::Handle h : runs_)
+    if (h) h.destroy();
   runs_.clear();
   for (auto& slot : slots_) slot.object.reset();
-  if (g_active == this) g_active = previous_active_;
+  if (g_active == this) {
+    g_active = previous_active_;
+    detail::game_time = previous_time_;
+  }
 }
 
 World& World::Active() { return *g_active; }
@@ -109,14 +110,16 @@ void World::RunUpdates() {
   }
 }
 
-void World::Resume(SequenceRun& run) {
+void World::Resume(Task::Handle h) {
+  auto& promise = h.promise();
+  SequenceRun& run = promise.run;
   SequenceRun* outer = std::exchange(current_run_, &run);
   run.executing = true;
-  run.handle.resume();
+  h.resume();
   run.executing = false;
   current_run_ = outer;
-  auto& promise = run.handle.promise();
-  if (promise.error) {
+  if (promise.failed) {
+    promise.failed = false;
     std::exception_ptr e = std::exchange(promise.error, nullptr);
     std::string where = std::string(run.owner->Class().name) + "." + (run.name.empty() ? "sequence" : run.name);
     try {
@@ -126,26 +129,43 @@ void World::Resume(SequenceRun& run) {
     } catch (const std::exception& s) {
       Warn(where + ": " + s.what());
     }
-    run.dead = true;
+    Kill(run);
   }
-  if (run.handle.done()) run.dead = true;
+  if (h.done()) Kill(run);
 }
 
 void World::RunSequences() {
   const size_t n = runs_.size();
   for (size_t k = 0; k < n; ++k) {
-    SequenceRun& run = *runs_[k];
+    Task::Handle h = runs_[k];
+    const SequenceRun& run = h.promise().run;
     if (run.dead || run.started_frame == frame_) continue;
     if (time_ + kWaitSlack < run.resume_at) continue;
-    Resume(run);
+    Resume(h);
   }
   ReapRuns();
 }
 
+void World::Kill(SequenceRun& run) {
+  run.dead = true;
+  any_dead_ = true;
+}
+
 void World::ReapRuns() {
-  auto keep = std::stable_partition(runs_.begin(), runs_.end(), [](auto& r) { return !(r->dead && !r->executing); });
-  for (auto it = keep; it != runs_.end(); ++it) (*it)->handle.destroy();
-  runs_.erase(keep, runs_.end());
+  // Most frames end no sequence: then there is nothing to walk.
+  if (!any_dead_) return;
+  any_dead_ = false;
+  for (Task::Handle& h : runs_) {
+    const SequenceRun& run = h.promise().run;
+    if (!run.dead) continue;
+    if (run.executing) {
+      any_dead_ = true;  // still on the stack: reaped once it has returned
+      continue;
+    }
+    h.destroy();
+    h = {};
+  }
+  std::erase_if(runs_, [](Task::Handle h) { return !h; });
 }
 
 void World::RunDelayedCalls() {
@@ -196,7 +216,7 @@ SceneObject* World::Get(ObjectId id) const {
 }
 
 SceneObject* World::Find(std::string_view name) const {
-  auto it = by_name_.find(std::string(name));
+  auto it = by_name_.find(name);
   if (it == by_name_.end()) return nullptr;
   for (SceneObject* o : it->second)
     if (o->active_in_hierarchy_ && !(staging_ && o->staged_)) return o;
@@ -265,8 +285,8 @@ void World::RequestComponentRemoval(Component& c) {
 }
 
 void World::KillRunsOf(const Component& c) {
-  for (auto& run : runs_)
-    if (run->owner == &c) run->dead = true;
+  for (Task::Handle h : runs_)
+    if (h.promise().run.owner == &c) Kill(h.promise().run);
 }
 
 void World::FlushRemovals() {
@@ -333,29 +353,30 @@ void World::StartSequence(Component& owner, Task task, std::string name) {
     handle.destroy();
     return;
   }
-  auto run = std::make_unique<SequenceRun>();
-  run->handle = handle;
-  run->owner = &owner;
-  run->name = std::move(name);
-  run->started_frame = frame_;
-  run->resume_at = time_;
-  handle.promise().run = run.get();
-  SequenceRun& r = *run;
-  runs_.push_back(std::move(run));
+  SequenceRun& run = handle.promise().run;
+  run.owner = &owner;
+  run.name = std::move(name);
+  run.started_frame = frame_;
+  run.resume_at = time_;
+  runs_.push_back(handle);
   // The sequence runs at once up to its first wait; the caller goes on after that.
-  Resume(r);
+  Resume(handle);
 }
 
 void World::StopSequence(Component& owner, std::string_view name) {
-  for (auto& run : runs_)
-    if (run->owner == &owner && !run->name.empty() && run->name == name) run->dead = true;
+  for (Task::Handle h : runs_) {
+    SequenceRun& run = h.promise().run;
+    if (run.owner == &owner && !run.name.empty() && run.name == name) Kill(run);
+  }
 }
 
 void World::StopAllSequences(Component& owner) { KillRunsOf(owner); }
 
 bool World::IsSequenceRunning(const Component& owner, std::string_view name) const {
-  return std::any_of(runs_.begin(), runs_.end(),
-                     [&](auto& r) { return r->owner == &owner && !r->dead && r->name == name; });
+  return std::any_of(runs_.begin(), runs_.end(), [&](Task::Handle h) {
+    const SequenceRun& r = h.promise().run;
+    return r.owner == &owner && !r.dead && r.name == name;
+  });
 }
 
 void World::Invoke(Component& owner, std::string name, float delay) {

@@ -66,15 +66,6 @@ struct SceneEntry {
   std::string file;
 };
 
-struct SequenceRun {
-  Task::Handle handle;
-  Component* owner = nullptr;
-  std::string name;  // empty when started directly (then it cannot be stopped by name)
-  double resume_at = 0;
-  int64_t started_frame = 0;  // a run is never resumed in the frame that started it
-  bool dead = false;
-  bool executing = false;
-};
 
 class World {
  public:
@@ -211,9 +202,10 @@ class World {
   void RunSequences();
   void RunDelayedCalls();
   void FlushRemovals();
-  void Resume(SequenceRun& run);
+  void Resume(Task::Handle h);
   void KillRunsOf(const Component& c);
   void ReapRuns();
+  void Kill(SequenceRun& run);
   void RemoveNow(SceneObject& o);
   void UnloadScene();
   void NameIndexAdd(SceneObject& o);
@@ -223,12 +215,18 @@ class World {
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_slots_;
   std::vector<uint32_t> order_;  // slot indices in creation order
-  std::unordered_map<std::string, std::vector<SceneObject*>> by_name_;
+  // Found by a string_view without making a string: scripts look names up at every step.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<SceneObject*>, NameHash, std::equal_to<>> by_name_;
   std::vector<Component*> pending_start_;
   std::vector<ObjectId> pending_object_removal_;
   std::vector<Component*> pending_component_removal_;
-  std::vector<std::unique_ptr<SequenceRun>> runs_;
+  std::vector<Task::Handle> runs_;  // in start order; each run's record is in its frame
   SequenceRun* current_run_ = nullptr;
+  bool any_dead_ = false;  // some run has ended and waits to be reaped
   std::vector<DelayedCall> delayed_;
   // Named paths by lower-case name: the loaded scene's, and those of a scene being staged.
   std::unordered_map<std::string, std::vector<Vec3>> paths_, staged_paths_;
@@ -247,6 +245,7 @@ class World {
   bool quit_ = false;
   int exit_code_ = 0;
   World* previous_active_ = nullptr;
+  const double* previous_time_ = nullptr;
   bool staging_ = false;
   const ComponentRegistry* registry_ = nullptr;
   Settings* settings_ = nullptr;
