@@ -1,5 +1,7 @@
 #include "ads/ad_calls.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 

@@ -1,5 +1,7 @@
 #include "platform/component.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/scene_object.h"
 #include "platform/world.h"
 

@@ -1,5 +1,7 @@
 #include "platform/sprite_animator.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 #include "platform/scene_object.h"
