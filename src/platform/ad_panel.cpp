@@ -14,11 +14,22 @@ namespace {
 
 // The backdrop reaches well past the widest and the tallest view the camera can show.
 constexpr Vec3 kBackdropSize{40, 40, 0};
+// The advert itself (ad_sample, tinted by the kind of ad), and the frame around it whose top band
+// says "Advertisement": the frame's window is the content, 0.25 units below the frame's centre.
 constexpr Vec3 kContentSize{8, 4.5f, 0};
+constexpr Vec3 kFrameSize{8.4f, 5.4f, 0};
+constexpr Vec3 kFrameAt{0, 0.25f, 0};
+// A video's progress bar fills the groove of its track from the left, under the frame.
 constexpr float kBarWidth = 8, kBarHeight = 0.15f;
-constexpr Vec3 kBarAt{0, -2.6f, 0};
+constexpr Vec3 kBarAt{0, -2.7f, 0};
+constexpr Vec3 kTrackSize{8.2f, 0.3f, 0};
+constexpr Color kBarColor{1, 0.77f, 0.24f, 1};
+// On the frame's top-right corner.
 constexpr Vec3 kCloseAt{4.6f, 2.45f, 0};
 constexpr float kCloseSize = 0.9f;  // a large target for small fingers
+// The close button of a video reads "skip" until the video has run its watch time.
+constexpr const char* kCloseImage = "ad_close";
+constexpr const char* kSkipImage = "ad_skip";
 
 SpriteRenderer& AddSprite(SceneObject& o, std::string image, Color color, Vec3 size, int order) {
   auto& s = o.Add<SpriteRenderer>();
@@ -47,14 +58,18 @@ uint64_t AdPanels::Open(const AdPanelLook& look, std::function<void(bool watched
   root.Add<BoxShape2D>().size = kBackdropSize;
   root.Add<AdPanelView>();
 
-  AddSprite(Child(world_, root, "ad_content", {}), "square", look.color, kContentSize, kPanelSortingOrder + 1);
-  if (look.watch_seconds > 0) {
+  AddSprite(Child(world_, root, "ad_content", {}), "ad_sample", look.color, kContentSize, kPanelSortingOrder + 1);
+  AddSprite(Child(world_, root, "ad_frame", kFrameAt), "ad_frame", {1, 1, 1, 1}, kFrameSize, kPanelSortingOrder + 2);
+  const bool video = look.watch_seconds > 0;
+  if (video) {
+    AddSprite(Child(world_, root, "ad_track", kBarAt), "ad_video_track", {1, 1, 1, 1}, kTrackSize,
+              kPanelSortingOrder + 2);
     SceneObject& bar = Child(world_, root, "ad_progress", kBarAt);
-    AddSprite(bar, "square", {1, 1, 1, 0.9f}, {1, kBarHeight, 0}, kPanelSortingOrder + 2);
+    AddSprite(bar, "square", kBarColor, {1, kBarHeight, 0}, kPanelSortingOrder + 3);
     bar.SetLocalScale({0, 1, 1});
   }
   SceneObject& close = Child(world_, root, "ad_close", kCloseAt);
-  AddSprite(close, "button_round", {1, 1, 1, 1}, {kCloseSize, kCloseSize, 0}, kPanelSortingOrder + 3);
+  AddSprite(close, video ? kSkipImage : kCloseImage, {1, 1, 1, 1}, {kCloseSize, kCloseSize, 0}, kPanelSortingOrder + 4);
   close.Add<BoxShape2D>().size = {kCloseSize, kCloseSize, 0};
   auto& button = close.Add<TapButton>();
   button.target.id = root.Id();
@@ -103,11 +118,15 @@ void AdPanelView::Update() {
   auto& panels = world().GetSystem<AdPanels>();
   if (panels.Panel() != &object() || panels.WatchSeconds() <= 0) return;
   float f = static_cast<float>(std::min(1.0, panels.Elapsed() / panels.WatchSeconds()));
-  for (SceneObject* c : object().Children())
+  const char* close_image = panels.Watched() ? kCloseImage : kSkipImage;
+  for (SceneObject* c : object().Children()) {
     if (c->Name() == "ad_progress") {
       c->SetLocalScale({kBarWidth * f, 1, 1});
       c->SetLocalPosition({kBarAt.x - kBarWidth * 0.5f * (1 - f), kBarAt.y, 0});
+    } else if (c->Name() == "ad_close") {
+      if (auto* sprite = c->Get<SpriteRenderer>()) sprite->image = close_image;
     }
+  }
 }
 
 // --- banners -----------------------------------------------------------------------------
@@ -139,7 +158,9 @@ SceneObject& MakeBannerObject(World& world, AdSize size, AdPosition position) {
   o.SetTag(std::string(kAdTag));
   o.MarkSurvives();
   o.SetPosition(BannerCenter(size, position));
-  AddSprite(o, "square", {0.95f, 0.82f, 0.25f, 1}, BannerExtent(size), kBannerSortingOrder);
+  // Each size has its own art, so that the "Ad" badge is never stretched.
+  AddSprite(o, size == AdSize::SmartBanner ? "ad_banner_smart" : "ad_banner", {1, 1, 1, 1}, BannerExtent(size),
+            kBannerSortingOrder);
   return o;
 }
 

@@ -5,9 +5,12 @@
 // A panel is a small tree of scene objects made when an ad is shown and removed when it closes:
 //   ad_panel     backdrop over the whole view; its box takes every press, so the game under it
 //                gets no taps while the ad is up
-//     ad_content the advertisement itself
-//     ad_progress a bar that fills while a video plays (videos only)
-//     ad_close   the close button (a TapButton calling "Close" on ad_panel)
+//     ad_content the advertisement itself (a sample advert tinted by the kind of ad)
+//     ad_frame   the frame around it, labelled "AD" and "Advertisement" so no one takes it for
+//                a part of the game
+//     ad_track, ad_progress  a track and a bar that fills while a video plays (videos only)
+//     ad_close   the close button (a TapButton calling "Close" on ad_panel): an X, or for a video
+//                a skip sign until it has run its watch time
 // Each carries the tag "advertisement" and a sorting order above anything a scene uses. The tree
 // is marked to survive scene loads, and since it exists only while the ad is shown, it survives
 // only then. At most one panel is open at a time; a network asked to show while one is up fails
@@ -83,7 +86,8 @@ enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight,
 Vec3 BannerExtent(AdSize size);
 // The banner's centre in the world, laid against the edges of the design area.
 Vec3 BannerCenter(AdSize size, AdPosition position);
-// Makes a banner strip (tag "advertisement", surviving loads) and returns it.
+// Makes a banner strip (tag "advertisement", surviving loads), a sample advert with its "Ad"
+// badge, and returns it.
 SceneObject& MakeBannerObject(World& world, AdSize size, AdPosition position);
 
 }  // namespace pw

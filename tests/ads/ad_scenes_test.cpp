@@ -1,0 +1,266 @@
+// The ad placements, promotion and review as the scenes carry them: the real scene files loaded
+// through the app's registry and scene table, reached by finger presses on their buttons and by
+// their scenes' starts, against the simulated networks.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ads/ad_calls.h"
+#include "app/components.h"
+#include "platform/ad_options.h"
+#include "platform/ad_panel.h"
+#include "platform/display_ads.h"
+#include "platform/input.h"
+#include "platform/opener.h"
+#include "platform/registry.h"
+#include "platform/scene_object.h"
+#include "platform/sprite.h"
+#include "platform/world.h"
+#include "shell/scene_table.h"
+#include "support/world_fixture.h"
+
+namespace pw {
+namespace {
+
+using testing::kStep;
+
+// What is due T seconds after something a sequence started happens within two frames after T.
+constexpr double kLate = 2 * kStep + 1e-6;
+
+constexpr const char* kPromotions[] = {"promo_muffin_mill", "promo_tugboat_bay", "promo_rocket_garden"};
+
+// One run of the game, headless, with the ad networks' lines, the log and the taps on one
+// timeline.
+class AdScenes : public ::testing::Test, public WorldListener {
+ protected:
+  void SetUp() override {
+    app::RegisterComponents(registry);
+    world.SetRegistry(&registry);
+    world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
+    world.echo_log = false;
+    world.AddListener(this);
+    SetLinkOpener([](const std::string&) { return true; });
+  }
+  void TearDown() override {
+    SetLinkOpener({});
+    world.RemoveListener(this);
+  }
+
+  void OnScene(int index, const std::string&) override { Add("scene " + std::to_string(index)); }
+  void OnTap(const SceneObject& o, std::string_view, int) override { Add("tap " + o.Name()); }
+  void OnLog(LogLevel, const std::string& text) override { Add("log " + text); }
+  void OnAd(std::string_view network, std::string_view what) override {
+    Add("ad " + std::string(network) + " " + std::string(what));
+  }
+
+  void Add(std::string what) { timeline.push_back({world.Time(), std::move(what)}); }
+  // The entries that begin with `prefix`, without it, from entry `from` on.
+  std::vector<std::string> Lines(std::string_view prefix, size_t from = 0) const {
+    std::vector<std::string> out;
+    for (size_t k = from; k < timeline.size(); ++k)
+      if (std::string_view(timeline[k].what).starts_with(prefix)) out.push_back(timeline[k].what.substr(prefix.size()));
+    return out;
+  }
+  std::vector<double> Times(std::string_view prefix) const {
+    std::vector<double> out;
+    for (const Entry& e : timeline)
+      if (std::string_view(e.what).starts_with(prefix)) out.push_back(e.t);
+    return out;
+  }
+  std::string Dump() const {
+    std::ostringstream s;
+    for (const Entry& e : timeline) s << "  " << e.t << " " << e.what << "\n";
+    return s.str();
+  }
+
+  void Load(const std::string& scene) { ASSERT_EQ(world.LoadSceneNow(scene), ""); }
+  void Until(double t) {
+    while (world.Time() + 1e-6 < t) world.Step(kStep);
+  }
+  void For(double seconds) { Until(world.Time() + seconds); }
+  // A finger down on the named object where it is now, up again in the next frame.
+  void Tap(std::string_view name) {
+    SceneObject* o = world.Find(name);
+    ASSERT_NE(o, nullptr) << "nothing named '" << name << "' to tap";
+    Vec3 at = o->Position();
+    auto& finger = world.GetSystem<PointerInput>();
+    finger.Press(1, at);
+    world.Step(kStep);
+    finger.Release(1, at);
+    world.Step(kStep);
+  }
+  bool PanelUp() { return world.GetSystem<AdPanels>().IsOpen(); }
+  // The ad manager of the main menu, with its networks ready and an ad of each kind loaded.
+  void StartAdManager() {
+    Load("1");
+    For(1.5);
+    ASSERT_NE(AdCalls::instance, nullptr);
+  }
+  // The end screen shows the loaded interstitial as it starts; the child closes it.
+  void EnterEndScreenAndCloseItsAd() {
+    Load("11");
+    world.Step(kStep);
+    ASSERT_TRUE(PanelUp()) << Dump();
+    Tap("ad_close");
+    ASSERT_FALSE(PanelUp());
+  }
+  std::string CloseImage() {
+    SceneObject* close = world.Find("ad_close");
+    return close ? close->Get<SpriteRenderer>()->image : "";
+  }
+
+  struct Entry {
+    double t;
+    std::string what;
+  };
+  std::vector<Entry> timeline;
+  ComponentRegistry registry;
+  World world;
+};
+
+// --- the end screen ----------------------------------------------------------------------
+
+TEST_F(AdScenes, TheGiftButtonPlaysARewardedVideoThatRewardsWhenWatchedToTheEnd) {
+  StartAdManager();
+  EnterEndScreenAndCloseItsAd();
+  For(1);  // a fresh interstitial loads; the rewarded ad has been loaded since the menu
+  const size_t before = timeline.size();
+  Tap("gift");
+  EXPECT_EQ(AdCalls::instance->Reward(), "RewardUser");
+  EXPECT_EQ(Lines("ad display show", before), std::vector<std::string>{" rewarded"}) << Dump();
+  ASSERT_TRUE(PanelUp());
+  EXPECT_EQ(CloseImage(), "ad_skip") << "closing now would skip the video";
+
+  For(world.GetSystem<SimDisplayAds>().Options().video_seconds);
+  EXPECT_EQ(CloseImage(), "ad_close") << "the video has run its time";
+  EXPECT_TRUE(Lines("log Give User Coins Reward", before).empty()) << "no reward before the close";
+  Tap("ad_close");
+  world.Step(kStep);
+  EXPECT_EQ(Lines("log Give User Coins Reward", before).size(), 1u) << Dump();
+  EXPECT_FALSE(PanelUp());
+}
+
+TEST_F(AdScenes, TheGiftButtonWithoutAnAdManagerDoesNothingTheChildCanSee) {
+  Load("11");
+  For(1);
+  const size_t before = timeline.size();
+  Tap("gift");
+  For(1);
+  EXPECT_EQ(Lines("tap gift", before).size(), 1u);
+  EXPECT_TRUE(Lines("ad display", before).empty()) << Dump();
+  EXPECT_TRUE(Lines("ad video", before).empty()) << Dump();
+  EXPECT_FALSE(PanelUp());
+}
+
+TEST_F(AdScenes, TheEndScreenAsksForAReviewAsItStartsAndEndsSilentlyWithoutAStore) {
+  struct Case {
+    const char* name;
+    bool store;
+    std::vector<std::string> review;  // the review service's lines, in order
+  } cases[] = {
+      {"with a store", true, {" request", " request done", " launch", " launch done"}},
+      {"without a store", false, {" request", " request failed: no store found"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    timeline.clear();
+    AdNetworkOptions options;
+    options.store = c.store;
+    ConfigureAdNetworks(world, options);
+    Load("11");
+    const double start = world.Time();
+    For(2);
+    std::vector<double> asked = Times("log requesting");
+    ASSERT_EQ(asked.size(), 1u) << Dump();
+    EXPECT_LE(asked[0] - start, kLate) << "in the screen's first frame";
+    EXPECT_EQ(Lines("ad review"), c.review) << Dump();
+    EXPECT_FALSE(world.QuitRequested());
+    EXPECT_FALSE(PanelUp());
+  }
+}
+
+// --- the main menu -----------------------------------------------------------------------
+
+TEST_F(AdScenes, MoreGamesShowsEachPromotionInTurnAndEachClosesItself0_95sLater) {
+  Load("1");
+  For(4);  // the intro is over
+  std::set<std::string> seen;
+  for (int tap = 0; tap < 30 && seen.size() < std::size(kPromotions); ++tap) {
+    SCOPED_TRACE("tap " + std::to_string(tap + 1));
+    Tap("more_games");
+    std::vector<double> taps = Times("tap more_games");
+    ASSERT_EQ(taps.size(), static_cast<size_t>(tap + 1)) << Dump();
+    std::vector<SceneObject*> shown;
+    for (const char* name : kPromotions)
+      if (SceneObject* panel = world.Find(name); panel && panel->ActiveInHierarchy()) shown.push_back(panel);
+    ASSERT_EQ(shown.size(), 1u) << "one promotion per tap";
+    SceneObject* panel = shown[0];
+    seen.insert(panel->Name());
+    while (world.Time() + kLate < taps.back() + 0.95) {
+      world.Step(kStep);
+      ASSERT_TRUE(panel->ActiveInHierarchy()) << panel->Name() << " closed early, at " << world.Time() - taps.back();
+    }
+    Until(taps.back() + 0.95 + kLate);
+    EXPECT_FALSE(panel->ActiveInHierarchy()) << panel->Name() << " still up";
+  }
+  EXPECT_EQ(seen.size(), std::size(kPromotions)) << "every promotion panel can be shown";
+}
+
+TEST_F(AdScenes, PlayIsStillReachedWhileAPromotionIsShown) {
+  Load("1");
+  For(4);
+  Tap("more_games");
+  Tap("play");
+  EXPECT_EQ(Times("tap play").size(), 1u) << "nothing lies over the way forward\n" << Dump();
+  For(1.3);
+  EXPECT_EQ(Times("scene 2").size(), 1u) << Dump();
+}
+
+TEST_F(AdScenes, TheMenuAsksForAnAdAsItStartsWhenTheChildComesHome) {
+  StartAdManager();
+  EXPECT_TRUE(Lines("ad display show").empty()) << "the first arrival: nothing was loaded yet\n" << Dump();
+  EXPECT_TRUE(Lines("ad video show").empty()) << Dump();
+  EnterEndScreenAndCloseItsAd();
+  For(1);  // the next interstitial loads
+  const size_t before = timeline.size();
+  Tap("home");
+  world.Step(kStep);
+  std::vector<std::string> after = Lines("", before);
+  std::vector<std::string> ads;
+  for (const std::string& line : after)
+    if (line == "scene 1" || line.starts_with("ad display show") || line.starts_with("ad video show")) ads.push_back(line);
+  EXPECT_EQ(ads, (std::vector<std::string>{"scene 1", "ad display show interstitial"})) << Dump();
+  EXPECT_TRUE(PanelUp());
+}
+
+// --- the loading screen ------------------------------------------------------------------
+
+TEST_F(AdScenes, TheLoadingScreenRequestsANativeAdForItsCard) {
+  StartAdManager();
+  AdCalls& ads = *AdCalls::instance;
+  EXPECT_FALSE(ads.NativeAdLoaded());
+  const size_t before = timeline.size();
+  Load("2");
+  world.Step(kStep);
+  EXPECT_EQ(Lines("ad display request native", before), std::vector<std::string>{" " + ads.TestNativeUnit})
+      << "TestAds is on in the menu's ad manager\n"
+      << Dump();
+  EXPECT_EQ(ads.RawImg.get(), world.Find("native_ad"));
+  For(1);
+  EXPECT_TRUE(ads.NativeAdLoaded()) << Dump();
+}
+
+TEST_F(AdScenes, TheLoadingScreenWithoutAnAdManagerRequestsNothing) {
+  Load("2");
+  For(1);
+  EXPECT_TRUE(Lines("ad ").empty()) << Dump();
+  EXPECT_NE(world.Find("native_ad"), nullptr) << "its card is there all the same";
+}
+
+}  // namespace
+}  // namespace pw
