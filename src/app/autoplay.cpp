@@ -50,7 +50,9 @@ void Finger::Tick() {
 
 Autoplay::Autoplay(World& world, const Camera& camera, int playthroughs)
     : world_(world), finger_(world, camera), playthroughs_(playthroughs) {
-  // The crane first: in metal delivery its controls are the live targets, not a button.
+  // An ad over the game comes first; then the crane (in metal delivery its controls are the live
+  // targets, not a button); then the buttons.
+  moves_.push_back(MakeAdCloseMove());
   moves_.push_back(MakeCraneMove());
   moves_.push_back(MakeTapMove());
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "platform/box_shape.h"
@@ -48,7 +49,7 @@ class TapMove : public AutoplayMove {
       if (std::find(kNever.begin(), kNever.end(), button->handler) != kNever.end()) continue;
       Vec3 middle = shape->WorldBox().center;
       if (input.HitTest(middle) != shape) continue;  // something lies in front of it
-      if (o->Id() == last_ && world.Time() < last_time_ + kSameButtonWait) continue;
+      if (RecentlyTapped(o->Id(), world.Time())) continue;
       auto pref = std::find(kPreferred.begin(), kPreferred.end(), button->handler);
       int rank = static_cast<int>(pref - kPreferred.begin());
       if (!best || rank < best_rank) {
@@ -58,14 +59,20 @@ class TapMove : public AutoplayMove {
     }
     if (!best) return false;
     finger.Tap(best->object().Get<BoxShape2D>()->WorldBox().center);
-    last_ = best->object().Id();
-    last_time_ = world.Time();
+    tapped_.push_back({best->object().Id(), world.Time()});
     return true;
   }
 
  private:
-  ObjectId last_;
-  double last_time_ = -1e9;
+  struct Tapped {
+    ObjectId button;
+    double at;
+  };
+  bool RecentlyTapped(ObjectId button, double now) {
+    std::erase_if(tapped_, [now](const Tapped& t) { return now >= t.at + kSameButtonWait; });
+    return std::any_of(tapped_.begin(), tapped_.end(), [button](const Tapped& t) { return t.button == button; });
+  }
+  std::vector<Tapped> tapped_;  // the buttons tapped in the last kSameButtonWait seconds
 };
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include "platform/box_shape.h"
 #include "platform/camera.h"
+#include "platform/input.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
-#include "platform/tap_button.h"
 
 namespace pw {
 
@@ -71,9 +71,7 @@ uint64_t AdPanels::Open(const AdPanelLook& look, std::function<void(bool watched
   SceneObject& close = Child(world_, root, "ad_close", kCloseAt);
   AddSprite(close, video ? kSkipImage : kCloseImage, {1, 1, 1, 1}, {kCloseSize, kCloseSize, 0}, kPanelSortingOrder + 4);
   close.Add<BoxShape2D>().size = {kCloseSize, kCloseSize, 0};
-  auto& button = close.Add<TapButton>();
-  button.target.id = root.Id();
-  button.handler = "Close";
+  close.Add<AdCloseButton>();
 
   root_ = root.Id();
   serial_ = next_serial_++;
@@ -113,6 +111,11 @@ void AdPanels::Reset() {
 }
 
 void AdPanelView::Close() { world().GetSystem<AdPanels>().Close(); }
+
+void AdCloseButton::OnPointerUp() {
+  auto& input = world().GetSystem<PointerInput>();
+  if (input.HitTest(input.PointerWorld()) == object().Get<BoxShape2D>()) world().GetSystem<AdPanels>().Close();
+}
 
 void AdPanelView::Update() {
   auto& panels = world().GetSystem<AdPanels>();

@@ -69,6 +69,15 @@ class AdPanels : public System {
   std::function<void(bool)> closed_;
 };
 
+// The network's own close button. It is not one of the game's tap buttons (a close counts no tap
+// and leaves the game state alone): a press on it that is let go over it closes the panel.
+class AdCloseButton : public Component {
+ public:
+  PW_COMPONENT(AdCloseButton)
+  static void Bind(ClassBuilder<AdCloseButton>&) {}
+  void OnPointerUp() override;
+};
+
 // The component on ad_panel: the close button's handler, and the progress bar of a video.
 class AdPanelView : public Component {
  public:
