@@ -113,44 +113,50 @@ class SimDisplayAd {
 
 namespace {
 
-class SimInterstitial final : public InterstitialAd, public SimDisplayAd {
+// An interstitial or a rewarded ad: the same load and show, with its own look and close.
+template <class Ad>
+class SimFullScreen : public Ad, public SimDisplayAd {
  public:
-  SimInterstitial(SimDisplayAds& net, std::string unit) : SimDisplayAd(net, "interstitial", std::move(unit)) {}
-  ~SimInterstitial() override { Withdraw(); }
+  SimFullScreen(SimDisplayAds& net, const char* kind, std::string unit) : SimDisplayAd(net, kind, std::move(unit)) {}
   void LoadAd(const AdRequest&) override { StartLoad(); }
   bool IsLoaded() const override { return state_ == State::kLoaded; }
   void Show() override {
     if (state_ == State::kDestroyed) return;
-    if (OpenPanel(0, {0.35f, 0.6f, 0.95f, 1}, [this](const AdError& e) { Fire(OnAdFailedToShow, e); }))
-      Later(0, [this] { Fire(OnAdOpening); });
+    if (OpenPanel(WatchSeconds(), Tint(), [this](const AdError& e) { Fire(this->OnAdFailedToShow, e); }))
+      Later(0, [this] { Fire(this->OnAdOpening); });
   }
   void Destroy() override { Withdraw(); }
 
+ protected:
+  virtual float WatchSeconds() = 0;
+  virtual Color Tint() const = 0;
+
  private:
-  void Loaded() override { Fire(OnAdLoaded); }
-  void LoadFailed(const AdError& e) override { Fire(OnAdFailedToLoad, e); }
+  void Loaded() override { Fire(this->OnAdLoaded); }
+  void LoadFailed(const AdError& e) override { Fire(this->OnAdFailedToLoad, e); }
+};
+
+class SimInterstitial final : public SimFullScreen<InterstitialAd> {
+ public:
+  SimInterstitial(SimDisplayAds& net, std::string unit) : SimFullScreen(net, "interstitial", std::move(unit)) {}
+  ~SimInterstitial() override { Withdraw(); }
+
+ private:
+  float WatchSeconds() override { return 0; }
+  Color Tint() const override { return {0.35f, 0.6f, 0.95f, 1}; }
   void Closed(bool) override {
     Later(0, [this] { Fire(OnAdClosed); });
   }
 };
 
-class SimRewarded final : public RewardedAd, public SimDisplayAd {
+class SimRewarded final : public SimFullScreen<RewardedAd> {
  public:
-  SimRewarded(SimDisplayAds& net, std::string unit) : SimDisplayAd(net, "rewarded", std::move(unit)) {}
+  SimRewarded(SimDisplayAds& net, std::string unit) : SimFullScreen(net, "rewarded", std::move(unit)) {}
   ~SimRewarded() override { Withdraw(); }
-  void LoadAd(const AdRequest&) override { StartLoad(); }
-  bool IsLoaded() const override { return state_ == State::kLoaded; }
-  void Show() override {
-    if (state_ == State::kDestroyed) return;
-    if (OpenPanel(options().video_seconds, {0.55f, 0.85f, 0.4f, 1},
-                  [this](const AdError& e) { Fire(OnAdFailedToShow, e); }))
-      Later(0, [this] { Fire(OnAdOpening); });
-  }
-  void Destroy() override { Withdraw(); }
 
  private:
-  void Loaded() override { Fire(OnAdLoaded); }
-  void LoadFailed(const AdError& e) override { Fire(OnAdFailedToLoad, e); }
+  float WatchSeconds() override { return options().video_seconds; }
+  Color Tint() const override { return {0.55f, 0.85f, 0.4f, 1}; }
   void Closed(bool watched) override {
     // Two answers, so a reward handler that destroys this ad also ends the close.
     if (watched) {

@@ -39,9 +39,11 @@ struct AdReward {
   double amount = 0;
 };
 
-class InterstitialAd {
+// What an interstitial and a rewarded ad share: a full-screen ad that is loaded, shown once and
+// then closed.
+class FullScreenAd {
  public:
-  virtual ~InterstitialAd() = default;
+  virtual ~FullScreenAd() = default;
   virtual void LoadAd(const AdRequest& request) = 0;
   virtual bool IsLoaded() const = 0;
   // Shows the loaded ad full-screen; without one, OnAdFailedToShow follows. An ad is shown once.
@@ -55,21 +57,12 @@ class InterstitialAd {
   std::function<void()> OnAdClosed;
 };
 
-class RewardedAd {
- public:
-  virtual ~RewardedAd() = default;
-  virtual void LoadAd(const AdRequest& request) = 0;
-  virtual bool IsLoaded() const = 0;
-  // As an interstitial; the reward is earned only by staying to the end, before OnAdClosed.
-  virtual void Show() = 0;
-  virtual void Destroy() = 0;
+class InterstitialAd : public FullScreenAd {};
 
-  std::function<void()> OnAdLoaded;
-  std::function<void(const AdError&)> OnAdFailedToLoad;
-  std::function<void()> OnAdOpening;
-  std::function<void(const AdError&)> OnAdFailedToShow;
+// As an interstitial; the reward is earned only by staying to the end, before OnAdClosed.
+class RewardedAd : public FullScreenAd {
+ public:
   std::function<void(const AdReward&)> OnUserEarnedReward;
-  std::function<void()> OnAdClosed;
 };
 
 // A banner strip at a fixed place on the screen. It appears when its load succeeds (unless it
