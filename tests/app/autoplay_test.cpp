@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,9 +23,12 @@ TEST(Autoplay, AFirstLaunchPlaysThroughMetalDeliveryAndCompress) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::path trace = dir / "trace.jsonl";
+  // The screenshots stay in the build tree's test output, for a person to look at.
+  fs::path shots = fs::path(PEDALWORKS_TEST_OUTPUT) / "autoplay";
+  fs::remove_all(shots);
   std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --autoplay --until-scene 5 --seconds 300" +
                     " --settings " + (dir / "settings.json").string() + " --trace " + trace.string() +
-                    " 2>/dev/null";
+                    " --shots " + shots.string() + " 2>/dev/null";
   int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -60,6 +64,13 @@ TEST(Autoplay, AFirstLaunchPlaysThroughMetalDeliveryAndCompress) {
   EXPECT_EQ(stamps, 4) << "every sheet pressed";
   EXPECT_TRUE(saw_quit);
   EXPECT_LT(end_time, 200) << "the player does not dawdle";
+
+  std::vector<std::string> pictures;
+  for (const auto& f : fs::directory_iterator(shots)) pictures.push_back(f.path().filename().string());
+  std::sort(pictures.begin(), pictures.end());
+  ASSERT_EQ(pictures.size(), 6u) << "one a second after each scene start, and one at exit";
+  EXPECT_TRUE(pictures[3].starts_with("003_metal_delivery_")) << pictures[3];
+  EXPECT_TRUE(pictures[4].starts_with("004_compress_")) << pictures[4];
 }
 
 }  // namespace
