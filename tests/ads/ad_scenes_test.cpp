@@ -85,14 +85,7 @@ class AdScenes : public ::testing::Test, public WorldListener {
   void For(double seconds) { Until(world.Time() + seconds); }
   // A finger down on the named object where it is now, up again in the next frame.
   void Tap(std::string_view name) {
-    SceneObject* o = world.Find(name);
-    ASSERT_NE(o, nullptr) << "nothing named '" << name << "' to tap";
-    Vec3 at = o->Position();
-    auto& finger = world.GetSystem<PointerInput>();
-    finger.Press(1, at);
-    world.Step(kStep);
-    finger.Release(1, at);
-    world.Step(kStep);
+    testing::Tap(world, name);
   }
   bool PanelUp() { return world.GetSystem<AdPanels>().IsOpen(); }
   // The ad manager of the main menu, with its networks ready and an ad of each kind loaded.

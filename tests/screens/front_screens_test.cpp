@@ -125,14 +125,7 @@ class Game {
 
   // A child's finger on the named object: down on where it is now, up again in the next frame.
   void Tap(std::string_view name) {
-    SceneObject* o = world.Find(name);
-    ASSERT_NE(o, nullptr) << "nothing named '" << name << "' to tap";
-    Vec3 at = o->Position();
-    auto& finger = world.GetSystem<PointerInput>();
-    finger.Press(1, at);
-    world.Step(kStep);
-    finger.Release(1, at);
-    world.Step(kStep);
+    testing::Tap(world, name);
   }
   bool Shown(std::string_view name) const { return world.Find(name) != nullptr; }
   std::optional<std::string> Consent() {

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "platform/input.h"
 #include "platform/world.h"
 
 namespace pw::testing {
@@ -27,6 +30,18 @@ struct Recorder : WorldListener {
     return false;
   }
 };
+
+// A child's finger on the named object: down where it is now, up again in the next frame.
+inline void Tap(World& world, std::string_view name) {
+  SceneObject* o = world.Find(name);
+  ASSERT_NE(o, nullptr) << "nothing named '" << name << "' to tap";
+  Vec3 at = o->Position();
+  auto& finger = world.GetSystem<PointerInput>();
+  finger.Press(1, at);
+  world.Step(kStep);
+  finger.Release(1, at);
+  world.Step(kStep);
+}
 
 struct WorldFixture {
   World world;
