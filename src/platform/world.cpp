@@ -76,9 +76,9 @@ bool World::Leaving(const SceneObject& o) {
 void World::RunStarts() {
   // Starts may add components; those start in this same phase, before their first update.
   for (int round = 0; round < 16 && !pending_start_.empty(); ++round) {
-    std::vector<Component*> batch;
-    batch.swap(pending_start_);
-    for (Component* c : batch) {
+    start_batch_.clear();
+    start_batch_.swap(pending_start_);  // both keep their buffers: no allocation per frame
+    for (Component* c : start_batch_) {
       // A component whose object is on its way out never starts (a second music object that
       // removed itself when it woke does not get to play its song).
       if (c->removed_ || c->started_ || Leaving(*c->object_)) continue;

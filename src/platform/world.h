@@ -222,6 +222,7 @@ class World {
   };
   std::unordered_map<std::string, std::vector<SceneObject*>, NameHash, std::equal_to<>> by_name_;
   std::vector<Component*> pending_start_;
+  std::vector<Component*> start_batch_;  // the starts being run now
   std::vector<ObjectId> pending_object_removal_;
   std::vector<Component*> pending_component_removal_;
   std::vector<Task::Handle> runs_;  // in start order; each run's record is in its frame
