@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kit/verbs.h"
 #include "platform/scene_object.h"
@@ -44,6 +45,18 @@ inline void Write(SceneObject& o, Property property, Vec3 v) {
     case Property::LocalEuler: return o.SetLocalEuler(v);
     case Property::Euler: return o.SetEuler(v);
   }
+}
+
+// A pass ends in the first frame with elapsed + kSlack >= duration (in double). The update
+// compares elapsed with this bound instead, a few units of rounding below duration - kSlack, and
+// makes the exact test only past it: no elapsed time below the bound passes the exact test.
+// Infinite and NaN durations give no bound: every frame makes the exact test.
+double EarliestEnd(float duration) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double d = duration;
+  const double m = std::max(std::fabs(d), kSlack);
+  const double bound = d - kSlack - 4 * (std::nextafter(m, kInf) - m);
+  return std::isnan(bound) ? -kInf : bound;
 }
 
 // Path tweens are moves for the conflict rule.
@@ -99,27 +112,25 @@ bool operator==(const TweenArgs& a, const TweenArgs& b) {
 
 // --- records -----------------------------------------------------------------------------
 
-// What the update touches every frame, packed in one cache line.
+// One tween's record: what starting, beginning, the end of a pass and the conflict rule read.
+// The update itself reads the tween's entry in running_ instead.
 struct TweenRunner::Tween {
   SceneObject* object = nullptr;  // cleared from the lists in OnObjectRemoved before it goes
   Setup* setup = nullptr;
-  double elapsed = 0;      // seconds into the current pass
-  Vec3 from, to;           // start and end value, fixed when the tween begins
-  float duration = 0;      // seconds per pass
-  float inv_duration = 0;  // 1 / duration: the update multiplies
+  Vec3 from, to;       // start and end value, fixed when the tween begins
+  float duration = 0;  // seconds per pass
+  uint32_t slot = 0;   // index of its entry in running_
   TweenKind kind = TweenKind::Move;
   Property property = Property::Position;
   Ease ease = Ease::Linear;
   Loop loop = Loop::None;
-  bool local : 1 = false;    // reads and sets the local position or rotation
-  bool begun : 1 = false;    // start and end are fixed; counts as running for the conflict rule
-  bool waiting : 1 = false;  // counting down its delay (the first one, or again between loop passes)
-  bool reverse : 1 = false;  // on the way back of a ping-pong
-  bool paused : 1 = false;
-  bool dead : 1 = false;     // ended; its record goes back to the pool at the next update
+  bool local : 1 = false;  // reads and sets the local position or rotation
+  bool begun : 1 = false;  // start and end are fixed; counts as running for the conflict rule
+  bool dead : 1 = false;   // ended; its record goes back to the pool at the next update
 };
 
-// The rest of a tween: read when it starts, begins and ends a pass.
+// The rest of a tween: read when it starts, begins and ends a pass. Its strings and vectors keep
+// their buffers when the record is reused.
 struct TweenRunner::Setup {
   Tween* next = nullptr;  // the next tween on the same object, or the next free record
   TweenArgs args;
@@ -140,8 +151,81 @@ struct TweenRunner::Chunk {
   Setup setups[kChunkSize];
 };
 
+// Everything one frame of a moving, scaling or turning tween reads and writes, one cache line per
+// tween, walked front to back in start order. The rest of the tween stays in its record.
+struct alignas(64) TweenRunner::Running {
+  // `mode`: the ease in bits 0-3, the property in bits 4-6, the flags above. Entries of equal mode
+  // are updated by one loop made for that ease and property; any flag sends an entry to the
+  // general path instead.
+  static constexpr uint16_t kDead = 1 << 8;  // ended; skipped until the next compaction
+  static constexpr uint16_t kPaused = 1 << 9;
+  static constexpr uint16_t kWaiting = 1 << 10;  // in its delay (the first, or between loop passes)
+  static constexpr uint16_t kSpecial = 1 << 11;  // a shake or a path: not a line between two values
+  static constexpr uint16_t kFlags = 0xff00;
+  static constexpr uint16_t ModeOf(Ease e, Property p) {
+    return static_cast<uint16_t>(static_cast<unsigned>(e) | static_cast<unsigned>(p) << 4);
+  }
+
+  SceneObject* object = nullptr;
+  Tween* record = nullptr;  // null once an ended tween's record is back in the pool
+  double elapsed = 0;       // seconds into the current pass
+  double end = 0;           // below this elapsed time the pass goes on (see EarliestEnd)
+  Vec3 from, delta;         // start value and end - start, fixed when the tween begins
+  float inv_duration = 0;   // 1 / duration: the update multiplies
+  uint16_t mode = 0;
+  bool reverse = false;     // on the way back of a ping-pong
+
+  Ease Easing() const { return static_cast<Ease>(mode & 0xf); }
+  Property Sets() const { return static_cast<Property>(mode >> 4 & 0x7); }
+};
+
+namespace {
+
+using Running = TweenRunner::Running;
+
+// One frame of an entry that is under way and flagged with nothing: false when its pass may end
+// this frame (its elapsed time already counted), which the caller takes out of line.
+inline bool StepStraight(Running& e, double dt, Ease ease, Property property) {
+  // An inactive object's tweens stand still. The flag sits on a cache line of the object that the
+  // write below touches anyway.
+  SceneObject& o = *e.object;
+  if (!o.ActiveInHierarchy()) return true;
+  const double elapsed = e.elapsed + dt;
+  e.elapsed = elapsed;
+  if (elapsed >= e.end) [[unlikely]] return false;
+  float p = static_cast<float>(elapsed) * e.inv_duration;
+  if (e.reverse) p = 1 - p;  // the forward curve played backwards
+  Write(o, property, e.from + e.delta * kit::Apply(ease, p));
+  return true;
+}
+
+// A run of neighbouring entries of one ease and property, the curve and the setter inlined: one
+// call for all of them instead of a choice of curve and setter per tween. Stops at the end of the
+// run or where StepStraight does. Runs no game code.
+template <Ease E, Property P>
+Running* UpdateRun(Running* e, Running* end, double dt) {
+  constexpr uint16_t mode = Running::ModeOf(E, P);
+  for (; e != end && e->mode == mode; ++e)
+    if (!StepStraight(*e, dt, E, P)) break;
+  return e;
+}
+
+using RunUpdater = Running* (*)(Running*, Running*, double);
+constexpr size_t kProperties = 5;
+
+template <size_t... I>
+constexpr std::array<RunUpdater, sizeof...(I)> MakeRunUpdaters(std::index_sequence<I...>) {
+  return {&UpdateRun<static_cast<Ease>(I / kProperties), static_cast<Property>(I % kProperties)>...};
+}
+// By ease x kProperties + property.
+constexpr auto kRunUpdaters = MakeRunUpdaters(std::make_index_sequence<kEaseTable.size() * kProperties>{});
+
+}  // namespace
+
 TweenRunner::TweenRunner(World& world) : world_(world) {
-  static_assert(sizeof(Tween) <= 64, "one cache line per running tween");
+  static_assert(sizeof(Running) == 64, "one cache line per running tween");
+  static_assert(kEaseTable.size() <= 16 && kProperties <= 8, "ease and property share a mode's low byte");
+  static_assert(static_cast<size_t>(Property::Euler) + 1 == kProperties, "a run updater for every property");
 }
 TweenRunner::~TweenRunner() = default;
 
@@ -197,11 +281,39 @@ void TweenRunner::Unlink(Tween& t) {
   }
 }
 
-void TweenRunner::Kill(Tween& t) {
-  if (t.dead) return;
+// The record and its entry are ended; both stay until the next update (see Compact).
+void TweenRunner::MarkDead(Tween& t) {
   t.dead = true;
   --live_;
+  running_[t.slot].mode |= Running::kDead;
+  ++dead_entries_;
+}
+
+void TweenRunner::Kill(Tween& t) {
+  if (t.dead) return;
+  MarkDead(t);
   Unlink(t);
+}
+
+// Drops the entries of ended tweens, keeping the start order, and pools their records. Only
+// when they make up a quarter of the entries: until then the update skips them for the price of
+// a flag test, and a tween ending now and then does not make every frame move every entry.
+void TweenRunner::Compact() {
+  size_t w = 0;
+  for (size_t k = 0; k < running_.size(); ++k) {
+    Running& e = running_[k];
+    if (e.mode & Running::kDead) {
+      if (e.record) Release(*e.record);
+      continue;
+    }
+    if (w != k) {
+      running_[w] = e;
+      e.record->slot = static_cast<uint32_t>(w);
+    }
+    ++w;
+  }
+  running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(w), running_.end());
+  dead_entries_ = 0;
 }
 
 // --- starting ----------------------------------------------------------------------------
@@ -245,15 +357,26 @@ void TweenRunner::Start(TweenKind kind, SceneObject& object, const TweenParams& 
   list.last = &t;
   ++live_;
 
+  // Appended: the entries stay in start order, which decides who writes last and whose
+  // completion handler runs first.
+  t.slot = static_cast<uint32_t>(running_.size());
+  Running& e = running_.emplace_back();
+  e.object = &object;
+  e.record = &t;
+  // (An ease outside the table is applied as the identity, as kit::Apply does.)
+  const bool known_ease = static_cast<size_t>(t.ease) < kEaseTable.size();
+  e.mode = Running::ModeOf(known_ease ? t.ease : Ease::Linear, t.property);
+  if (kind == TweenKind::ShakeScale || kind == TweenKind::Path) e.mode |= Running::kSpecial;
+
   if (params.delay > 0) {
-    t.waiting = true;
+    e.mode |= Running::kWaiting;
     s.wait = params.delay;
   } else if (!Begin(t)) {
     Kill(t);
-    Release(t);  // never listed in order_
-    return;
+    running_.pop_back();  // still the last entry: Begin starts nothing
+    --dead_entries_;
+    Release(t);
   }
-  order_.push_back(&t);
 }
 
 // The conflict rule, then the start and end values and the duration. False: the tween is dropped.
@@ -317,39 +440,51 @@ bool TweenRunner::Begin(Tween& t) {
       break;
     }
   }
+  Running& e = running_[t.slot];
+  e.from = t.from;
+  e.delta = t.to - t.from;
   // A speed gives the duration from the straight-line distance between start and end.
-  t.duration = s.speed > 0 && t.kind != TweenKind::ShakeScale ? Length(t.to - t.from) / s.speed : s.time;
-  t.inv_duration = t.duration > 0 ? 1 / t.duration : 0;
+  const bool by_speed = s.speed > 0 && t.kind != TweenKind::ShakeScale;
+  const float duration = by_speed ? Length(t.to - t.from) / s.speed : s.time;
+  t.duration = duration;
+  e.end = EarliestEnd(duration);
+  e.inv_duration = duration > 0 ? 1 / duration : 0;
+  e.elapsed = 0;
+  e.mode &= ~Running::kWaiting;
   t.begun = true;
-  t.waiting = false;
-  t.elapsed = 0;
   return true;
 }
 
 // --- advancing ---------------------------------------------------------------------------
 
-// One frame of one tween. Kept small so that it inlines into the update loop; delays, ends of
-// passes, shakes and paths go out of line.
-// False on the common path, which only sets the property; true when it went out of line, where
-// game code (a completion handler) may have run.
-inline bool TweenRunner::Advance(Tween& t, double dt) {
-  if (t.waiting) [[unlikely]] {
-    EndDelay(t, dt);
-    return true;
+// One frame of the tween at `slot`, of any kind and state but ended or paused, on an active
+// object. LateUpdate has the common case (a straight line, under way) inline; this is the rest.
+// A completion handler may run, which may start tweens: entries may then have moved in memory.
+void TweenRunner::Advance(size_t slot, double dt) {
+  Running& e = running_[slot];
+  if (e.mode & Running::kWaiting) {
+    EndDelay(*e.record, dt);
+    return;
   }
-  t.elapsed += dt;
-  if (t.elapsed + kSlack >= t.duration) [[unlikely]] {
+  e.elapsed += dt;
+  AdvanceCounted(slot);
+}
+
+// The rest of the frame once its time is counted in elapsed.
+void TweenRunner::AdvanceCounted(size_t slot) {
+  Running& e = running_[slot];
+  Tween& t = *e.record;
+  if (e.elapsed + kSlack >= t.duration) {
     EndPass(t);
-    return true;
+    return;
   }
-  float p = static_cast<float>(t.elapsed) * t.inv_duration;
-  if (t.reverse) p = 1 - p;  // the forward curve played backwards
-  if (t.kind == TweenKind::ShakeScale || t.kind == TweenKind::Path) [[unlikely]] {
+  float p = static_cast<float>(e.elapsed) * e.inv_duration;
+  if (e.reverse) p = 1 - p;  // the forward curve played backwards
+  if (e.mode & Running::kSpecial) {
     ApplyShakeOrPath(t, p);
-    return true;
+    return;
   }
-  Write(*t.object, t.property, t.from + (t.to - t.from) * kit::Apply(t.ease, p));
-  return false;
+  Write(*e.object, e.Sets(), e.from + e.delta * kit::Apply(e.Easing(), p));
 }
 
 // Counts the delay down. When it has passed, the tween begins (if this was its first delay) and
@@ -358,13 +493,13 @@ void TweenRunner::EndDelay(Tween& t, double dt) {
   Setup& s = *t.setup;
   s.wait -= dt;
   if (s.wait > kSlack) return;
-  t.waiting = false;
+  running_[t.slot].mode &= ~Running::kWaiting;
   if (!t.begun && !Begin(t)) {
     Kill(t);
     return;
   }
-  t.elapsed = std::max(0.0, -s.wait) - dt;
-  Advance(t, dt);
+  running_[t.slot].elapsed = std::max(0.0, -s.wait) - dt;
+  Advance(t.slot, dt);
 }
 
 void TweenRunner::ApplyShakeOrPath(Tween& t, float p) {
@@ -386,22 +521,23 @@ void TweenRunner::ApplyShakeOrPath(Tween& t, float p) {
 void TweenRunner::EndPass(Tween& t) {
   Setup& s = *t.setup;
   SceneObject& object = *t.object;
-  Write(object, t.property, t.reverse ? t.from : t.to);
+  Running& e = running_[t.slot];
+  Write(object, t.property, e.reverse ? t.from : t.to);
   switch (t.loop) {
     case Loop::None:
       Kill(t);
       break;
     case Loop::Loop:
       Write(object, t.property, t.from);
-      t.elapsed = 0;
+      e.elapsed = 0;
       if (s.delay > 0) {
-        t.waiting = true;
+        e.mode |= Running::kWaiting;
         s.wait = s.delay;
       }
       break;
     case Loop::PingPong:
-      t.reverse = !t.reverse;
-      t.elapsed = 0;
+      e.reverse = !e.reverse;
+      e.elapsed = 0;
       break;
   }
   // Last, as the handler may start, pause or remove tweens (this one too). The record stays put
@@ -413,33 +549,48 @@ void TweenRunner::EndPass(Tween& t) {
 }
 
 void TweenRunner::LateUpdate() {
+  if (dead_entries_ > 0 && dead_entries_ * 4 >= running_.size()) Compact();
   const double dt = world_.DeltaTime();
   // Tweens started during this loop (by completion handlers) are appended past `n` and first
-  // advance next frame. Dead records are dropped from the order and pooled as the loop meets them.
-  const size_t n = order_.size();
-  Tween** list = order_.data();  // again after game code ran: it may have started tweens
-  size_t w = 0;
-  for (size_t k = 0; k < n; ++k) {
-    Tween* t = list[k];
-    if (t->dead) {
-      Release(*t);
-      continue;
-    }
-    list[w++] = t;
-    if (t->paused) continue;
-    // An object removed this frame still has its tweens until the frame ends.
-    if (!t->object->ActiveInHierarchy()) continue;
-    if (Advance(*t, dt)) [[unlikely]] {
-      list = order_.data();
-      if (t->dead) {
-        --w;
-        Release(*t);
+  // advance next frame. Game code (a completion handler) only runs out of line, in Advance and
+  // AdvanceCounted; after them the entries are reached again by index, as new ones may have moved
+  // them in memory.
+  const size_t n = running_.size();
+  for (size_t k = 0; k < n;) {
+    Running& e = running_[k];
+    if (e.mode & Running::kFlags) [[unlikely]] {
+      if (e.mode & Running::kDead) {
+        if (e.record) {
+          Release(*e.record);
+          e.record = nullptr;
+        }
+        ++k;
+        continue;
       }
+      // An object removed this frame still has its tweens until the frame ends.
+      if (!(e.mode & Running::kPaused) && e.object->ActiveInHierarchy()) Advance(k, dt);
+    } else if (k + 1 < n && running_[k + 1].mode == e.mode) {
+      // The run of entries from k with this ease and property, up to one whose pass may end.
+      Running* const first = running_.data();
+      const uint16_t mode = e.mode;
+      const RunUpdater update = kRunUpdaters[(mode & 0xf) * kProperties + (mode >> 4)];
+      k = static_cast<size_t>(update(first + k, first + n, dt) - first);
+      if (k == n || first[k].mode != mode) continue;
+      AdvanceCounted(k);
+    } else if (StepStraight(e, dt, e.Easing(), e.Sets())) {
+      ++k;  // alone of its kind here: not worth a call
+      continue;
+    } else {
+      AdvanceCounted(k);
     }
+    // Went out of line: a tween that ended here gives its record back at once.
+    Running& after = running_[k];
+    if ((after.mode & Running::kDead) && after.record) {
+      Release(*after.record);
+      after.record = nullptr;
+    }
+    ++k;
   }
-  const size_t m = order_.size();
-  for (size_t k = n; k < m; ++k) order_[w++] = order_[k];
-  order_.resize(w);
 }
 
 void TweenRunner::OnObjectRemoved(SceneObject& object) {
@@ -450,8 +601,7 @@ void TweenRunner::OnObjectRemoved(SceneObject& object) {
   for (Tween* t = list.first; t;) {
     Tween* next = t->setup->next;
     t->setup->next = nullptr;
-    t->dead = true;
-    --live_;
+    MarkDead(*t);
     t = next;
   }
   list.first = list.last = nullptr;
@@ -460,11 +610,11 @@ void TweenRunner::OnObjectRemoved(SceneObject& object) {
 // --- pause, resume, remove, queries ------------------------------------------------------
 
 void TweenRunner::Pause(SceneObject& object) {
-  for (Tween* t = ListOf(object)->first; t; t = t->setup->next) t->paused = true;
+  for (Tween* t = ListOf(object)->first; t; t = t->setup->next) running_[t->slot].mode |= Running::kPaused;
 }
 
 void TweenRunner::Resume(SceneObject& object) {
-  for (Tween* t = ListOf(object)->first; t; t = t->setup->next) t->paused = false;
+  for (Tween* t = ListOf(object)->first; t; t = t->setup->next) running_[t->slot].mode &= ~Running::kPaused;
 }
 
 void TweenRunner::RemoveFirst(SceneObject& object) {
@@ -488,7 +638,7 @@ int TweenRunner::Count(const SceneObject& object, TweenKind kind) const {
 int TweenRunner::PausedCount(const SceneObject& object) const {
   int n = 0;
   if (const ObjectTweens* list = ListOf(object))
-    for (Tween* t = list->first; t; t = t->setup->next) n += t->paused;
+    for (Tween* t = list->first; t; t = t->setup->next) n += (running_[t->slot].mode & Running::kPaused) != 0;
   return n;
 }
 

@@ -140,6 +140,9 @@ class TweenRunner : public System {
   void LateUpdate() override;
   void OnObjectRemoved(SceneObject& object) override;
 
+  // What the update reads and writes of one tween (defined with the update in tween.cpp).
+  struct Running;
+
  private:
   struct Tween;
   struct Setup;
@@ -155,11 +158,14 @@ class TweenRunner : public System {
   Tween& Allocate();
   void Release(Tween& t);
   bool Begin(Tween& t);
-  bool Advance(Tween& t, double dt);
+  void Advance(size_t slot, double dt);
+  void AdvanceCounted(size_t slot);
   void EndDelay(Tween& t, double dt);
   void ApplyShakeOrPath(Tween& t, float p);
   void EndPass(Tween& t);
   void Kill(Tween& t);
+  void MarkDead(Tween& t);
+  void Compact();
   ObjectTweens* ListOf(const SceneObject& object);
   const ObjectTweens* ListOf(const SceneObject& object) const;
   void Unlink(Tween& t);
@@ -167,7 +173,10 @@ class TweenRunner : public System {
   World& world_;
   std::vector<std::unique_ptr<Chunk>> chunks_;  // records never move: handlers may start tweens
   Tween* free_ = nullptr;
-  std::vector<Tween*> order_;  // every live record in start order, plus dead ones not yet reaped
+  // What the update reads of every live tween, in start order, plus the entries of ended ones
+  // until the next compaction. Entries move when it compacts; a record knows its entry's index.
+  std::vector<Running> running_;
+  size_t dead_entries_ = 0;  // ended entries still in running_
   std::vector<ObjectTweens> by_object_;
   int live_ = 0;
 };

@@ -92,20 +92,22 @@ class SceneObject {
   void DetachFromParent();
 
   World& world_;
-  ObjectId id_;
-  std::string name_;
-  std::string tag_;
-  SceneObject* parent_ = nullptr;
-  std::vector<SceneObject*> children_;
+  // What a running tween touches every frame, side by side: the position it writes, the flags
+  // that write reads, and the children a move marks dirty.
   Vec3 local_position_;
+  mutable bool world_dirty_ = true;
+  bool active_in_hierarchy_ = true;
+  bool active_self_ = true;
+  bool pending_removal_ = false;
+  std::vector<SceneObject*> children_;
   Vec3 local_euler_;  // as set; read back wrapped
   Vec3 local_scale_{1, 1, 1};
+  ObjectId id_;
+  SceneObject* parent_ = nullptr;
+  std::string name_;
+  std::string tag_;
   mutable Mat4 world_matrix_;
-  mutable bool world_dirty_ = true;
-  bool active_self_ = true;
-  bool active_in_hierarchy_ = true;
   bool survives_ = false;
-  bool pending_removal_ = false;
   bool staged_ = false;  // made by a scene load that is not committed yet
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -163,10 +163,14 @@ TEST(AdDisplayNetwork, EveryKindOfLoadAnswersAfterTheLatencyWithFillOrTheRightEr
           rig.display(), row.unit, [&] { got = "loaded", at = rig.world.Time(); },
           [&](const AdError& e) { got = "error " + std::to_string(e.code), at = rig.world.Time(); });
       rig.Until(std::isinf(row.latency) ? 60 : row.latency - kStep);
-      if (!std::isinf(row.latency)) EXPECT_EQ(got, "nothing") << "answered early, at " << at;
+      if (!std::isinf(row.latency)) {
+        EXPECT_EQ(got, "nothing") << "answered early, at " << at;
+      }
       rig.Until(std::isinf(row.latency) ? 120 : row.latency + 2 * kStep);
       EXPECT_EQ(got, row.want);
-      if (at >= 0) EXPECT_NEAR(at, row.latency, 1.5 * kStep);
+      if (at >= 0) {
+        EXPECT_NEAR(at, row.latency, 1.5 * kStep);
+      }
     }
 }
 
@@ -522,7 +526,9 @@ TEST(AdVideoShow, AVideoIsSkippedWatchedOrFailedAndComesBackAfterwards) {
     rig.Frames(2);
     ASSERT_FALSE(ears.heard.empty());
     EXPECT_EQ(ears.heard.back(), row.want);
-    if (row.close_after >= 0) EXPECT_EQ(ears.heard.front(), "start video");
+    if (row.close_after >= 0) {
+      EXPECT_EQ(ears.heard.front(), "start video");
+    }
     if (row.ready) {
       rig.Until(rig.world.Time() + 0.55);
       EXPECT_TRUE(rig.video().IsReady()) << "the placement fills again one latency later";
