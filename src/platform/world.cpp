@@ -118,20 +118,25 @@ void World::Resume(Task::Handle h) {
   h.resume();
   run.executing = false;
   current_run_ = outer;
-  if (promise.failed) {
-    promise.failed = false;
-    std::exception_ptr e = std::exchange(promise.error, nullptr);
-    std::string where = std::string(run.owner->Class().name) + "." + (run.name.empty() ? "sequence" : run.name);
-    try {
-      std::rethrow_exception(e);
-    } catch (const ScriptStop& s) {
-      Warn(where + ": " + s.what() + "; the sequence stops at this step");
-    } catch (const std::exception& s) {
-      Warn(where + ": " + s.what());
-    }
-    Kill(run);
-  }
+  if (promise.failed) [[unlikely]]
+    Stopped(promise);
   if (h.done()) Kill(run);
+}
+
+// A step that could not go on: the line for the log, and the run ends.
+void World::Stopped(Task::promise_type& promise) {
+  SequenceRun& run = promise.run;
+  promise.failed = false;
+  std::exception_ptr e = std::exchange(promise.error, nullptr);
+  std::string where = std::string(run.owner->Class().name) + "." + (run.name.empty() ? "sequence" : run.name);
+  try {
+    std::rethrow_exception(e);
+  } catch (const ScriptStop& s) {
+    Warn(where + ": " + s.what() + "; the sequence stops at this step");
+  } catch (const std::exception& s) {
+    Warn(where + ": " + s.what());
+  }
+  Kill(run);
 }
 
 void World::RunSequences() {

@@ -203,6 +203,7 @@ class World {
   void RunDelayedCalls();
   void FlushRemovals();
   void Resume(Task::Handle h);
+  [[gnu::noinline]] void Stopped(Task::promise_type& promise);
   void KillRunsOf(const Component& c);
   void ReapRuns();
   void Kill(SequenceRun& run);
