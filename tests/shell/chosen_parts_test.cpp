@@ -43,8 +43,11 @@ TEST_F(ChosenParts, ShowsExactlyTheChosenBottleAndTyrePair) {
     GameManager::Instance().bottles = c.bottles;
     ShowChosenParts();
     EXPECT_EQ(Visible(), c.visible) << "tyres " << c.tyres << ", bottles " << c.bottles;
-    for (auto* o : world.AllObjects())
-      if (o->LocalScale().x != 0) EXPECT_EQ(o->LocalScale(), (Vec3{1, 1, 0})) << o->Name() << ": z becomes 0";
+    for (auto* o : world.AllObjects()) {
+      if (o->LocalScale().x != 0) {
+        EXPECT_EQ(o->LocalScale(), (Vec3{1, 1, 0})) << o->Name() << ": z becomes 0";
+      }
+    }
     for (auto* o : world.AllObjects()) world.Destroy(*o);
     Frames(1);
   }
