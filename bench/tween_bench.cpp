@@ -30,55 +30,44 @@ void Items(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// N objects, each with one running move tween on its local position. `mixed`: neighbours on
+// different curves (each of the seven in turn) and every sixteenth object's tweens paused, so the
+// runner cannot take long runs of one kind at once.
+struct MovingDots {
+  pw::World world;
+  pw::kit::TweenRunner& runner = world.GetSystem<pw::kit::TweenRunner>();
+  MovingDots(int n, bool mixed) {
+    world.echo_log = false;
+    for (int k = 0; k < n; ++k) {
+      pw::SceneObject& o = world.CreateObject("dot");
+      o.SetLocalPosition(StartOf(k));
+      const auto ease = mixed ? static_cast<pw::kit::Ease>(k % pw::kit::kEaseTable.size()) : pw::kit::Ease::OutBack;
+      runner.Move(o, {.to = EndOf(k), .time = kDuration, .ease = ease, .local = true});
+      if (mixed && k % 16 == 15) runner.Pause(o);
+    }
+    world.Step(kDt);  // sets the frame time the runner reads
+  }
+};
+
 // The game's runner: LateUpdate is the tweens' part of a frame.
 void BM_TweenRunnerMoves(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  pw::World world;
-  world.echo_log = false;
-  auto& runner = world.GetSystem<pw::kit::TweenRunner>();
-  for (int k = 0; k < n; ++k) {
-    pw::SceneObject& o = world.CreateObject("dot");
-    o.SetLocalPosition(StartOf(k));
-    runner.Move(o, {.to = EndOf(k), .time = kDuration, .ease = pw::kit::Ease::OutBack, .local = true});
-  }
-  world.Step(kDt);  // sets the frame time the runner reads
-  for (auto _ : state) runner.LateUpdate();
+  MovingDots dots(static_cast<int>(state.range(0)), false);
+  for (auto _ : state) dots.runner.LateUpdate();
   Items(state);
 }
 BENCHMARK(BM_TweenRunnerMoves)->Arg(1000)->Arg(10000)->Arg(100000);
 
-// The same moves with neighbours on different curves (each of the seven in turn) and every
-// sixteenth object's tweens paused: the runner cannot take long runs of one kind at once here.
 void BM_TweenRunnerMixedEases(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  pw::World world;
-  world.echo_log = false;
-  auto& runner = world.GetSystem<pw::kit::TweenRunner>();
-  for (int k = 0; k < n; ++k) {
-    pw::SceneObject& o = world.CreateObject("dot");
-    o.SetLocalPosition(StartOf(k));
-    const auto ease = static_cast<pw::kit::Ease>(k % pw::kit::kEaseTable.size());
-    runner.Move(o, {.to = EndOf(k), .time = kDuration, .ease = ease, .local = true});
-    if (k % 16 == 15) runner.Pause(o);
-  }
-  world.Step(kDt);
-  for (auto _ : state) runner.LateUpdate();
+  MovingDots dots(static_cast<int>(state.range(0)), true);
+  for (auto _ : state) dots.runner.LateUpdate();
   Items(state);
 }
 BENCHMARK(BM_TweenRunnerMixedEases)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // The whole frame of the world with those tweens (it also walks the N objects for their hooks).
 void BM_TweenWorldStep(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  pw::World world;
-  world.echo_log = false;
-  auto& runner = world.GetSystem<pw::kit::TweenRunner>();
-  for (int k = 0; k < n; ++k) {
-    pw::SceneObject& o = world.CreateObject("dot");
-    o.SetLocalPosition(StartOf(k));
-    runner.Move(o, {.to = EndOf(k), .time = kDuration, .ease = pw::kit::Ease::OutBack, .local = true});
-  }
-  for (auto _ : state) world.Step(kDt);
+  MovingDots dots(static_cast<int>(state.range(0)), false);
+  for (auto _ : state) dots.world.Step(kDt);
   Items(state);
 }
 BENCHMARK(BM_TweenWorldStep)->Arg(1000)->Arg(10000)->Arg(100000);
