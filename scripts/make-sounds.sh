@@ -101,3 +101,23 @@ done
 sox "${bparts[@]}" "$tmp/bass.wav"
 sox -m -v 0.8 "$tmp/melody.wav" -v 0.5 "$tmp/bass.wav" "$tmp/music_raw.wav"
 sox "$tmp/music_raw.wav" "${fmt[@]}" "$out/music.wav" gain -n -10
+
+# --- melting, shaping and freezing ---
+
+# fire: the furnace's soft roar with a little crackle, 1 s with soft edges so it can loop.
+tone f1 brownnoise 0 1 lowpass 500
+tone f2 pinknoise 0 1 highpass 2000 tremolo 17 90 vol 0.25
+sox -m "$tmp/f1.wav" "$tmp/f2.wav" "$tmp/f.wav"
+sox "$tmp/f.wav" "${fmt[@]}" "$out/fire.wav" tremolo 3 30 fade q 0.03 1 0.03 gain -n -10
+
+# ok: the melt is done, a bright two-note chime (G5 then C6).
+tone o1 pluck G5 0.5 fade q 0.002 0.5 0.35
+tone o2 pluck C6 0.6 fade q 0.002 0.6 0.45
+sox "$tmp/o1.wav" "$tmp/o2.wav" "$tmp/o12.wav" splice -q 0.12
+sox "$tmp/o12.wav" "${fmt[@]}" "$out/ok.wav" reverb 20 gain -n -6
+
+# material: the press head shaping the bar, a muffled grinding that loops in 1 s.
+tone a1 brownnoise 0 1 bandpass 300 200h
+tone a2 sawtooth 90 1 lowpass 300 vol 0.3
+sox -m "$tmp/a1.wav" "$tmp/a2.wav" "$tmp/a.wav"
+sox "$tmp/a.wav" "${fmt[@]}" "$out/material.wav" tremolo 8 50 fade q 0.02 1 0.02 gain -n -12

@@ -34,6 +34,9 @@
 #include "stages/buttons.h"
 #include "stages/collision_script.h"
 #include "stages/compress.h"
+#include "stages/freezing.h"
+#include "stages/melting.h"
+#include "stages/shaping.h"
 #include "stages/metal_delivery.h"
 
 namespace pw::app {
@@ -62,6 +65,10 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<collision_script>();
   r.Register<buttons>();
   r.Register<compress>();
+  // Factory stages: melting, shaping and freezing.
+  r.Register<melting>();
+  r.Register<shaping>();
+  r.Register<freezing>();
   // Effects.
   r.Register<ButtonEffect>();
   r.Register<ArrowEffect>();

@@ -1,0 +1,129 @@
+#include "stages/shaping.h"
+
+#include <array>
+#include <string_view>
+
+#include "kit/ad_request.h"
+#include "kit/machine_loop.h"
+#include "kit/tween.h"
+#include "kit/verbs.h"
+
+namespace pw {
+
+namespace {
+
+using kit::Ease;
+
+// Local positions (z unchanged): a bar waits under the press head at the machine position, and a
+// shaped bar leaves to x 7, out of view.
+constexpr float kMachineX = 0.47f, kMachineY = -1.49f;
+constexpr float kExitX = 7;
+constexpr float kFeedTime = 2;  // seconds a bar takes on the belt
+
+// The press head's two targets. By the rotate rule the head at its rest of -54 degrees (306)
+// turns clockwise to 110 while it presses, then on clockwise back to its rest: once round.
+constexpr float kHeadPress = -250, kHeadRest = -54;
+
+// Which bar and mark each cycle takes.
+struct ShapeCycle {
+  std::string_view mark;   // the progress mark popped up
+  std::string_view piece;  // the shaped bar sent out
+  std::string_view next;   // the bar brought in; empty in the last cycle
+};
+constexpr std::array<ShapeCycle, 5> kCycles{{
+    {"fill1", "b1", "b2"},
+    {"fill2", "b2", "b3"},
+    {"fill3", "b3", "b4"},
+    {"fill4", "b4", "b5"},
+    {"fill5", "b5", {}},
+}};
+
+void BringIn(std::string_view bar) {
+  kit::MoveTween(bar, {.x = kMachineX, .y = kMachineY, .time = kFeedTime, .local = true});
+}
+
+}  // namespace
+
+void shaping::Start() {
+  kit::RequestStageAd(kit::StageAd::CallHeron);
+  kit::StartMachineLoop(*this);
+  kit::Start(*this, "strt");
+  kit::Play("machine_s");
+}
+
+Task shaping::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound::None); }
+
+Task shaping::strt() {
+  co_await Wait(0.1f);
+  BringIn(kCycles[0].piece);
+  co_await Wait(kFeedTime);
+  kit::StopMachineLoop(*this);
+  kit::Stop("machine_s");
+  kit::EnableButton("wheel", true);
+  kit::ShowHint("ind_wheel");
+}
+
+void shaping::wheel() {
+  ++count;
+  static constexpr std::array<std::string_view, 5> kActions{"action1", "action2", "action3", "action4", "action5"};
+  if (count < 1 || count > 5) return;
+  // One cycle at a time.
+  kit::EnableButton("wheel", false);
+  kit::HideHint("ind_wheel");
+  kit::Start(*this, kActions[count - 1]);
+}
+
+void shaping::celebrations() { kit::Celebrate(); }
+
+Task shaping::action1() { return Cycle(0); }
+Task shaping::action2() { return Cycle(1); }
+Task shaping::action3() { return Cycle(2); }
+Task shaping::action4() { return Cycle(3); }
+Task shaping::action5() { return Cycle(4); }
+
+Task shaping::Cycle(int cycle) {
+  const ShapeCycle& c = kCycles[cycle];
+  co_await Wait(0.1f);
+
+  // The wheel turns (from its rest of 0 the rule makes target 500 a turn of +140 degrees), then
+  // the head presses round while the sparks fly.
+  kit::RotateTween("wheel", {.z = 500, .time = 1.5f, .local = true});
+  co_await Wait(1);
+  kit::PlayParticles("mat_p");
+  kit::Play("mat_s");
+  kit::RotateTween("p22", {.z = kHeadPress, .time = 3, .local = true});
+  co_await Wait(3);
+
+  kit::ScaleTween(c.mark, {.x = 1, .y = 1, .time = 0.4f, .ease = Ease::OutBounce, .local = true});
+  kit::Play("pop_s");
+  co_await Wait(0.5f);
+
+  kit::RotateTween("p22", {.z = kHeadRest, .time = 0.1f, .local = true});
+  kit::StopParticles("mat_p");
+  kit::Stop("mat_s");
+  kit::SetLocalRotation("wheel", {0, 0, 0});
+  co_await Wait(1);
+
+  // The shaped bar leaves; the next one follows a little behind it.
+  kit::MoveTween(c.piece, {.x = kExitX, .y = kMachineY, .time = kFeedTime, .local = true});
+  kit::StartMachineLoop(*this);
+  kit::Play("machine_s");
+  if (!c.next.empty()) {
+    co_await Wait(0.8f);
+    BringIn(c.next);
+    co_await Wait(kFeedTime);
+    kit::StopMachineLoop(*this);
+    kit::Stop("machine_s");
+    kit::EnableButton("wheel", true);
+    kit::ShowHint("ind_wheel");
+    co_return;
+  }
+  // The last bar is out: celebrate, then on to freezing. The belt keeps running until then.
+  co_await Wait(1);
+  kit::Stop("machine_s");
+  celebrations();
+  co_await Wait(2.5f);
+  kit::LoadScene(7);
+}
+
+}  // namespace pw
