@@ -1,0 +1,188 @@
+// Shaping played on the real scene file through taps on the press wheel only; the checks read the
+// timeline (sounds, particles, taps, the ad request, the scene load request) and where things
+// stand at game times.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "stages/shaping.h"
+#include "support/stage_fixture.h"
+
+namespace pw {
+namespace {
+
+using testing::kFrame;
+using testing::kSlack;
+
+constexpr double kReady = 2.1;  // the wheel takes its first tap
+constexpr float kMachineX = 0.47f, kExitX = 7, kBeltY = -1.49f;
+constexpr float kHeadRestRead = 306;  // -54 degrees, read back in [0, 360)
+
+class Shaping : public testing::StageFixture {
+ protected:
+  Shaping() : StageFixture(6) {}
+  shaping& Stage() { return *Obj("shaping").Get<shaping>(); }
+  bool At(std::string_view bar, float x) {
+    const Vec3 p = Obj(bar).LocalPosition();
+    return std::fabs(p.x - x) < 1e-4f && std::fabs(p.y - kBeltY) < 1e-4f;
+  }
+};
+
+TEST_F(Shaping, AsksForTheAdFirstThenBringsTheFirstBarAndWaitsForTheWheel) {
+  ASSERT_EQ(refusal, "");
+  testing::StageEvents ev(world);
+  bool sequences_before_ad = true;
+  ads.on_call = [&] {
+    sequences_before_ad = world.IsSequenceRunning(Stage(), "strt") || world.IsSequenceRunning(Stage(), "machine_loop");
+  };
+  Until(1.0);
+  Tap("wheel");  // too early: nothing
+  Until(kReady - 2 * kFrame);
+  EXPECT_FALSE(Button("wheel").enabled);
+  EXPECT_FALSE(Shown("ind_wheel"));
+  Until(kReady + kSlack);
+  EXPECT_TRUE(Button("wheel").enabled);
+  EXPECT_TRUE(Shown("ind_wheel"));
+  EXPECT_EQ(Stage().count, 0) << "the early tap was not a turn";
+  EXPECT_TRUE(At("b1", kMachineX));
+  EXPECT_EQ(ads.calls.size(), 1u);
+  EXPECT_FALSE(sequences_before_ad) << "the ad is asked for before the intro starts";
+  const auto hum = ev.Times("machine_s", "play");
+  ASSERT_EQ(hum.size(), 1u);
+  EXPECT_NEAR(hum[0], 0, kSlack);
+  const auto quiet = ev.Times("machine_s", "stop");
+  ASSERT_EQ(quiet.size(), 1u);
+  EXPECT_NEAR(quiet[0], kReady, kSlack);
+  for (const char* mark : {"fill1", "fill2", "fill3", "fill4", "fill5"}) EXPECT_FALSE(Shown(mark)) << mark;
+}
+
+// The mark each tap pops, the bar it sends out and the bar it brings in (none after the fifth).
+struct CycleRow {
+  const char *mark, *piece, *next;
+};
+constexpr CycleRow kCycles[] = {
+    {"fill1", "b1", "b2"}, {"fill2", "b2", "b3"}, {"fill3", "b3", "b4"}, {"fill4", "b4", "b5"}, {"fill5", "b5", nullptr}};
+constexpr const char* kMarks[] = {"fill1", "fill2", "fill3", "fill4", "fill5"};
+
+TEST_F(Shaping, TheNthTurnOfTheWheelShapesTheNthBar) {
+  ASSERT_EQ(refusal, "");
+  testing::StageEvents ev(world);
+  Until(kReady);
+  for (int n = 0; n < 5; ++n) {
+    const CycleRow& c = kCycles[n];
+    SCOPED_TRACE(std::string("tap ") + std::to_string(n + 1));
+    const double tap = TapWhenReady("wheel");
+    EXPECT_EQ(Stage().count, n + 1);
+    EXPECT_FALSE(Button("wheel").enabled);
+    EXPECT_FALSE(Shown("ind_wheel"));
+
+    // Follow the press head round, frame by frame, to the end of its snap back; tap again on the
+    // way (nothing happens).
+    testing::TurnCounter head;
+    head.Add(AngleZ("p22"));
+    bool head_went_back = false;
+    float wheel_top = 0;
+    while (world.Time() < tap + 4.7 + kSlack) {
+      if (std::fabs(world.Time() - (tap + 0.5)) < kFrame / 2) Tap("wheel");
+      const float before = head.total;
+      world.Step(testing::kStep);
+      head.Add(AngleZ("p22"));
+      if (head.total > before + 1e-3f) head_went_back = true;
+      if (world.Time() < tap + 4.5) wheel_top = std::max(wheel_top, AngleZ("wheel"));
+      if (std::fabs(world.Time() - (tap + 4.1 - kFrame)) < kFrame / 2) {
+        EXPECT_FALSE(Shown(c.mark)) << "not before 4.1 s";
+      }
+    }
+    EXPECT_EQ(Stage().count, n + 1) << "the tap during the cycle was ignored";
+    // From its rest at -54 degrees the head turns once round clockwise: to 110 while it presses,
+    // on to its rest in the snap back.
+    EXPECT_NEAR(head.total, -360, 0.5);
+    EXPECT_FALSE(head_went_back);
+    EXPECT_NEAR(AngleZ("p22"), kHeadRestRead, 0.05);
+    // The wheel went to 140 degrees and stands at 0 again.
+    EXPECT_NEAR(wheel_top, 140, 0.05);
+    EXPECT_NEAR(AngleZ("wheel"), 0, 1e-3);
+
+    // Exactly this cycle's mark is up; the earlier ones stay up, the later ones wait.
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(Shown(kMarks[k]), k <= n) << kMarks[k];
+    EXPECT_NEAR(Obj(c.mark).LocalScale().x, 1, 1e-5);
+    EXPECT_NEAR(Obj(c.mark).LocalScale().y, 1, 1e-5);
+    const auto pop = ev.Times("pop_s", "play", tap);
+    ASSERT_EQ(pop.size(), 1u);
+    EXPECT_NEAR(pop[0] - tap, 4.1, kSlack);
+    const auto sparks = ev.Times("mat_p", "play", tap), sparks_off = ev.Times("mat_p", "stop", tap);
+    ASSERT_EQ(sparks.size(), 1u);
+    ASSERT_EQ(sparks_off.size(), 1u);
+    EXPECT_NEAR(sparks[0] - tap, 1.1, kSlack);
+    EXPECT_NEAR(sparks_off[0] - tap, 4.6, kSlack);
+    EXPECT_EQ(ev.Times("mat_s", "play", tap).size(), 1u);
+
+    Until(tap + 7.6 + kSlack);
+    EXPECT_TRUE(At(c.piece, kExitX)) << c.piece << " is out";
+    if (c.next) {
+      Until(tap + 8.4 - 2 * kFrame);
+      EXPECT_FALSE(Button("wheel").enabled) << "not before 8.4 s";
+      Until(tap + 8.4 + kSlack);
+      EXPECT_TRUE(At(c.next, kMachineX)) << c.next << " is in";
+      EXPECT_TRUE(Button("wheel").enabled);
+      EXPECT_TRUE(Shown("ind_wheel"));
+      EXPECT_EQ(ev.Times("machine_s", "stop", tap).size(), 1u);
+    }
+  }
+  EXPECT_EQ(ev.Times("tap wheel", "wheel").size(), 5u) << "only the five turns were taps";
+  ExpectNoScriptStops();
+}
+
+TEST_F(Shaping, AfterFourCyclesFourBarsAreOutAndTheLastWaitsUnderTheHead) {
+  ASSERT_EQ(refusal, "");
+  Until(kReady);
+  for (int n = 0; n < 4; ++n) {
+    TapWhenReady("wheel");
+    Until(world.Time() + 8.4);
+  }
+  for (const char* bar : {"b1", "b2", "b3", "b4"}) EXPECT_TRUE(At(bar, kExitX)) << bar;
+  EXPECT_TRUE(At("b5", kMachineX));
+}
+
+TEST_F(Shaping, TheFifthCycleCelebratesAndLoadsFreezingWithTheBeltStillRunning) {
+  ASSERT_EQ(refusal, "");
+  Until(kReady);
+  for (int n = 0; n < 4; ++n) {
+    TapWhenReady("wheel");
+    Until(world.Time() + 8.4);
+  }
+  testing::StageEvents ev(world);
+  const double tap = TapWhenReady("wheel");
+  Until(tap + 6.6 + kSlack);
+  const auto party = ev.Times("taskparticles", "play", tap);
+  ASSERT_EQ(party.size(), 1u);
+  EXPECT_NEAR(party[0] - tap, 6.6, kSlack);
+  EXPECT_EQ(ev.Times("task_s", "play", tap).size(), 1u);
+  const auto quiet = ev.Times("machine_s", "stop", tap);
+  ASSERT_EQ(quiet.size(), 1u);
+  EXPECT_NEAR(quiet[0] - tap, 6.6, kSlack);
+  // The belt keeps flipping until the scene goes; the wheel never comes back.
+  int flips = 0;
+  float bar = Obj("bar1").LocalScale().x;
+  while (loads.empty() && world.Time() < tap + 10) {
+    if (world.Time() > tap + 7 && world.Time() < tap + 7.1) Tap("wheel");
+    world.Step(testing::kStep);
+    if (Obj("bar1").LocalScale().x != bar) ++flips;
+    bar = Obj("bar1").LocalScale().x;
+    EXPECT_FALSE(Button("wheel").enabled);
+  }
+  EXPECT_GE(flips, 20);
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0].index, 7);
+  EXPECT_NEAR(loads[0].t - tap, 9.1, kSlack);
+  EXPECT_TRUE(ev.Times("machine_s", "play", tap + 6.6).empty()) << "silent for the last 2.5 s";
+  EXPECT_EQ(Stage().count, 5);
+  ExpectNoScriptStops();
+  RecordProperty("stage_seconds", std::to_string(loads[0].t));
+}
+
+}  // namespace
+}  // namespace pw
