@@ -1,7 +1,10 @@
 #include "stages/shaping.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "kit/ad_request.h"
 #include "kit/machine_loop.h"
@@ -43,6 +46,14 @@ void BringIn(std::string_view bar) {
 }
 
 }  // namespace
+
+std::string shaping::SetCount(const nlohmann::json& value) {
+  if (!value.is_number_integer()) return std::string(kCountExpected);
+  const auto n = value.get<int64_t>();
+  if (n >= 5 || n < INT32_MIN) return std::string(kCountExpected);
+  count = static_cast<int>(n);
+  return {};
+}
 
 void shaping::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);

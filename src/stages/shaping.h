@@ -4,6 +4,9 @@
 // round once while sparks fly, one of five progress marks pops up, and the shaped bar leaves while
 // the next one comes in. The fifth cycle ends with the celebration and the load of scene 7.
 
+#include <string>
+#include <string_view>
+
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -22,7 +25,7 @@ class shaping : public Component {
         .Sequence("action3", &shaping::action3)
         .Sequence("action4", &shaping::action4)
         .Sequence("action5", &shaping::action5)
-        .Field("count", &shaping::count);
+        .Field("count", kCountExpected, &shaping::SetCount);
   }
 
   // Asks the ad manager for its stage interstitial; the belt runs while the first bar comes in.
@@ -44,6 +47,11 @@ class shaping : public Component {
   // Taps on the wheel so far (0 at the start; a scene may set another start, which shifts the
   // cycle a tap starts).
   int count = 0;
+  // A scene's start of 5 or more would leave the wheel lit for taps that never start a cycle, and
+  // the child stuck: such a scene is refused.
+  static constexpr std::string_view kCountExpected =
+      "an integer below 5 (taps before the first; from 5 on no tap would ever start a cycle)";
+  std::string SetCount(const nlohmann::json& value);
 
  private:
   Task Cycle(int cycle);

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -182,6 +186,39 @@ TEST_F(Shaping, TheFifthCycleCelebratesAndLoadsFreezingWithTheBeltStillRunning) 
   EXPECT_EQ(Stage().count, 5);
   ExpectNoScriptStops();
   RecordProperty("stage_seconds", std::to_string(loads[0].t));
+}
+
+// A scene may start the count elsewhere, but not where no tap would ever start a cycle.
+struct CountRow {
+  const char* value;
+  bool refused;
+};
+
+TEST(ShapingScene, ACountFromWhichNoCycleCanStartIsRefusedAtLoad) {
+  const auto dir = std::filesystem::temp_directory_path() / ("pw_shaping_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const CountRow& row : {CountRow{"0", false}, CountRow{"4", false}, CountRow{"-2", false}, CountRow{"5", true},
+                              CountRow{"12", true}, CountRow{"2.5", true}, CountRow{"\"one\"", true}}) {
+    SCOPED_TRACE(std::string("count ") + row.value);
+    const std::string file = (dir / "shaping.json").string();
+    std::ofstream(file) << R"({ "index": 6, "name": "shaping", "objects": [ { "name": "shaping", "components": [ )"
+                        << R"({ "class": "shaping", "count": )" << row.value << " } ] } ] }";
+    World world;
+    world.echo_log = false;
+    ComponentRegistry registry;
+    app::RegisterComponents(registry);
+    world.SetRegistry(&registry);
+    const std::string refusal = world.LoadSceneNow(file);
+    if (!row.refused) {
+      EXPECT_EQ(refusal, "");
+      continue;
+    }
+    EXPECT_NE(refusal.find(file), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("object 'shaping', component 'shaping', field 'count': expected an integer below 5"),
+              std::string::npos)
+        << refusal;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
