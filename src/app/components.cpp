@@ -31,10 +31,13 @@
 #include "screens/splash.h"
 #include "screens/splash_panel.h"
 #include "shell/bg_sound_controller.h"
+#include "stages/assembly.h"
 #include "stages/buttons.h"
 #include "stages/collision_script.h"
 #include "stages/compress.h"
+#include "stages/drag.h"
 #include "stages/metal_delivery.h"
+#include "stages/repairing.h"
 
 namespace pw::app {
 
@@ -62,6 +65,10 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<collision_script>();
   r.Register<buttons>();
   r.Register<compress>();
+  // Factory stages: assembly, and repairing with its drag component.
+  r.Register<assembly>();
+  r.Register<repairing>();
+  r.Register<Drag>();
   // Effects.
   r.Register<ButtonEffect>();
   r.Register<ArrowEffect>();
