@@ -79,7 +79,16 @@ class Assembly : public ::testing::Test, public testing::WorldFixture {
     const double end = world.Time() + timeout;
     while (!Reachable(name) && world.Time() < end) world.Step(testing::kStep);
     EXPECT_TRUE(Reachable(name)) << name << " never became live";
+    ExpectClearOfTheStrips(name);
     return Tap(name);
+  }
+  // A live target lies wholly outside the banner strip at the bottom and the strip at the top.
+  void ExpectClearOfTheStrips(std::string_view name) {
+    WorldBox2D box = Obj(name).Get<BoxShape2D>()->WorldBox();
+    float hx = std::abs(box.half_x.x) + std::abs(box.half_y.x), hy = std::abs(box.half_x.y) + std::abs(box.half_y.y);
+    bool over_strip_x = box.center.x + hx > -2.7f && box.center.x - hx < 2.7f;
+    EXPECT_FALSE(over_strip_x && box.center.y - hy < -2.1f) << name << " reaches into the banner strip";
+    EXPECT_FALSE(over_strip_x && box.center.y + hy > 2.1f) << name << " reaches into the top strip";
   }
   bool Reachable(std::string_view name) {
     TapButton& b = Button(name);
