@@ -14,6 +14,7 @@
 #include "kit/tween.h"
 #include "platform/box_shape.h"
 #include "platform/input.h"
+#include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/sprite.h"
 #include "platform/tap_button.h"
@@ -339,6 +340,65 @@ TEST_F(Assembly, EveryButtonOfTheSceneReachesAHandlerOfItsTarget) {
   for (const char* b : {"btn8", "btn9", "btn10", "btn12", "btn13"}) EXPECT_EQ(ScaleX(b), 0) << b << " pops in later";
   for (const char* b : {"btn1", "next_btn", "btn13"}) EXPECT_FALSE(Button(b).enabled) << b;
   for (const Choice& t : kTyres) EXPECT_TRUE(Button(t.handler).enabled) << "the bar keeps it out of reach";
+}
+
+TEST_F(Assembly, RandomTapsAnywhereNeverBreakTheChain) {
+  // A child taps all over the screen with one, two or three fingers; afterwards the chain is
+  // finished from wherever it stands, and the stage ends exactly as it should.
+  for (uint64_t seed : {7u, 8u, 9u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    if (!world.AllObjects().empty()) {
+      for (SceneObject* o : world.AllObjects()) world.Destroy(*o);
+      Frames(1);
+    }
+    loads.clear();
+    GameManager::Instance().bottles = 0;
+    Load();
+    Random dice(seed);
+    auto& pointer = world.GetSystem<PointerInput>();
+    const double monkey_end = world.Time() + 25;
+    while (world.Time() < monkey_end && loads.empty()) {
+      int id = dice.Range(0, 3);
+      Vec3 at{dice.Range(-5.3f, 5.3f), dice.Range(-3.0f, 3.0f), 0};
+      pointer.Press(id, at);
+      Frames(dice.Range(1, 4));
+      pointer.Move(id, {at.x + dice.Range(-0.5f, 0.5f), at.y + dice.Range(-0.5f, 0.5f), 0});
+      Frames(dice.Range(0, 3));
+      pointer.Release(id, at);
+      Frames(dice.Range(1, 6));
+    }
+    pointer.Release(0, {});
+    pointer.Release(1, {});
+    pointer.Release(2, {});
+    Frames(30);
+    // Finish: the live chain button, else the tyre or the bottle when its bar is in.
+    const double end = world.Time() + 40;
+    while (loads.empty() && world.Time() < end) {
+      bool tapped = false;
+      for (const PartStep& p : kParts)
+        if (!tapped && Reachable(p.button)) tapped = (Tap(p.button), true);
+      for (const char* b : {"next_btn", "btn13", "tyr3", "blue_b"})
+        if (!tapped && Reachable(b)) tapped = (Tap(b), true);
+      if (!tapped) Frames(1);
+    }
+    ASSERT_EQ(loads.size(), 1u) << "the stage never stalls";
+    EXPECT_EQ(loads[0].index, 9);
+    const int t = GameManager::Instance().tyres, b = GameManager::Instance().bottles;
+    ASSERT_TRUE(t >= 1 && t <= 5 && b >= 1 && b <= 5) << t << ", " << b;
+    std::set<std::string> on_bike;
+    for (int k = 1; k <= 5; ++k) {
+      std::string d = std::to_string(k);
+      for (std::string n : {"t" + d, "t" + d + d, "b" + d})
+        if (Shown(n)) on_bike.insert(n);
+    }
+    const std::string td = std::to_string(t);
+    EXPECT_EQ(on_bike, (std::set<std::string>{"t" + td, "t" + td + td, "b" + std::to_string(b)}))
+        << "what is on the bicycle is what the game state says";
+    for (const PartStep& p : kParts) EXPECT_TRUE(Shown(p.part)) << p.part;
+    for (const std::string& line : recorder.logs)
+      EXPECT_EQ(line.find("stops at this step"), std::string::npos) << line;
+    world.Quit(0);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "kit/tween.h"
 #include "platform/box_shape.h"
 #include "platform/input.h"
+#include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/sprite.h"
 #include "shell/game_manager.h"
@@ -383,6 +384,57 @@ TEST_F(Repairing, TheDrillSwingsAtBothSpotsTheHammerAtItsOne) {
   EXPECT_NEAR(lo, -30, 0.5);
   EXPECT_NEAR(hi, 0, 0.5);
   EXPECT_GT(welder, drill);
+}
+
+TEST_F(Repairing, RandomTouchesAndDragsNeverLoseAToolOrStallTheStage) {
+  for (uint64_t seed : {3u, 4u, 5u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    for (SceneObject* o : world.AllObjects()) world.Destroy(*o);
+    Frames(1);
+    loads.clear();
+    Load();
+    Events ev(world);
+    Random dice(seed);
+    auto& pointer = Pointer();
+    const double monkey_end = world.Time() + 30;
+    while (world.Time() < monkey_end && loads.empty()) {
+      int id = dice.Range(0, 3);
+      // Often on a tool that waits to be picked up, else anywhere in view.
+      Vec3 at{dice.Range(-5.3f, 5.3f), dice.Range(-3.0f, 3.0f), 0};
+      if (dice.Range(0, 2) == 0) at = Vec3{3.07f, 0.137f, 0} + Vec3{dice.Range(-0.4f, 0.4f), dice.Range(-0.4f, 0.4f), 0};
+      pointer.Press(id, at);
+      Frames(1);
+      for (int k = dice.Range(0, 30); k > 0; --k) {
+        at = at + Vec3{dice.Range(-0.3f, 0.25f), dice.Range(-0.25f, 0.25f), 0};
+        pointer.Move(id, at);
+        Frames(1);
+      }
+      pointer.Release(id, at);
+      Frames(dice.Range(1, 10));
+      // Whatever happened, a tool that can be picked up rests where it waits, hints hidden.
+      for (const char* tool : {"drill", "welder", "hammer"})
+        if (Obj(tool).Get<Drag>() && !pointer.PointerDown()) {
+          EXPECT_NEAR(Obj(tool).Position().x, 3.07f, 1e-4) << tool;
+          EXPECT_NEAR(Obj(tool).Position().y, 0.137f, 1e-4) << tool;
+        }
+      if (!pointer.PointerDown())
+        for (const char* hint : {"ind_drill1", "ind_drill2", "ind_welder", "ind_hammer"}) EXPECT_FALSE(Shown(hint)) << hint;
+    }
+    // Finish with whichever tools are still to come.
+    for (const char* tool : {"drill", "welder", "hammer"})
+      if (ev.Times("drag " + std::string(tool), "arrive").empty() && loads.empty()) DragHome(tool, ev);
+    Until(world.Time() + 8);
+    ASSERT_EQ(loads.size(), 1u) << "the stage never stalls";
+    EXPECT_EQ(loads[0].index, 10);
+    for (const char* tool : {"drill", "welder", "hammer"}) {
+      EXPECT_EQ(ev.Times("drag " + std::string(tool), "arrive").size(), 1u) << tool << " handed over once";
+      EXPECT_GE(Obj(tool).Position().x, 6.5f - 1e-4) << tool << " has left";
+    }
+    EXPECT_EQ(ev.Times("taskparticles", "play").size(), 1u);
+    for (const std::string& line : recorder.logs)
+      EXPECT_EQ(line.find("stops at this step"), std::string::npos) << line;
+    world.Quit(0);
+  }
 }
 
 }  // namespace
