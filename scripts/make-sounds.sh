@@ -121,3 +121,26 @@ tone a1 brownnoise 0 1 bandpass 300 200h
 tone a2 sawtooth 90 1 lowpass 300 vol 0.3
 sox -m "$tmp/a1.wav" "$tmp/a2.wav" "$tmp/a.wav"
 sox "$tmp/a.wav" "${fmt[@]}" "$out/material.wav" tremolo 8 50 fade q 0.02 1 0.02 gain -n -12
+# --- assembly and repairing -------------------------------------------------------------------
+# drop: a tool let go short of the work area, a soft falling boop.
+tone d1 sine 520:220 0.2 fade q 0.004 0.2 0.12
+tone d2 brownnoise 0 0.08 lowpass 500 fade q 0.002 0.08 0.06
+mix_to "$out/drop.wav" -7 "$tmp/d1.wav" "$tmp/d2.wav"
+
+# drill: a gentle whirr that loops in 1 s (whole periods of 150 and 300 Hz, an 8 Hz wobble).
+tone dr1 sawtooth 150 1 lowpass 900
+tone dr2 sine 300 1 vol 0.5
+sox -m "$tmp/dr1.wav" "$tmp/dr2.wav" "$tmp/dr.wav"
+sox "$tmp/dr.wav" "${fmt[@]}" "$out/drill.wav" tremolo 8 35 gain -n -12
+
+# weld: the welder's crackle, soft hiss broken into sparks; loops in 1 s.
+tone w1 whitenoise 0 1 bandpass 2500 1500h
+sox "$tmp/w1.wav" "${fmt[@]}" "$out/weld.wav" tremolo 23 90 tremolo 7 50 fade q 0.01 1 0.01 gain -n -14
+
+# hammer: a round knock every 0.2 s, in time with the hammer's swing; loops in 1 s.
+tone h1 sine 260:110 0.06 fade q 0.002 0.06 0.05
+tone h2 brownnoise 0 0.04 lowpass 700 fade q 0.001 0.04 0.035
+sox -m "$tmp/h1.wav" "$tmp/h2.wav" "$tmp/h_knock.wav"
+sox "$tmp/h_knock.wav" "$tmp/h_beat.wav" pad 0 0.14
+sox "$tmp/h_beat.wav" "$tmp/h_beat.wav" "$tmp/h_beat.wav" "$tmp/h_beat.wav" "$tmp/h_beat.wav" "$tmp/h_bar.wav"
+sox "$tmp/h_bar.wav" "${fmt[@]}" "$out/hammer.wav" gain -n -6

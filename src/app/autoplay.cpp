@@ -54,6 +54,8 @@ Autoplay::Autoplay(World& world, const Camera& camera, int playthroughs)
   // targets, not a button); then the buttons.
   moves_.push_back(MakeAdCloseMove());
   moves_.push_back(MakeCraneMove());
+  moves_.push_back(MakeAssemblyMove());  // assembly: the part chain, the tyre and the bottle
+  moves_.push_back(MakeToolDragMove());  // repairing: each tool dragged onto the work area
   moves_.push_back(MakeTapMove());
 }
 

@@ -70,5 +70,7 @@ class Autoplay {
 std::unique_ptr<AutoplayMove> MakeAdCloseMove();
 std::unique_ptr<AutoplayMove> MakeTapMove();
 std::unique_ptr<AutoplayMove> MakeCraneMove();
+std::unique_ptr<AutoplayMove> MakeAssemblyMove();
+std::unique_ptr<AutoplayMove> MakeToolDragMove();
 
 }  // namespace pw::app

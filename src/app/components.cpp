@@ -31,13 +31,16 @@
 #include "screens/splash.h"
 #include "screens/splash_panel.h"
 #include "shell/bg_sound_controller.h"
+#include "stages/assembly.h"
 #include "stages/buttons.h"
 #include "stages/collision_script.h"
 #include "stages/compress.h"
+#include "stages/drag.h"
 #include "stages/freezing.h"
 #include "stages/melting.h"
-#include "stages/shaping.h"
 #include "stages/metal_delivery.h"
+#include "stages/repairing.h"
+#include "stages/shaping.h"
 
 namespace pw::app {
 
@@ -69,6 +72,10 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<melting>();
   r.Register<shaping>();
   r.Register<freezing>();
+  // Factory stages: assembly, and repairing with its drag component.
+  r.Register<assembly>();
+  r.Register<repairing>();
+  r.Register<Drag>();
   // Effects.
   r.Register<ButtonEffect>();
   r.Register<ArrowEffect>();
