@@ -101,3 +101,31 @@ done
 sox "${bparts[@]}" "$tmp/bass.wav"
 sox -m -v 0.8 "$tmp/melody.wav" -v 0.5 "$tmp/bass.wav" "$tmp/music_raw.wav"
 sox "$tmp/music_raw.wav" "${fmt[@]}" "$out/music.wav" gain -n -10
+
+# --- painting and the paint gun workshop ------------------------------------------------------
+
+# paint: the spray while the painter or the gun is held, a soft airy hiss that loops in 1 s.
+tone pa1 pinknoise 0 1 highpass 1800 lowpass 7000
+tone pa2 whitenoise 0 1 bandpass 4000 1500h vol 0.4
+sox -m "$tmp/pa1.wav" "$tmp/pa2.wav" "$tmp/pa.wav"
+sox "$tmp/pa.wav" "${fmt[@]}" "$out/paint.wav" tremolo 6 15 fade q 0.01 1 0.01 gain -n -16
+
+# board: the colour board pops in, a wooden knock and a rising slide.
+tone bo1 sine 220:520 0.25 fade q 0.005 0.25 0.15
+tone bo2 pluck A3 0.25 vol 0.7 fade q 0.002 0.25 0.2
+mix_to "$out/board.wav" -8 "$tmp/bo1.wav" "$tmp/bo2.wav"
+
+# painted: the colour is complete, two bright bell notes.
+tone pd1 pluck E6 0.5 fade q 0.002 0.5 0.35
+tone pd2 pluck B6 0.5 vol 0.6 fade q 0.002 0.5 0.35 pad 0.12
+mix_to "$out/painted.wav" -6 "$tmp/pd1.wav" "$tmp/pd2.wav"
+
+# done: a colour of the paint gun is finished, a short cheerful run up to a held note.
+dparts=()
+for n in G5 B5 D6; do
+  tone "d_$n" pluck "$n" 0.1 fade q 0.002 0.1 0.03
+  dparts+=("$tmp/d_$n.wav")
+done
+tone dh pluck G6 0.7 fade q 0.002 0.7 0.5
+sox "${dparts[@]}" "$tmp/dh.wav" "$tmp/done_raw.wav"
+sox "$tmp/done_raw.wav" "${fmt[@]}" "$out/done.wav" reverb 20 gain -n -5

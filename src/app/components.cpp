@@ -30,11 +30,18 @@
 #include "screens/privacy_policy.h"
 #include "screens/splash.h"
 #include "screens/splash_panel.h"
+#include "shell/back_key.h"
 #include "shell/bg_sound_controller.h"
 #include "stages/buttons.h"
 #include "stages/collision_script.h"
 #include "stages/compress.h"
 #include "stages/metal_delivery.h"
+// Painting, the paint gun workshop.
+#include "stages/drag1.h"
+#include "stages/paint.h"
+#include "stages/paint_gun.h"
+#include "stages/painter.h"
+#include "stages/painting.h"
 
 namespace pw::app {
 
@@ -62,6 +69,13 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<collision_script>();
   r.Register<buttons>();
   r.Register<compress>();
+  // Factory stages: painting, and the paint gun workshop.
+  r.Register<painting>();
+  r.Register<painter>();
+  r.Register<paint>();
+  r.Register<Drag1>();
+  r.Register<paint_gun>();
+  r.Register<BackKeyToMenu>();
   // Effects.
   r.Register<ButtonEffect>();
   r.Register<ArrowEffect>();

@@ -1,0 +1,78 @@
+#include "stages/paint_gun.h"
+
+#include <string>
+
+#include "kit/verbs.h"
+#include "platform/audio.h"
+#include "platform/sprite.h"
+#include "shell/chosen_colour.h"
+#include "shell/chosen_parts.h"
+#include "shell/game_manager.h"
+#include "stages/paint.h"
+
+namespace pw {
+
+namespace {
+
+paint& PaintOf(const ObjectRef& gun) {
+  SceneObject* o = gun.get();
+  paint* p = o ? o->Get<paint>() : nullptr;
+  if (!p) throw ScriptStop("paint_gun: the object in 'gun' carries no paint");
+  return *p;
+}
+
+bool Painting(const paint& p) { return p.isyellow || p.ispuprle || p.isred || p.ispink || p.isblue || p.isgreen; }
+
+// The workshop's button of each painted colour (white has none: the gun has no white).
+std::string_view ButtonOf(int cycles) {
+  switch (cycles) {
+    case 2: return "brown";
+    case 3: return "yellow";
+    case 4: return "blue";
+    case 5: return "green";
+    case 6: return "purple";
+    case 7: return "skyblue";
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void paint_gun::Start() {
+  ShowChosenParts();
+  paint& p = PaintOf(gun);
+  const PaintColour* colour = PaintColourOf(GameManager::Instance().cycles);
+  if (!colour) return;  // nothing painted yet: the bare frame stays on top
+  // The painted colour is the layer on top, the one the gun's first colour fades away.
+  SceneObject& layer = kit::Find(colour->layer);
+  for (const ObjectRef& car : p.cars)
+    if (SceneObject* o = car.get(); o && o != &layer) {
+      if (auto* s = o->Get<SpriteRenderer>()) s->color = {1, 1, 1, 0};
+      o->SetTag("Untagged");
+    }
+  kit::SetColor(colour->layer, {1, 1, 1, 1});
+  kit::SetSortingOrder(colour->layer, 20);
+  layer.SetTag("currentcar");
+  p.currentcar = ObjectRef{layer.Id()};
+  if (std::string_view b = ButtonOf(colour->code); !b.empty()) kit::EnableButton(b, false);
+}
+
+void paint_gun::Update() {
+  paint& p = PaintOf(gun);
+  const bool painting = Painting(p);
+  if (was_painting_ && !painting) world().StartSequence(p, "celeberation");
+  was_painting_ = painting;
+  // The spray hisses while the gun is held with a colour chosen.
+  const bool spraying = painting && p.isdown;
+  if (spraying != spraying_) {
+    spraying_ = spraying;
+    if (spraying)
+      kit::Play("spray_s");
+    else
+      kit::Stop("spray_s");
+  }
+}
+
+void paint_gun::home() { kit::LoadScene(1); }
+
+}  // namespace pw
