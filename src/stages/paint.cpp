@@ -7,6 +7,7 @@
 #include "effects/scale_btn_effect.h"
 #include "kit/tween.h"
 #include "kit/verbs.h"
+#include "platform/particles.h"
 #include "platform/sprite.h"
 #include "stages/drag1.h"
 
@@ -115,7 +116,8 @@ void paint::ColourStep(const GunColour& c) {
   sprite.color = {1, 1, 1, 1};
 
   if (count < kDone) {
-    kit::PlayParticles(c.spray);
+    // Played every painted frame: a spray already going goes on (no fresh start each frame).
+    if (auto& spray = kit::Get<ParticleEmitter>(c.spray); !spray.Emitting()) spray.Play();
     // The layer on top fades and uncovers the chosen one: 0.1 alpha per second of painting.
     if (SceneObject* top = currentcar.get()) {
       SpriteRenderer& s = SpriteOf(*top);

@@ -36,6 +36,9 @@ std::string_view ButtonOf(int cycles) {
   }
 }
 
+constexpr std::string_view kGunSprays[] = {"yellow_paint", "blue_paint", "purple_paint", "pink_paint", "red_paint",
+                                           "green_paint"};
+
 }  // namespace
 
 void paint_gun::Start() {
@@ -66,10 +69,14 @@ void paint_gun::Update() {
   const bool spraying = painting && p.isdown;
   if (spraying != spraying_) {
     spraying_ = spraying;
-    if (spraying)
+    if (spraying) {
       kit::Play("spray_s");
-    else
+    } else {
+      // The gun itself stops its sprays only when a colour is complete; let go half-way, it
+      // would go on spraying in the child's absence.
       kit::Stop("spray_s");
+      for (std::string_view s : kGunSprays) kit::StopParticles(s);
+    }
   }
 }
 
