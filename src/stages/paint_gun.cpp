@@ -5,6 +5,7 @@
 #include "kit/verbs.h"
 #include "platform/audio.h"
 #include "platform/sprite.h"
+#include "platform/tap_button.h"
 #include "shell/chosen_colour.h"
 #include "shell/chosen_parts.h"
 #include "shell/game_manager.h"
@@ -39,6 +40,9 @@ std::string_view ButtonOf(int cycles) {
 constexpr std::string_view kGunSprays[] = {"yellow_paint", "blue_paint", "purple_paint", "pink_paint", "red_paint",
                                            "green_paint"};
 
+constexpr std::string_view kColourButtons[] = {"yellow", "green", "brown", "skyblue", "purple", "blue"};
+constexpr float kFaded = 0.35f;  // alpha of a colour button that takes no taps
+
 }  // namespace
 
 void paint_gun::Start() {
@@ -65,6 +69,12 @@ void paint_gun::Update() {
   const bool painting = Painting(p);
   if (was_painting_ && !painting) world().StartSequence(p, "celeberation");
   was_painting_ = painting;
+  // A colour button that takes no taps now looks faded, so it does not look like one to tap.
+  for (std::string_view b : kColourButtons) {
+    SceneObject& o = kit::Find(b);
+    auto* button = o.Get<TapButton>();
+    if (auto* sprite = o.Get<SpriteRenderer>(); sprite && button) sprite->color.a = button->enabled ? 1 : kFaded;
+  }
   // The spray hisses while the gun is held with a colour chosen.
   const bool spraying = painting && p.isdown;
   if (spraying != spraying_) {
