@@ -35,7 +35,7 @@ SpriteRenderer& SpriteOf(SceneObject& o) {
 }  // namespace
 
 // One row of the colours, in the order the per-frame step tests the flags.
-struct GunColour {
+struct PaintGunColour {
   bool paint::*flag;
   std::string_view layer;   // L: the layer painted
   std::string_view spray;   // P: the gun's spray
@@ -43,7 +43,7 @@ struct GunColour {
 };
 
 namespace {
-constexpr std::array<GunColour, 6> kColours{{
+constexpr std::array<PaintGunColour, 6> kColours{{
     {&paint::isyellow, "yellowcar", "yellow_paint", "yellow"},
     {&paint::isblue, "bluecar", "blue_paint", "blue"},
     {&paint::ispuprle, "purplecar", "purple_paint", "purple"},
@@ -63,7 +63,7 @@ void paint::green() { Choose(&paint::isgreen); }
 void paint::Choose(bool paint::*flag) {
   kit::Start(*this, "guncomes");
   for (std::string_view b : kGroup) kit::EnableButton(b, false);
-  for (const GunColour& c : kColours) this->*c.flag = false;
+  for (const PaintGunColour& c : kColours) this->*c.flag = false;
   this->*flag = true;
 }
 
@@ -97,11 +97,11 @@ void paint::Update() {
     for (std::string_view p : kPainterSprays) kit::StopParticles(p);
     return;
   }
-  for (const GunColour& c : kColours)
+  for (const PaintGunColour& c : kColours)
     if (this->*c.flag) ColourStep(c);
 }
 
-void paint::ColourStep(const GunColour& c) {
+void paint::ColourStep(const PaintGunColour& c) {
   count += 2 * world().DeltaTime();
   char line[32];
   std::snprintf(line, sizeof line, "%g", count);
@@ -128,13 +128,13 @@ void paint::ColourStep(const GunColour& c) {
   Complete(c);
 }
 
-void paint::Complete(const GunColour& c) {
+void paint::Complete(const PaintGunColour& c) {
   for (const ObjectRef& car : cars) {
     SceneObject* o = car.get();
     if (!o || o->Tag() == kCurrentTag) continue;
     if (auto* s = o->Get<SpriteRenderer>()) s->sorting_order = kOrderUnder;
   }
-  for (const GunColour& k : kColours) this->*k.flag = false;
+  for (const PaintGunColour& k : kColours) this->*k.flag = false;
   SceneObject& layer = kit::Find(c.layer);
   currentcar = ObjectRef{layer.Id()};
   SpriteOf(layer).sorting_order = kOrderCurrent;

@@ -20,7 +20,7 @@
 
 namespace pw {
 
-struct GunColour;
+struct PaintGunColour;
 
 class paint : public Component {
  public:
@@ -69,8 +69,8 @@ class paint : public Component {
 
  private:
   void Choose(bool paint::*flag);
-  void ColourStep(const GunColour& c);
-  void Complete(const GunColour& c);
+  void ColourStep(const PaintGunColour& c);
+  void Complete(const PaintGunColour& c);
 };
 
 }  // namespace pw
