@@ -24,22 +24,10 @@ paint& PaintOf(const ObjectRef& gun) {
 
 bool Painting(const paint& p) { return p.isyellow || p.ispuprle || p.isred || p.ispink || p.isblue || p.isgreen; }
 
-// The workshop's button of each painted colour (white has none: the gun has no white).
-std::string_view ButtonOf(int cycles) {
-  switch (cycles) {
-    case 2: return "brown";
-    case 3: return "yellow";
-    case 4: return "blue";
-    case 5: return "green";
-    case 6: return "purple";
-    case 7: return "skyblue";
-    default: return {};
-  }
-}
-
 constexpr std::string_view kGunSprays[] = {"yellow_paint", "blue_paint", "purple_paint", "pink_paint", "red_paint",
                                            "green_paint"};
 
+// The workshop's colour buttons carry the names of the painting stage's colours (all but white).
 constexpr std::string_view kColourButtons[] = {"yellow", "green", "brown", "skyblue", "purple", "blue"};
 constexpr float kFaded = 0.35f;  // alpha of a colour button that takes no taps
 
@@ -61,7 +49,8 @@ void paint_gun::Start() {
   kit::SetSortingOrder(colour->layer, 20);
   layer.SetTag("currentcar");
   p.currentcar = ObjectRef{layer.Id()};
-  if (std::string_view b = ButtonOf(colour->code); !b.empty()) kit::EnableButton(b, false);
+  for (std::string_view b : kColourButtons)
+    if (b == colour->name) kit::EnableButton(b, false);  // that colour is on already
 }
 
 void paint_gun::Update() {
