@@ -121,6 +121,7 @@ tone a1 brownnoise 0 1 bandpass 300 200h
 tone a2 sawtooth 90 1 lowpass 300 vol 0.3
 sox -m "$tmp/a1.wav" "$tmp/a2.wav" "$tmp/a.wav"
 sox "$tmp/a.wav" "${fmt[@]}" "$out/material.wav" tremolo 8 50 fade q 0.02 1 0.02 gain -n -12
+
 # --- assembly and repairing -------------------------------------------------------------------
 # drop: a tool let go short of the work area, a soft falling boop.
 tone d1 sine 520:220 0.2 fade q 0.004 0.2 0.12
@@ -144,3 +145,31 @@ sox -m "$tmp/h1.wav" "$tmp/h2.wav" "$tmp/h_knock.wav"
 sox "$tmp/h_knock.wav" "$tmp/h_beat.wav" pad 0 0.14
 sox "$tmp/h_beat.wav" "$tmp/h_beat.wav" "$tmp/h_beat.wav" "$tmp/h_beat.wav" "$tmp/h_beat.wav" "$tmp/h_bar.wav"
 sox "$tmp/h_bar.wav" "${fmt[@]}" "$out/hammer.wav" gain -n -6
+
+# --- painting and the paint gun workshop ------------------------------------------------------
+
+# paint: the spray while the painter or the gun is held, a soft airy hiss that loops in 1 s.
+tone pa1 pinknoise 0 1 highpass 1800 lowpass 7000
+tone pa2 whitenoise 0 1 bandpass 4000 1500h vol 0.4
+sox -m "$tmp/pa1.wav" "$tmp/pa2.wav" "$tmp/pa.wav"
+sox "$tmp/pa.wav" "${fmt[@]}" "$out/paint.wav" tremolo 6 15 fade q 0.01 1 0.01 gain -n -16
+
+# board: the colour board pops in, a wooden knock and a rising slide.
+tone bo1 sine 220:520 0.25 fade q 0.005 0.25 0.15
+tone bo2 pluck A3 0.25 vol 0.7 fade q 0.002 0.25 0.2
+mix_to "$out/board.wav" -8 "$tmp/bo1.wav" "$tmp/bo2.wav"
+
+# painted: the colour is complete, two bright bell notes.
+tone pd1 pluck E6 0.5 fade q 0.002 0.5 0.35
+tone pd2 pluck B6 0.5 vol 0.6 fade q 0.002 0.5 0.35 pad 0.12
+mix_to "$out/painted.wav" -6 "$tmp/pd1.wav" "$tmp/pd2.wav"
+
+# done: a colour of the paint gun is finished, a short cheerful run up to a held note.
+dparts=()
+for n in G5 B5 D6; do
+  tone "d_$n" pluck "$n" 0.1 fade q 0.002 0.1 0.03
+  dparts+=("$tmp/d_$n.wav")
+done
+tone dh pluck G6 0.7 fade q 0.002 0.7 0.5
+sox "${dparts[@]}" "$tmp/dh.wav" "$tmp/done_raw.wav"
+sox "$tmp/done_raw.wav" "${fmt[@]}" "$out/done.wav" reverb 20 gain -n -5

@@ -49,26 +49,30 @@ void Finger::Tick() {
 }
 
 Autoplay::Autoplay(World& world, const Camera& camera, int playthroughs)
-    : world_(world), finger_(world, camera), playthroughs_(playthroughs) {
+    : world_(world), finger_(world, camera), rounds_{.wanted = playthroughs} {
   // An ad over the game comes first; then the crane (in metal delivery its controls are the live
   // targets, not a button); then the buttons.
   moves_.push_back(MakeAdCloseMove());
   moves_.push_back(MakeCraneMove());
   moves_.push_back(MakeAssemblyMove());  // assembly: the part chain, the tyre and the bottle
   moves_.push_back(MakeToolDragMove());  // repairing: each tool dragged onto the work area
+  // The player's own picks come from the game's seed without drawing on the game's numbers.
+  moves_.push_back(MakePaintingMove(world.random()));
+  moves_.push_back(MakeEndMove(rounds_));
+  moves_.push_back(MakePaintGunMove(rounds_, world.random()));
   moves_.push_back(MakeTapMove());
 }
 
 void Autoplay::BeforeStep() {
   finger_.Tick();
   if (world_.SceneIndex() != last_scene_) {
-    if (world_.SceneIndex() == 11 && last_scene_ != 11) ++ends_seen_;
+    if (world_.SceneIndex() == 11 && last_scene_ != 11) ++rounds_.ends_seen;
     last_scene_ = world_.SceneIndex();
     settle_frames_ = kSettleFrames;
     finger_.Lift();
     holding_ = nullptr;
   }
-  if (ends_seen_ >= playthroughs_ && world_.SceneIndex() == 11) {
+  if (rounds_.done) {
     world_.Quit(0);
     return;
   }

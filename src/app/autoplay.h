@@ -11,6 +11,7 @@
 
 #include "platform/camera.h"
 #include "platform/math.h"
+#include "platform/random.h"
 #include "platform/world.h"
 
 namespace pw::app {
@@ -48,6 +49,16 @@ class AutoplayMove {
   virtual bool Act(World& world, Finger& finger) = 0;
 };
 
+// How far the run has come. The player taps replay on the end screen until it has seen the end
+// screen `wanted` times; after the last one it paints in the paint gun workshop, and then it is
+// done and the run quits with exit code 0.
+struct Rounds {
+  int wanted = 1;
+  int ends_seen = 0;
+  bool done = false;
+  bool Last() const { return ends_seen >= wanted; }
+};
+
 class Autoplay {
  public:
   // `playthroughs`: how many times to reach the end screen before quitting.
@@ -60,8 +71,7 @@ class Autoplay {
   Finger finger_;
   std::vector<std::unique_ptr<AutoplayMove>> moves_;
   AutoplayMove* holding_ = nullptr;  // the move whose hold the finger keeps
-  int playthroughs_;
-  int ends_seen_ = 0;
+  Rounds rounds_;
   int last_scene_ = -1;
   int settle_frames_ = 0;
 };
@@ -72,5 +82,10 @@ std::unique_ptr<AutoplayMove> MakeTapMove();
 std::unique_ptr<AutoplayMove> MakeCraneMove();
 std::unique_ptr<AutoplayMove> MakeAssemblyMove();
 std::unique_ptr<AutoplayMove> MakeToolDragMove();
+// Painting (hold the painter, pick a colour and a style by the seed), the end screen (look, then
+// replay or, after the last round, the workshop) and the paint gun workshop (two colours).
+std::unique_ptr<AutoplayMove> MakePaintingMove(Random picks);
+std::unique_ptr<AutoplayMove> MakeEndMove(Rounds& rounds);
+std::unique_ptr<AutoplayMove> MakePaintGunMove(Rounds& rounds, Random picks);
 
 }  // namespace pw::app

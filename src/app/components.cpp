@@ -30,15 +30,21 @@
 #include "screens/privacy_policy.h"
 #include "screens/splash.h"
 #include "screens/splash_panel.h"
+#include "shell/back_key.h"
 #include "shell/bg_sound_controller.h"
 #include "stages/assembly.h"
 #include "stages/buttons.h"
 #include "stages/collision_script.h"
 #include "stages/compress.h"
 #include "stages/drag.h"
+#include "stages/drag1.h"
 #include "stages/freezing.h"
 #include "stages/melting.h"
 #include "stages/metal_delivery.h"
+#include "stages/paint.h"
+#include "stages/paint_gun.h"
+#include "stages/painter.h"
+#include "stages/painting.h"
 #include "stages/repairing.h"
 #include "stages/shaping.h"
 
@@ -76,6 +82,13 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<assembly>();
   r.Register<repairing>();
   r.Register<Drag>();
+  // Factory stages: painting, and the paint gun workshop.
+  r.Register<painting>();
+  r.Register<painter>();
+  r.Register<paint>();
+  r.Register<Drag1>();
+  r.Register<paint_gun>();
+  r.Register<BackKeyToMenu>();
   // Effects.
   r.Register<ButtonEffect>();
   r.Register<ArrowEffect>();

@@ -35,6 +35,7 @@ void ParticleEmitter::Play() {
 }
 
 void ParticleEmitter::Stop() {
+  if (!emitting_) return;  // nothing changes, nothing to tell (the paint gun stops sprays every frame)
   emitting_ = false;
   world().Emit([&](WorldListener& l) { l.OnParticles(object(), false); });
 }

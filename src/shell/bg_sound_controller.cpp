@@ -1,6 +1,7 @@
 #include "shell/bg_sound_controller.h"
 
 #include "platform/world.h"
+#include "shell/back_key.h"
 
 namespace pw {
 
@@ -18,7 +19,16 @@ void BgSoundController::Awake() {
 }
 
 void BgSoundController::Update() {
-  if (world().KeyDown("escape")) world().Quit(0);
+  if (!world().KeyDown("escape")) {
+    back_key_taken_ = false;
+    return;
+  }
+  // A scene that takes the back key (the paint gun workshop) keeps the whole press.
+  if (back_key_taken_ || BackKeyToMenu::InScene(world())) {
+    back_key_taken_ = true;
+    return;
+  }
+  world().Quit(0);
 }
 
 void dontdestroy::Start() { object().MarkSurvives(); }

@@ -18,11 +18,13 @@ class BgSoundController : public Component {
   ~BgSoundController() override;
   // When it wakes, before any start of its scene: a second one removes its whole object.
   void Awake() override;
-  // Every frame: the back key held down quits at once; nothing needs saving.
+  // Every frame: the back key held down quits at once; nothing needs saving. In a scene with a
+  // BackKeyToMenu the press goes home instead, and is no quit until the key has been let go.
   void Update() override;
 
  private:
   static inline BgSoundController* instance_ = nullptr;
+  bool back_key_taken_ = false;
 };
 
 // Marks its own object to survive scene loads when it starts. Every load of a scene that holds

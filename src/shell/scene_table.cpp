@@ -11,7 +11,8 @@ struct Row {
   std::string_view name;
   std::string_view file;
 };
-constexpr std::array<Row, kSceneCount> kScenes{{
+// The twelve scenes by index, then the one reached only by name (index -1).
+constexpr std::array<Row, kSceneCount + 1> kScenes{{
     {0, "splash", "00_splash.json"},
     {1, "main_menu", "01_main_menu.json"},
     {2, "Loading", "02_loading.json"},
@@ -24,6 +25,7 @@ constexpr std::array<Row, kSceneCount> kScenes{{
     {9, "repairing", "09_repairing.json"},
     {10, "painting", "10_painting.json"},
     {11, "end", "11_end.json"},
+    {-1, "paint_gun", "paint_gun.json"},  // the paint gun workshop, from the end screen
 }};
 }  // namespace
 

@@ -1,0 +1,230 @@
+// The player in the last rooms of the factory. In painting it taps a colour (picked by the seed),
+// holds the painter, lets go once half-way and holds again until the colour is complete, then
+// taps a style (picked by the seed). On the end screen it looks at its bicycle first, then taps
+// replay, or after the last round the paint gun workshop. There it paints two colours with the
+// gun, dragging it up and down while it sprays and letting go once in between; then it is done
+// (after the last round) or taps home.
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "app/autoplay.h"
+#include "platform/box_shape.h"
+#include "platform/input.h"
+#include "platform/sprite.h"
+#include "platform/tap_button.h"
+#include "stages/drag1.h"
+#include "stages/paint.h"
+
+namespace pw::app {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kPaintColours{"white", "brown", "yellow", "blue", "green", "purple", "skyblue"};
+constexpr std::array<std::string_view, 6> kGunButtons{"yellow", "green", "brown", "skyblue", "purple", "blue"};
+
+constexpr int kHalfHold = 200;        // frames: the painter needs about 400 frames of holding
+constexpr int kBreathFrames = 30;     // between letting go and pressing again
+constexpr double kAdmireSeconds = 2;  // the child looks at the finished bicycle
+constexpr float kGunHalfway = 12;     // the gun's count (of 25) at which the player lets go once
+constexpr float kDragReach = 0.6f;    // scene units the gun is moved up and down while spraying
+
+// The middle of the object's box, if it is a tap button a finger could press now: enabled, not
+// held, active, visible and with nothing in front of its middle.
+bool Live(World& world, std::string_view name, Vec3& middle) {
+  SceneObject* o = world.Find(name);
+  if (!o || o->PendingRemoval()) return false;
+  auto* button = o->Get<TapButton>();
+  auto* shape = o->Get<BoxShape2D>();
+  if (!button || !shape || !button->enabled || button->Held()) return false;
+  const Mat4& m = o->WorldMatrix();
+  if (std::fabs(m.m[0] * m.m[5] - m.m[1] * m.m[4]) < 1e-4f) return false;  // scaled away
+  if (auto* sprite = o->Get<SpriteRenderer>(); sprite && (!sprite->shown || sprite->color.a <= 0.05f)) return false;
+  middle = shape->WorldBox().center;
+  return world.GetSystem<PointerInput>().HitTest(middle) == shape;
+}
+
+bool TapIfLive(World& world, Finger& finger, std::string_view name) {
+  Vec3 middle;
+  if (!Live(world, name, middle)) return false;
+  finger.Tap(middle);
+  return true;
+}
+
+// A visit of a scene, as the player sees it: it begins at the first look at the scene after the
+// player has seen another one (the player looks at every scene, so a replay is a new visit).
+class Visit {
+ public:
+  // True at the first look of a new visit.
+  bool Enter(bool in_scene, double now) {
+    bool fresh = in_scene && !inside_;
+    inside_ = in_scene;
+    if (fresh) since_ = now;
+    return fresh;
+  }
+  double Seconds(double now) const { return now - since_; }
+
+ private:
+  bool inside_ = false;
+  double since_ = 0;
+};
+
+class PaintingMove : public AutoplayMove {
+ public:
+  explicit PaintingMove(Random picks) : picks_(picks) {}
+
+  bool Act(World& world, Finger& finger) override {
+    const bool here = world.SceneIndex() == 10;
+    if (visit_.Enter(here, world.Time())) {
+      colour_ = picks_.Range(0, 7);
+      style_ = picks_.Range(1, 8);
+      colour_tapped_ = style_tapped_ = let_go_ = false;
+      held_ = breath_ = 0;
+    }
+    if (!here) return false;
+
+    if (!style_tapped_ && TapIfLive(world, finger, "sb" + std::to_string(style_))) {
+      style_tapped_ = true;
+      return true;
+    }
+    if (SceneObject* painter = world.Find("painter"); painter && colour_tapped_) {
+      if (finger.Holding()) {
+        if (!let_go_ && ++held_ >= kHalfHold) {
+          finger.Lift();
+          let_go_ = true;
+          breath_ = kBreathFrames;
+        }
+        return true;
+      }
+      if (breath_ > 0) {
+        --breath_;
+        return true;
+      }
+      auto* shape = painter->Get<BoxShape2D>();
+      if (shape && world.GetSystem<PointerInput>().HitTest(shape->WorldBox().center) == shape) {
+        finger.Hold(shape->WorldBox().center);
+        held_ = 0;
+      }
+      return true;
+    }
+    if (finger.Holding()) finger.Lift();  // the painter went away under the finger: it is done
+    if (!colour_tapped_ && TapIfLive(world, finger, kPaintColours[colour_])) colour_tapped_ = true;
+    return true;  // the rest of the stage plays by itself
+  }
+
+ private:
+  Random picks_;
+  Visit visit_;
+  int colour_ = 0, style_ = 1;
+  bool colour_tapped_ = false, style_tapped_ = false, let_go_ = false;
+  int held_ = 0, breath_ = 0;
+};
+
+class EndMove : public AutoplayMove {
+ public:
+  explicit EndMove(Rounds& rounds) : rounds_(rounds) {}
+
+  bool Act(World& world, Finger& finger) override {
+    const bool here = world.SceneIndex() == 11;
+    if (visit_.Enter(here, world.Time())) tapped_ = false;
+    if (!here) return false;
+    if (visit_.Seconds(world.Time()) < kAdmireSeconds || tapped_) return true;
+    if (!rounds_.Last()) {
+      tapped_ = TapIfLive(world, finger, "replay");
+      return true;
+    }
+    tapped_ = TapIfLive(world, finger, "workshop");
+    if (!tapped_ && !world.Find("workshop")) rounds_.done = true;  // an end screen without it
+    return true;
+  }
+
+ private:
+  Rounds& rounds_;
+  Visit visit_;
+  bool tapped_ = false;
+};
+
+class PaintGunMove : public AutoplayMove {
+ public:
+  PaintGunMove(Rounds& rounds, Random picks) : rounds_(rounds), picks_(picks) {}
+
+  bool Act(World& world, Finger& finger) override {
+    const bool here = world.SceneName() == "paint_gun";
+    if (visit_.Enter(here, world.Time())) {
+      const int first = picks_.Range(0, 6);
+      picks_order_ = {first, (first + 1 + picks_.Range(0, 5)) % 6};
+      painted_ = 0;
+      was_painting_ = let_go_ = tapped_home_ = false;
+      breath_ = 0;
+    }
+    if (!here) return false;
+    SceneObject* gun = world.Find("gun");
+    paint* p = gun ? gun->Get<paint>() : nullptr;
+    if (!p) return true;
+    const bool painting = p->isyellow || p->isblue || p->ispuprle || p->ispink || p->isred || p->isgreen;
+    if (was_painting_ && !painting) {
+      ++painted_;
+      let_go_ = false;
+      if (finger.Holding()) finger.Lift();
+      breath_ = kBreathFrames;
+    }
+    was_painting_ = painting;
+    if (breath_ > 0) {
+      --breath_;
+      return true;
+    }
+
+    if (painting) {
+      if (!gun->Get<Drag1>()) return true;  // still flying in
+      if (finger.Holding()) {
+        // Up and down while it sprays; once, half-way, the gun is let go and jumps back.
+        ++held_;
+        finger.DragTo(grip_ + Vec3{0, kDragReach * std::sin(held_ * 0.05f), 0});
+        if (!let_go_ && p->count >= kGunHalfway) {
+          finger.Lift();
+          let_go_ = true;
+          breath_ = kBreathFrames;
+        }
+        return true;
+      }
+      auto* shape = gun->Get<BoxShape2D>();
+      if (shape && world.GetSystem<PointerInput>().HitTest(shape->WorldBox().center) == shape) {
+        grip_ = shape->WorldBox().center;
+        finger.Hold(grip_);
+        held_ = 0;
+      }
+      return true;
+    }
+    if (painted_ < 2) {
+      TapIfLive(world, finger, kGunButtons[picks_order_[painted_]]);
+      return true;
+    }
+    if (rounds_.Last()) {
+      rounds_.done = true;
+    } else if (!tapped_home_) {
+      tapped_home_ = TapIfLive(world, finger, "home");
+    }
+    return true;
+  }
+
+ private:
+  Rounds& rounds_;
+  Random picks_;
+  Visit visit_;
+  std::array<int, 2> picks_order_{0, 1};
+  int painted_ = 0, held_ = 0, breath_ = 0;
+  bool was_painting_ = false, let_go_ = false, tapped_home_ = false;
+  Vec3 grip_;
+};
+
+}  // namespace
+
+std::unique_ptr<AutoplayMove> MakePaintingMove(Random picks) { return std::make_unique<PaintingMove>(picks); }
+std::unique_ptr<AutoplayMove> MakeEndMove(Rounds& rounds) { return std::make_unique<EndMove>(rounds); }
+std::unique_ptr<AutoplayMove> MakePaintGunMove(Rounds& rounds, Random picks) {
+  return std::make_unique<PaintGunMove>(rounds, picks);
+}
+
+}  // namespace pw::app

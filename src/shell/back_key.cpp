@@ -1,0 +1,20 @@
+#include "shell/back_key.h"
+
+#include "platform/scene_object.h"
+#include "platform/world.h"
+
+namespace pw {
+
+void BackKeyToMenu::Update() {
+  if (sent_ || !world().KeyDown("escape")) return;
+  sent_ = true;
+  world().LoadScene(1);
+}
+
+bool BackKeyToMenu::InScene(const World& world) {
+  for (SceneObject* o : world.AllObjects())
+    if (o->ActiveInHierarchy() && !o->PendingRemoval() && o->Get<BackKeyToMenu>()) return true;
+  return false;
+}
+
+}  // namespace pw

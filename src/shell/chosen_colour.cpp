@@ -1,0 +1,18 @@
+#include "shell/chosen_colour.h"
+
+#include "kit/verbs.h"
+#include "shell/game_manager.h"
+
+namespace pw {
+
+const PaintColour* PaintColourOf(int cycles) {
+  for (const PaintColour& c : kPaintColours)
+    if (c.code == cycles) return &c;
+  return nullptr;
+}
+
+void ShowChosenColour() {
+  if (const PaintColour* c = PaintColourOf(GameManager::Instance().cycles)) kit::SetColor(c->layer, {1, 1, 1, 1});
+}
+
+}  // namespace pw

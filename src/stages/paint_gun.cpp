@@ -1,0 +1,84 @@
+#include "stages/paint_gun.h"
+
+#include <string>
+
+#include "kit/verbs.h"
+#include "platform/audio.h"
+#include "platform/sprite.h"
+#include "platform/tap_button.h"
+#include "shell/chosen_colour.h"
+#include "shell/chosen_parts.h"
+#include "shell/game_manager.h"
+#include "stages/paint.h"
+
+namespace pw {
+
+namespace {
+
+paint& PaintOf(const ObjectRef& gun) {
+  SceneObject* o = gun.get();
+  paint* p = o ? o->Get<paint>() : nullptr;
+  if (!p) throw ScriptStop("paint_gun: the object in 'gun' carries no paint");
+  return *p;
+}
+
+bool Painting(const paint& p) { return p.isyellow || p.ispuprle || p.isred || p.ispink || p.isblue || p.isgreen; }
+
+constexpr std::string_view kGunSprays[] = {"yellow_paint", "blue_paint", "purple_paint", "pink_paint", "red_paint",
+                                           "green_paint"};
+
+// The workshop's colour buttons carry the names of the painting stage's colours (all but white).
+constexpr std::string_view kColourButtons[] = {"yellow", "green", "brown", "skyblue", "purple", "blue"};
+constexpr float kFaded = 0.35f;  // alpha of a colour button that takes no taps
+
+}  // namespace
+
+void paint_gun::Start() {
+  ShowChosenParts();
+  paint& p = PaintOf(gun);
+  const PaintColour* colour = PaintColourOf(GameManager::Instance().cycles);
+  if (!colour) return;  // nothing painted yet: the bare frame stays on top
+  // The painted colour is the layer on top, the one the gun's first colour fades away.
+  SceneObject& layer = kit::Find(colour->layer);
+  for (const ObjectRef& car : p.cars)
+    if (SceneObject* o = car.get(); o && o != &layer) {
+      if (auto* s = o->Get<SpriteRenderer>()) s->color = {1, 1, 1, 0};
+      o->SetTag("Untagged");
+    }
+  kit::SetColor(colour->layer, {1, 1, 1, 1});
+  kit::SetSortingOrder(colour->layer, 20);
+  layer.SetTag("currentcar");
+  p.currentcar = ObjectRef{layer.Id()};
+  for (std::string_view b : kColourButtons)
+    if (b == colour->name) kit::EnableButton(b, false);  // that colour is on already
+}
+
+void paint_gun::Update() {
+  paint& p = PaintOf(gun);
+  const bool painting = Painting(p);
+  if (was_painting_ && !painting) world().StartSequence(p, "celeberation");
+  was_painting_ = painting;
+  // A colour button that takes no taps now looks faded, so it does not look like one to tap.
+  for (std::string_view b : kColourButtons) {
+    SceneObject& o = kit::Find(b);
+    auto* button = o.Get<TapButton>();
+    if (auto* sprite = o.Get<SpriteRenderer>(); sprite && button) sprite->color.a = button->enabled ? 1 : kFaded;
+  }
+  // The spray hisses while the gun is held with a colour chosen.
+  const bool spraying = painting && p.isdown;
+  if (spraying != spraying_) {
+    spraying_ = spraying;
+    if (spraying) {
+      kit::Play("spray_s");
+    } else {
+      // The gun itself stops its sprays only when a colour is complete; let go half-way, it
+      // would go on spraying in the child's absence.
+      kit::Stop("spray_s");
+      for (std::string_view s : kGunSprays) kit::StopParticles(s);
+    }
+  }
+}
+
+void paint_gun::home() { kit::LoadScene(1); }
+
+}  // namespace pw

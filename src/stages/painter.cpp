@@ -1,0 +1,67 @@
+#include "stages/painter.h"
+
+#include "kit/verbs.h"
+#include "platform/sprite.h"
+#include "shell/chosen_colour.h"
+#include "shell/game_manager.h"
+#include "stages/painting.h"
+
+namespace pw {
+
+namespace {
+
+const PaintColour* Current() { return PaintColourOf(GameManager::Instance().cycles); }
+
+// Brown's press adds ten frame steps at once; every other colour's press adds one.
+float PressAmount(const PaintColour& c) { return c.code == 2 ? 10 * painter::kStepPerFrame : painter::kStepPerFrame; }
+
+float Alpha(const PaintColour& c) { return kit::Get<SpriteRenderer>(c.layer).color.a; }
+
+// Every write to a layer sets its whole colour: white, with the new alpha.
+void AddAlpha(const PaintColour& c, float amount) { kit::SetColor(c.layer, {1, 1, 1, Alpha(c) + amount}); }
+
+}  // namespace
+
+void painter::dwon() {
+  const PaintColour* c = Current();
+  if (!c) return;
+  if (Alpha(*c) > kComplete) return;  // this colour is done: it completes only once
+  chk = true;
+  kit::PlayParticles(c->particles);
+  kit::Play("paint_s");
+  AddAlpha(*c, PressAmount(*c));
+  kit::HideHint("ind_painter");
+}
+
+void painter::Update() {
+  if (!chk) return;
+  const PaintColour* c = Current();
+  if (!c) return;
+  AddAlpha(*c, kStepPerFrame);  // per frame, not per second
+  if (Alpha(*c) > kComplete) Complete(*c);
+}
+
+void painter::Complete(const PaintColour& c) {
+  chk = false;  // the completion ends the press
+  const bool purple = c.code == 6, skyblue = c.code == 7, white = c.code == 1;
+  if (skyblue) kit::Log("a rha hai");
+  painting& stage = kit::Get<painting>("painting");
+  stage.gun();
+  if (purple) kit::Log("a rha hai");
+  kit::StopParticles(c.particles);
+  kit::Stop("paint_s");
+  if (white) kit::Play("ok_s");
+  kit::HideHint("ind_painter");
+  if (!white) kit::Play("ok_s");
+}
+
+void painter::up() {
+  const PaintColour* c = Current();
+  if (!c || !chk) return;  // no press of a valid colour is under way (or it completed)
+  chk = false;
+  kit::StopParticles(c->particles);
+  kit::Stop("paint_s");
+  kit::ShowHint("ind_painter");
+}
+
+}  // namespace pw

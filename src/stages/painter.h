@@ -1,0 +1,49 @@
+#pragma once
+// The painter of the painting stage: while the child holds it, the spray of the chosen colour
+// plays with `paint_s` and the bicycle's layer of that colour fades in. The colour comes from the
+// game state's `cycles`, read at every press, every frame and every release; a value outside
+// 1 to 7 leaves the painter inert.
+//
+// The fade goes by frames, not seconds: 0.0025 alpha per frame while held (and one step more at
+// each press, ten steps for brown), so from alpha 0 a colour needs one press and 396 frames of
+// holding, 6.6 s at the game's fixed 60 steps a second, whatever the display's refresh rate.
+// Letting go pauses it; the layer keeps its alpha and the next press goes on from there.
+//
+// The first frame whose alpha is above 0.99 completes the colour, once: the painting stage is
+// told (`gun`), the spray and the sound stop, `ok_s` plays, and the completion ends the press, so
+// nothing more happens until the stage puts the painter away 0.1 s later (its release, if it
+// comes before that, does nothing; a new press on a finished colour is ignored).
+//
+// `dwon` and `up` are bound in the scene to the pointer going down on the painter and coming up
+// again (a hold control on the painter object).
+
+#include "platform/component.h"
+
+namespace pw {
+
+struct PaintColour;
+
+class painter : public Component {
+ public:
+  PW_COMPONENT(painter)
+  static void Bind(ClassBuilder<painter>& c) {
+    c.Handler("dwon", &painter::dwon).Handler("up", &painter::up).Field("chk", &painter::chk);
+  }
+
+  static constexpr float kStepPerFrame = 0.0025f;  // alpha added every frame while held
+  static constexpr float kComplete = 0.99f;        // a layer above this is complete
+
+  void OnEnable() override { chk = false; }
+  void dwon();
+  void up();
+  // Every frame while `chk`: one step of alpha, and the completion check.
+  void Update() override;
+
+  // True from a press with a valid colour until its release or the colour's completion.
+  bool chk = false;
+
+ private:
+  void Complete(const PaintColour& c);
+};
+
+}  // namespace pw

@@ -1,0 +1,299 @@
+// Painting played on the real scene file through pointer input only: taps on the colour and style
+// buttons, presses and releases on the painter. The checks read the timeline (sounds, particles,
+// log lines, the scene load request) and the layers' alpha frame by frame.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/components.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+#include "platform/sprite.h"
+#include "platform/tap_button.h"
+#include "shell/game_manager.h"
+#include "shell/scene_table.h"
+#include "stages/painter.h"
+#include "support/world_fixture.h"
+
+namespace pw {
+namespace {
+
+using testing::kStep;
+constexpr double kSlack = 2.5 * kStep;  // waits end in the first frame at or after their time
+
+// One row per colour: its button (and handler), its code, its layer and spray, what its press adds.
+struct ColourRow {
+  const char* button;
+  int code;
+  const char* layer;
+  const char* spray;
+  float press;
+};
+constexpr ColourRow kColours[] = {
+    {"white", 1, "whitecar", "white_p", 0.0025f},   {"brown", 2, "browncar", "brown_p", 0.025f},
+    {"yellow", 3, "yellowcar", "yellow_p", 0.0025f}, {"blue", 4, "bluecar", "blue_p", 0.0025f},
+    {"green", 5, "greencar", "green_p", 0.0025f},   {"purple", 6, "purplecar", "purple_p", 0.0025f},
+    {"skyblue", 7, "skybluecar", "skyblue_p", 0.0025f},
+};
+
+class Painting : public ::testing::Test, public testing::WorldFixture {
+ protected:
+  Painting() {
+    saved_ = {GameManager::Instance().tyres, GameManager::Instance().bottles, GameManager::Instance().cycles};
+    app::RegisterComponents(registry_);
+    world.SetRegistry(&registry_);
+    world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
+    world.on_load_requested = [this](int index) { loads.push_back({world.Time(), index}); };
+  }
+  ~Painting() override {
+    GameManager::Instance().tyres = saved_[0];
+    GameManager::Instance().bottles = saved_[1];
+    GameManager::Instance().cycles = saved_[2];
+  }
+  void SetUp() override { ASSERT_EQ(world.LoadSceneNow("10"), ""); }
+
+  // Objects the script switches off are not found by name, so look among all objects.
+  SceneObject& Obj(std::string_view name) const {
+    for (SceneObject* o : world.AllObjects())
+      if (o->Name() == name) return *o;
+    throw std::runtime_error("no object " + std::string(name));
+  }
+  float Alpha(std::string_view layer) const { return Obj(layer).Get<SpriteRenderer>()->color.a; }
+  bool Shown(std::string_view name) const { return Obj(name).LocalScale().x > 0; }
+  bool Active(std::string_view name) const { return Obj(name).ActiveInHierarchy(); }
+  int Count(const std::string& event) const {
+    int n = 0;
+    for (const std::string& e : recorder.events) n += e == event;
+    return n;
+  }
+
+  // A finger taps the button when it takes taps (or after `timeout` s); returns the game time of
+  // the frame that delivered the release (when the handler ran).
+  double TapWhenLive(std::string_view name, double timeout = 4) {
+    const double end = world.Time() + timeout;
+    auto live = [&] {
+      SceneObject& o = Obj(name);
+      return o.ActiveInHierarchy() && o.Get<TapButton>()->enabled && o.WorldMatrix().m[0] > 0.9f;
+    };
+    while (!live() && world.Time() < end) world.Step(kStep);
+    testing::Tap(world, name);
+    return world.Time();
+  }
+  // A colour tapped, and the painter up 1.5 s later with its hint.
+  void ChooseColour(std::string_view button) {
+    TapWhenLive(button);
+    Until(world.Time() + 1.5 + kSlack);
+  }
+  Vec3 PainterAt() const { return Obj("painter").Position(); }
+  void Press() {
+    world.GetSystem<PointerInput>().Press(1, PainterAt());
+    world.Step(kStep);
+  }
+  void Release() {
+    world.GetSystem<PointerInput>().Release(1, PainterAt());
+    world.Step(kStep);
+  }
+  // Holds on until the painter goes away (at most `frames`); returns the alpha after each frame.
+  std::vector<float> HoldToTheEnd(std::string_view layer, int frames = 600) {
+    std::vector<float> alpha;
+    for (int k = 0; k < frames && Active("painter"); ++k) {
+      world.Step(kStep);
+      alpha.push_back(Alpha(layer));
+    }
+    return alpha;
+  }
+
+  struct Load {
+    double t;
+    int index;
+  };
+  std::vector<Load> loads;
+
+ private:
+  ComponentRegistry registry_;
+  std::array<int32_t, 3> saved_;
+};
+
+TEST_F(Painting, TheBoardPopsInAndItsButtonsTakeTapsAfterOneSecond) {
+  world.Step(kStep);  // the scene's start
+  EXPECT_FALSE(Active("painter"));
+  EXPECT_FALSE(Active("stylebar"));
+  Until(0.9);
+  for (const ColourRow& c : kColours) EXPECT_FALSE(Obj(c.button).Get<TapButton>()->enabled) << c.button;
+  Until(1 + kSlack);
+  for (const ColourRow& c : kColours) EXPECT_TRUE(Obj(c.button).Get<TapButton>()->enabled) << c.button;
+  EXPECT_NEAR(Obj("color_board").LocalScale().x, 1, 1e-5);
+  EXPECT_EQ(Count("sound board_s play"), 1);
+}
+
+TEST_F(Painting, APressPaintsWhileHeldAndResumesWhereItStopped) {
+  for (const ColourRow& c : kColours) {
+    SCOPED_TRACE(c.button);
+    world.LoadSceneNow("10");
+    recorder.events.clear();
+    ChooseColour(c.button);
+    ASSERT_EQ(GameManager::Instance().cycles, c.code);
+    ASSERT_TRUE(Active("painter"));
+    EXPECT_TRUE(Shown("ind_painter"));
+    ASSERT_EQ(Alpha(c.layer), 0);
+
+    // The press adds its amount, and the frame it lands in one step more.
+    Press();
+    EXPECT_NEAR(Alpha(c.layer), c.press + painter::kStepPerFrame, 1e-6);
+    EXPECT_FALSE(Shown("ind_painter"));
+    EXPECT_EQ(Count(std::string("particles ") + c.spray + " play"), 1);
+    EXPECT_EQ(Count("sound paint_s play"), 1);
+    for (int k = 0; k < 99; ++k) world.Step(kStep);
+    const float held = Alpha(c.layer);
+    EXPECT_NEAR(held, c.press + 100 * painter::kStepPerFrame, 1e-4) << "one step a frame, not a second";
+
+    // Let go: the layer keeps its alpha, the spray and the sound stop, the hint comes back.
+    Release();
+    EXPECT_FLOAT_EQ(Alpha(c.layer), held);
+    Frames(30);
+    EXPECT_FLOAT_EQ(Alpha(c.layer), held);
+    EXPECT_TRUE(Shown("ind_painter"));
+    EXPECT_EQ(Count(std::string("particles ") + c.spray + " stop"), 1);
+    EXPECT_EQ(Count("sound paint_s stop"), 1);
+
+    // Pressed again it goes on from there, with the press's amount again.
+    Press();
+    EXPECT_NEAR(Alpha(c.layer), held + c.press + painter::kStepPerFrame, 1e-6);
+    Release();
+    for (const ColourRow& other : kColours)
+      if (other.code != c.code) EXPECT_EQ(Alpha(other.layer), 0) << other.layer << " is not painted";
+  }
+}
+
+TEST_F(Painting, AColourCompletesOnceOnTheFirstFrameAboveTheMarkAndEndsThePress) {
+  for (const ColourRow& c : kColours) {
+    SCOPED_TRACE(c.button);
+    world.LoadSceneNow("10");
+    recorder.events.clear();
+    recorder.logs.clear();
+    ChooseColour(c.button);
+    Press();
+    const double pressed = world.Time();
+    std::vector<float> alpha = HoldToTheEnd(c.layer);
+    ASSERT_FALSE(Active("painter")) << "the painter goes once the colour is complete";
+    // The first frame above 0.99 completes the colour; the frames before it did not.
+    size_t first = 0;
+    while (first < alpha.size() && alpha[first] <= painter::kComplete) ++first;
+    ASSERT_LT(first, alpha.size());
+    const double done_at = pressed + (first + 1) * kStep;
+    // From alpha 0: one press and 396 frame steps (387 for brown), give or take a rounding step.
+    // The press frame has the press and one step; alpha[k] is k + 1 frames after it.
+    const int steps = static_cast<int>(first) + 2;
+    EXPECT_NEAR(steps, c.code == 2 ? 387 : 396, 1);
+    EXPECT_EQ(Count("sound ok_s play"), 1) << "completed once";
+    EXPECT_EQ(Count("sound paint_s stop"), 1);
+    EXPECT_EQ(Count(std::string("particles ") + c.spray + " stop"), 1);
+    for (size_t k = first + 1; k < alpha.size(); ++k) EXPECT_EQ(alpha[k], alpha[first]) << "no step after it";
+    // 0.1 s later the painter goes and the style bar comes.
+    EXPECT_NEAR(world.Time() - done_at, 0.1, kSlack);
+    EXPECT_TRUE(Active("stylebar"));
+    // Still held through the style bar's arrival: nothing more happens, and the late release
+    // brings no hint back.
+    Frames(30);
+    Release();
+    EXPECT_EQ(Count("sound ok_s play"), 1);
+    EXPECT_FALSE(Shown("ind_painter"));
+    int lines = 0;
+    for (const std::string& l : recorder.logs) lines += l == "a rha hai";
+    EXPECT_EQ(lines, c.code == 6 || c.code == 7 ? 1 : 0);
+  }
+}
+
+TEST_F(Painting, ASecondColourTapBeforeTheBoardHasGonePaintsTheLaterColour) {
+  TapWhenLive("white");
+  Until(world.Time() + 0.3);
+  TapWhenLive("blue");
+  EXPECT_EQ(GameManager::Instance().cycles, 4);
+  Until(world.Time() + 1.5 + kSlack);
+  ASSERT_TRUE(Active("painter"));
+  Press();
+  Frames(20);
+  Release();
+  EXPECT_GT(Alpha("bluecar"), 0.05f);
+  EXPECT_EQ(Alpha("whitecar"), 0);
+}
+
+TEST_F(Painting, APainterWithoutAValidColourIsInert) {
+  for (int cycles : {0, 8, -1}) {
+    SCOPED_TRACE("cycles " + std::to_string(cycles));
+    world.LoadSceneNow("10");
+    recorder.events.clear();
+    ChooseColour("green");
+    GameManager::Instance().cycles = cycles;
+    Press();
+    Frames(30);
+    EXPECT_FALSE(Obj("painter").Get<painter>()->chk);
+    Release();
+    for (const ColourRow& c : kColours) EXPECT_EQ(Alpha(c.layer), 0) << c.layer;
+    EXPECT_TRUE(Shown("ind_painter"));
+    EXPECT_EQ(Count("sound paint_s play"), 0);
+  }
+}
+
+TEST_F(Painting, OneStyleIsChosenAndTheEndScreenFollowsThreeAndAHalfSecondsLater) {
+  for (int style : {1, 4, 7}) {
+    SCOPED_TRACE("style " + std::to_string(style));
+    world.LoadSceneNow("10");
+    recorder.events.clear();
+    loads.clear();
+    ChooseColour("brown");
+    Press();
+    HoldToTheEnd("browncar");
+    Release();
+    const std::string button = "sb" + std::to_string(style);
+    const double tap = TapWhenLive(button);
+    EXPECT_FALSE(Active("stylebar")) << "gone at once";
+    // Another style button is gone with the bar: tapping where it was does nothing.
+    const std::string other = "sb" + std::to_string(style % 7 + 1);
+    auto& finger = world.GetSystem<PointerInput>();
+    finger.Press(1, Obj(other).Position());
+    world.Step(kStep);
+    finger.Release(1, Obj(other).Position());
+    world.Step(kStep);
+    Until(tap + 0.75 + kSlack);
+    for (int k = 1; k <= 7; ++k) {
+      Vec3 s = Obj("s" + std::to_string(k)).LocalScale();
+      EXPECT_EQ(s.x == 1 && s.y == 1, k == style) << "s" << k;
+    }
+    Until(tap + 3.5 - 2 * kStep);
+    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(Count("particles taskparticles play"), 1);
+    Until(tap + 3.5 + kSlack);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].index, 11);
+    EXPECT_NEAR(loads[0].t - tap, 3.5, kSlack);
+  }
+}
+
+TEST_F(Painting, TheBicycleWearsTheChosenTyresAndBottle) {
+  struct Case {
+    int tyres, bottles;
+    std::vector<std::string> shown;
+  } cases[] = {{5, 0, {"t5", "t55"}}, {2, 4, {"t2", "t22", "b4"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("tyres " + std::to_string(c.tyres) + ", bottles " + std::to_string(c.bottles));
+    GameManager::Instance().tyres = c.tyres;
+    GameManager::Instance().bottles = c.bottles;
+    ASSERT_EQ(world.LoadSceneNow("10"), "");
+    world.Step(kStep);
+    for (int k = 1; k <= 5; ++k) {
+      std::string d = std::to_string(k);
+      for (const std::string& name : {"b" + d, "t" + d, "t" + d + d}) {
+        bool chosen = std::find(c.shown.begin(), c.shown.end(), name) != c.shown.end();
+        EXPECT_EQ(Shown(name), chosen) << name;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pw
