@@ -1,7 +1,5 @@
 #include "stages/drag1.h"
 
-#include <algorithm>
-
 #include "platform/box_shape.h"
 #include "platform/camera.h"
 #include "platform/input.h"
@@ -10,20 +8,16 @@
 
 namespace pw {
 
-int Notification::Add(std::function<void()> listener) {
-  listeners_.push_back({next_id_, std::move(listener)});
-  return next_id_++;
-}
+namespace {
 
-void Notification::Remove(int id) {
-  std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
-}
+struct Drag1Shared : System {
+  explicit Drag1Shared(World&) {}
+  Vec3 set_pos_on_up;
+};
 
-void Notification::Raise() {
-  // A copy: a listener may add or remove listeners.
-  std::vector<Entry> now = listeners_;
-  for (const Entry& e : now) e.fn();
-}
+}  // namespace
+
+Vec3 Drag1::setPosOnUP(World& world) { return world.GetSystem<Drag1Shared>().set_pos_on_up; }
 
 void Drag1::Awake() {
   if (!object().Get<BoxShape2D>()) object().Add<BoxShape2D>();
@@ -39,7 +33,7 @@ Vec3 Drag1::PointerPoint() const {
 void Drag1::OnPointerDown() {
   Vec3 at = object().Position();
   offset = at - PointerPoint();
-  setPosOnUP = {at.x, at.y, 0};
+  world().GetSystem<Drag1Shared>().set_pos_on_up = {at.x, at.y, 0};
   if (ActionDownEvent.HasListeners()) ActionDownEvent.Raise();
 }
 
@@ -49,7 +43,7 @@ void Drag1::OnDrag() {
 }
 
 void Drag1::OnPointerUp() {
-  object().SetPosition({setPosOnUP.x, setPosOnUP.y, 0});
+  object().SetPosition(setPosOnUP(world()));
   if (ActionUpEvent.HasListeners()) ActionUpEvent.Raise();
 }
 

@@ -9,31 +9,11 @@
 //
 // The component needs a 2D box on its object; added to an object without one, it brings one.
 
-#include <functional>
-#include <vector>
-
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/notification.h"
 
 namespace pw {
-
-// A notification without arguments: callers add and remove listeners, the owner raises it.
-class Notification {
- public:
-  // Returns a number to remove the listener by.
-  int Add(std::function<void()> listener);
-  void Remove(int id);
-  bool HasListeners() const { return !listeners_.empty(); }
-  void Raise();
-
- private:
-  struct Entry {
-    int id;
-    std::function<void()> fn;
-  };
-  std::vector<Entry> listeners_;
-  int next_id_ = 1;
-};
 
 class Drag1 : public Component {
  public:
@@ -48,8 +28,9 @@ class Drag1 : public Component {
 
   // Object world position minus the converted pointer point, at the press.
   Vec3 offset;
-  // The world x and y of the object at the last press, shared by every Drag1 (z is always 0).
-  static inline Vec3 setPosOnUP{};
+  // The world x and y of the object at the last press, shared by every Drag1 of a world (z is
+  // always 0); it lives with the world, so nothing of one game or test reaches the next.
+  static Vec3 setPosOnUP(World& world);
 
   // Raised at the end of the press, every drag step and the release. Nothing in the game listens.
   Notification ActionDownEvent, ActionMoveEvent, ActionUpEvent;
