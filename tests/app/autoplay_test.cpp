@@ -1,6 +1,9 @@
-// The built-in player from a first launch: it accepts the consent panel, waits through the splash,
-// taps play and goes on into the factory, delivering and pressing every sheet, melting the plates,
-// pouring, shaping every bar and freezing the parts, by input alone, up to the load of assembly.
+// The built-in player from a first launch, twice round the whole game: it accepts the consent
+// panel, waits through the splash, taps play and works every machine of the factory by input
+// alone (delivering and pressing every sheet, melting the plates and pouring, shaping every bar,
+// freezing the parts, building the bicycle with a tyre and a bottle, mending it with the three
+// tools, painting it), looks at its bicycle on the end screen, taps replay and plays again; after
+// the second round it paints in the workshop and quits.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -20,7 +23,18 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-TEST(Autoplay, AFirstLaunchPlaysThroughTheFactoryToAssembly) {
+// One stay in a scene, from its start to the next scene's: what was tapped and heard there, and
+// the objects as they stood when it was unloaded.
+struct Visit {
+  int index = -1;
+  std::string name;
+  std::map<std::string, int> taps, sounds, arrivals;
+  std::map<std::string, json> last;
+};
+
+double X(const json& o, const char* field) { return o[field][0].get<double>(); }
+
+TEST(Autoplay, AFirstLaunchPlaysTheWholeGameTwiceAndEndsInTheWorkshop) {
   fs::path dir = fs::temp_directory_path() / ("pw_autoplay_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -28,83 +42,153 @@ TEST(Autoplay, AFirstLaunchPlaysThroughTheFactoryToAssembly) {
   // The screenshots stay in the build tree's test output, for a person to look at.
   fs::path shots = fs::path(PEDALWORKS_TEST_OUTPUT) / "autoplay";
   fs::remove_all(shots);
-  std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --autoplay --until-scene 8 --seconds 400" +
-                    " --settings " + (dir / "settings.json").string() + " --trace " + trace.string() +
-                    " --shots " + shots.string() + " 2>/dev/null";
+  std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --autoplay=2 --seconds 1200" + " --settings " +
+                    (dir / "settings.json").string() + " --trace " + trace.string() + " --shots " + shots.string() +
+                    " 2>/dev/null";
   int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 
-  std::vector<int> scenes;
+  std::vector<Visit> visits;
   int picks = 0, stamps = 0, drops_placed = 0;
-  // Per scene index: the taps by handler, the sounds played, and the objects as they stood when the
-  // scene was unloaded.
-  std::map<int, std::map<std::string, int>> taps, sounds;
-  std::map<int, std::map<std::string, json>> last;
   bool accepted = false, quit_early = false, saw_quit = false;
   double end_time = 0;
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);) {
     json e = json::parse(line);
     std::string ev = e["ev"];
-    if (ev == "scene") scenes.push_back(e["index"]);
+    if (ev == "scene") {
+      visits.emplace_back();
+      visits.back().index = e["index"];
+      visits.back().name = e["name"];
+    }
     if (ev == "tap" && e["handler"] == "OnClickContinueButton") accepted = true;
     if (ev == "tap" && (e["handler"] == "OnClickQuitButton" || e["handler"] == "OnClickPrivayButton")) quit_early = true;
-    const int scene = scenes.empty() ? -1 : scenes.back();
-    if (ev == "tap") ++taps[scene][e["handler"]];
-    if (ev == "sound" && e["state"] == "play") ++sounds[scene][e["object"]];
+    if (visits.empty()) continue;
+    Visit& v = visits.back();
+    if (ev == "tap") ++v.taps[e["handler"]];
+    if (ev == "sound" && e["state"] == "play") ++v.sounds[e["object"]];
+    if (ev == "drag" && e["state"] == "arrive") ++v.arrivals[e["object"]];
     if (ev == "snapshot")
-      for (const json& o : e["objects"]) last[scene][o["name"]] = o;
-    if (ev == "sound" && e["state"] == "play" && e["object"] == "pick_s") ++picks;
+      for (const json& o : e["objects"]) v.last[o["name"]] = o;
+    if (ev == "sound" && e["state"] == "play" && e["object"] == "pick_s" && v.index == 3) ++picks;
     if (ev == "sound" && e["state"] == "play" && e["object"] == "stamp_s") ++stamps;
+    if (ev == "snapshot" && v.index == 3)
+      for (const json& o : e["objects"])
+        if (std::string(o["name"]).starts_with("metal") && X(o, "world_position") >= 5.9) ++drops_placed;
     if (ev == "quit") {
       saw_quit = true;
       end_time = e["t"];
     }
-    if (ev == "snapshot" && !scenes.empty() && scenes.back() == 3)
-      for (const json& o : e["objects"])
-        if (std::string(o["name"]).starts_with("metal") && o["world_position"][0].get<double>() >= 5.9) ++drops_placed;
   }
   EXPECT_TRUE(accepted) << "the player accepts the consent panel";
   EXPECT_FALSE(quit_early) << "and never quits or opens the privacy page";
-  EXPECT_EQ(scenes, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}))
-      << "splash, menu, loading, metal delivery, compress, melting, shaping, freezing";
-  EXPECT_EQ(picks, 4) << "every sheet picked up once";
-  EXPECT_EQ(drops_placed, 4) << "every sheet delivered and rolled out";
-  EXPECT_EQ(taps[4]["push"], 4);
-  EXPECT_EQ(stamps, 4) << "every sheet pressed";
 
-  // Melting: four melts, one pour; every plate went into the furnace and the ladle tipped.
-  EXPECT_EQ(taps[5]["push"], 4);
-  EXPECT_EQ(sounds[5]["ok_s"], 4) << "every plate melted";
-  EXPECT_EQ(taps[5]["wheel"], 1);
-  for (const char* plate : {"m3", "m4", "m5", "m6"})
-    EXPECT_NEAR(last[5][plate]["local_position"][0].get<double>(), 2.27, 1e-3) << plate;
-  EXPECT_NEAR(last[5]["p22"]["local_euler"][2].get<double>(), 200, 0.1) << "the ladle tipped";
-  // Shaping: five turns of the wheel, five marks up, every bar out.
-  EXPECT_EQ(taps[6]["wheel"], 5);
-  EXPECT_EQ(sounds[6]["pop_s"], 5);
-  for (const char* mark : {"fill1", "fill2", "fill3", "fill4", "fill5"})
-    EXPECT_NEAR(last[6][mark]["local_scale"][0].get<double>(), 1, 1e-4) << mark;
-  for (const char* bar : {"b1", "b2", "b3", "b4", "b5"})
-    EXPECT_NEAR(last[6][bar]["local_position"][0].get<double>(), 7, 1e-3) << bar;
-  // Freezing: one tap, and the freezer frosted over.
-  EXPECT_EQ(taps[7]["push"], 1);
-  EXPECT_NEAR(last[7]["box_freeze"]["color"][3].get<double>(), 1, 1e-4);
-  EXPECT_NEAR(last[7]["freeze_layer"]["color"][3].get<double>(), 1, 1e-4);
+  // The splash and the menu once; every scene from loading to the end screen twice; then the
+  // workshop, which has no index of its own.
+  std::vector<int> scenes;
+  for (const Visit& v : visits) scenes.push_back(v.index);
+  const std::vector<int> expected{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, -1};
+  ASSERT_EQ(scenes, expected);
+  EXPECT_EQ(visits.back().name, "paint_gun");
+
+  EXPECT_EQ(picks, 8) << "every sheet picked up once in each round";
+  EXPECT_EQ(drops_placed, 8) << "every sheet delivered and rolled out";
+  EXPECT_EQ(stamps, 8) << "every sheet pressed";
+
+  const std::vector<std::string> kTyres{"tyr1", "tyr2", "tyr3", "tyr4", "tyr5"};
+  const std::vector<std::string> kBottles{"red_b", "white_b", "green_b", "blue_b", "yellow_b"};
+  const std::vector<std::string> kColours{"white", "brown", "yellow", "blue", "green", "purple", "skyblue"};
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    // Round one starts after the menu, round two at the replayed loading screen.
+    const size_t first = round == 0 ? 2 : 12;
+    auto stage = [&](int index) -> Visit& { return visits[first + index - 2]; };
+
+    EXPECT_EQ(stage(4).taps["push"], 4);
+    // Melting: four melts, one pour; every plate went into the furnace and the ladle tipped.
+    Visit& melting = stage(5);
+    EXPECT_EQ(melting.taps["push"], 4);
+    EXPECT_EQ(melting.sounds["ok_s"], 4) << "every plate melted";
+    EXPECT_EQ(melting.taps["wheel"], 1);
+    for (const char* plate : {"m3", "m4", "m5", "m6"})
+      EXPECT_NEAR(X(melting.last[plate], "local_position"), 2.27, 1e-3) << plate;
+    EXPECT_NEAR(melting.last["p22"]["local_euler"][2].get<double>(), 200, 0.1) << "the ladle tipped";
+    // Shaping: five turns of the wheel, five marks up, every bar out.
+    Visit& shaping = stage(6);
+    EXPECT_EQ(shaping.taps["wheel"], 5);
+    EXPECT_EQ(shaping.sounds["pop_s"], 5);
+    for (const char* mark : {"fill1", "fill2", "fill3", "fill4", "fill5"})
+      EXPECT_NEAR(X(shaping.last[mark], "local_scale"), 1, 1e-4) << mark;
+    for (const char* bar : {"b1", "b2", "b3", "b4", "b5"}) EXPECT_NEAR(X(shaping.last[bar], "local_position"), 7, 1e-3) << bar;
+    // Freezing: one tap, and the freezer frosted over.
+    Visit& freezing = stage(7);
+    EXPECT_EQ(freezing.taps["push"], 1);
+    EXPECT_NEAR(freezing.last["box_freeze"]["color"][3].get<double>(), 1, 1e-4);
+    EXPECT_NEAR(freezing.last["freeze_layer"]["color"][3].get<double>(), 1, 1e-4);
+
+    // Assembly: fifteen taps, one tyre and one bottle among them.
+    Visit& assembly = stage(8);
+    int taps = 0, tyre = 0, bottle = 0;
+    for (const auto& [handler, n] : assembly.taps) {
+      taps += n;
+      for (size_t k = 0; k < kTyres.size(); ++k)
+        if (handler == kTyres[k]) tyre = static_cast<int>(k) + 1;
+      for (size_t k = 0; k < kBottles.size(); ++k)
+        if (handler == kBottles[k]) bottle = static_cast<int>(k) + 1;
+    }
+    EXPECT_EQ(taps, 15);
+    ASSERT_GT(tyre, 0) << "a tyre was chosen";
+    ASSERT_GT(bottle, 0) << "a bottle was chosen";
+    // Repairing: the drill, the welder and the hammer each arrived once.
+    Visit& repairing = stage(9);
+    int arrivals = 0;
+    for (const auto& [tool, n] : repairing.arrivals) {
+      EXPECT_EQ(n, 1) << tool;
+      arrivals += n;
+    }
+    EXPECT_EQ(arrivals, 3);
+    // Painting: one colour and one style.
+    Visit& painting = stage(10);
+    std::string colour;
+    int styles = 0;
+    for (const auto& [handler, n] : painting.taps) {
+      if (std::find(kColours.begin(), kColours.end(), handler) != kColours.end()) colour = handler;
+      if (handler.size() == 2 && handler[0] == 's') styles += n;
+    }
+    ASSERT_FALSE(colour.empty()) << "a colour was chosen";
+    EXPECT_EQ(styles, 1);
+
+    // Repairing, painting and the end screen show the tyres and bottle of this round's assembly,
+    // and the end screen the colour painted: exactly those.
+    const std::string t = std::to_string(tyre);
+    for (int scene : {9, 10, 11}) {
+      SCOPED_TRACE("scene " + std::to_string(scene));
+      Visit& v = stage(scene);
+      for (int k = 1; k <= 5; ++k) {
+        const std::string d = std::to_string(k);
+        EXPECT_EQ(X(v.last["t" + d], "local_scale") > 0, k == tyre) << "t" << d;
+        EXPECT_EQ(X(v.last["t" + d + d], "local_scale") > 0, k == tyre) << "t" << d << d;
+        EXPECT_EQ(X(v.last["b" + d], "local_scale") > 0, k == bottle) << "b" << d;
+      }
+    }
+    for (const std::string& c : kColours)
+      EXPECT_EQ(stage(11).last[c + "car"]["color"][3].get<double>(), c == colour ? 1.0 : 0.0) << c;
+    EXPECT_EQ(stage(11).taps["replay"], round == 0 ? 1 : 0);
+  }
 
   EXPECT_TRUE(saw_quit);
-  EXPECT_LT(end_time, 300) << "the player does not dawdle";
+  EXPECT_LT(end_time, 900) << "the player does not dawdle";
 
   std::vector<std::string> pictures;
   for (const auto& f : fs::directory_iterator(shots)) pictures.push_back(f.path().filename().string());
   std::sort(pictures.begin(), pictures.end());
-  ASSERT_EQ(pictures.size(), 9u) << "one a second after each scene start, and one at exit";
-  EXPECT_TRUE(pictures[3].starts_with("003_metal_delivery_")) << pictures[3];
-  EXPECT_TRUE(pictures[4].starts_with("004_compress_")) << pictures[4];
-  EXPECT_TRUE(pictures[5].starts_with("005_melting_")) << pictures[5];
-  EXPECT_TRUE(pictures[6].starts_with("006_shaping_")) << pictures[6];
-  EXPECT_TRUE(pictures[7].starts_with("007_freezing_")) << pictures[7];
+  ASSERT_EQ(pictures.size(), visits.size() + 1) << "one a second after each scene start, and one at exit";
+  for (size_t k = 0; k < visits.size(); ++k) {
+    char prefix[24];
+    std::snprintf(prefix, sizeof prefix, "%03zu_", k);
+    EXPECT_TRUE(pictures[k].starts_with(prefix + visits[k].name + "_")) << pictures[k];
+  }
 }
 
 }  // namespace
