@@ -23,9 +23,6 @@ namespace pw::app {
 namespace {
 
 constexpr int kDesignWidth = 1280, kDesignHeight = 720;
-// A frame of a 60 Hz display comes 16.6 or 16.8 ms apart; within this of a whole number of
-// steps it counts as exactly that, so jitter does not turn one step into none and then two.
-constexpr double kVsyncSnap = 0.0005;
 
 void SayNoDisplay() {
   std::fprintf(stderr, "pedalworks: no display found; run headless with: pedalworks --headless ...\n");
@@ -72,23 +69,6 @@ class SceneWatch : public WorldListener {
 };
 
 }  // namespace
-
-int FrameClock::Advance(double real_seconds) {
-  if (!(real_seconds > 0)) real_seconds = 0;
-  owed_ += real_seconds;
-  double steps = owed_ / kFixedStep;
-  double whole = std::round(steps);
-  if (std::fabs(owed_ - whole * kFixedStep) < kVsyncSnap) steps = whole;
-  int n = static_cast<int>(std::floor(steps));
-  if (n > kMaxSteps) {
-    owed_ = 0;
-    return kMaxSteps;
-  }
-  // A snapped step leaves a sliver of debt (under kVsyncSnap) that the next frames pay back, so
-  // game time keeps exactly to real time in the long run.
-  owed_ -= n * static_cast<double>(kFixedStep);
-  return n;
-}
 
 WindowSize StartSize(int screen_w, int screen_h) {
   if (screen_w <= 0 || screen_h <= 0 || (screen_w >= kDesignWidth && screen_h >= kDesignHeight))

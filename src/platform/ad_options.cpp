@@ -1,8 +1,10 @@
 #include "platform/ad_options.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/display_ads.h"
@@ -19,8 +21,18 @@ constexpr double kWaitSlack = 1e-5;  // the same slack as the world's waits
 std::optional<float> Number(const std::string& text) {
   float v = 0;
   const char* end = text.data() + text.size();
+#if defined(_LIBCPP_VERSION) && !defined(__cpp_lib_to_chars)
+  // The WebAssembly toolchain's library has no from_chars for floats: strtof, held to what
+  // from_chars takes (no spaces, no '+', no hexadecimal).
+  if (text.empty() || text.find_first_of(" \t\n\r\f\v+xX") != std::string::npos) return std::nullopt;
+  char* stop = nullptr;
+  errno = 0;
+  v = std::strtof(text.c_str(), &stop);
+  if (errno == ERANGE || stop != end || std::isnan(v)) return std::nullopt;
+#else
   auto [ptr, ec] = std::from_chars(text.data(), end, v);
   if (ec != std::errc() || ptr != end || std::isnan(v)) return std::nullopt;
+#endif
   return v;
 }
 

@@ -40,6 +40,10 @@ void CollectEnded() {
 }
 
 bool SpawnXdgOpen(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+  // A web page starts no programs: the browser front end opens links through SetLinkOpener.
+  return false;
+#endif
   CollectEnded();
   std::string program = "xdg-open";
   std::string arg = url;

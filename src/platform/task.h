@@ -80,6 +80,8 @@ class Task {
 // Pauses the sequence; it continues in the first frame in which at least `seconds` of game time
 // have passed. A wait of 0 continues in the next frame.
 struct Wait {
+  // Spelled out (not left to C++20's aggregate parentheses) for the WebAssembly toolchain's clang.
+  explicit Wait(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Task::Handle h) const noexcept { h.promise().run.resume_at = *detail::game_time + seconds; }

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs what the browser build and its test need, only what is missing: emscripten and
+# Chromium from Debian, Box2D's sources from Debian's source package (emscripten has no Box2D of
+# its own here), and playwright-core from npm. Safe to run again and again; uses sudo when not
+# run as root. Called by scripts/install-deps.sh --web and by scripts/web.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(emscripten node-acorn chromium librsvg2-bin sox dpkg-dev)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "pedalworks web: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Box2D: the same release the desktop build links (libbox2d-dev), from Debian's source package.
+# The source list is private to this folder, so the machine's apt configuration is left alone.
+deps=build/web-deps
+box2d_version=2.4.1
+if [ ! -f "$deps/box2d-$box2d_version/include/box2d/box2d.h" ]; then
+  mkdir -p "$deps/apt/lists/partial" "$deps/download"
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  echo "deb-src http://deb.debian.org/debian $codename main" > "$deps/apt/sources.list"
+  apt_opts=(-o "Dir::Etc::SourceList=$PWD/$deps/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+            -o "Dir::State::Lists=$PWD/$deps/apt/lists" -o APT::Sandbox::User=root)
+  echo "pedalworks web: fetching Box2D's sources"
+  apt-get "${apt_opts[@]}" update -qq
+  (cd "$deps/download" && apt-get "${apt_opts[@]}" --download-only -qq source "box2d=$box2d_version-3" 2>/dev/null ||
+     apt-get "${apt_opts[@]}" --download-only -qq source box2d)
+  orig=$(ls "$deps/download"/box2d_"$box2d_version".orig.tar.* | head -n 1)
+  tar -xf "$orig" -C "$deps"
+  test -f "$deps/box2d-$box2d_version/include/box2d/box2d.h"
+fi
+
+# The header-only libraries, alone in one folder: the WebAssembly build must not see the
+# machine's other headers.
+mkdir -p "$deps/include"
+ln -sfn /usr/include/nlohmann "$deps/include/nlohmann"
+ln -sfn /usr/include/stb "$deps/include/stb"
+
+# playwright-core drives Debian's Chromium in the browser test (it downloads no browser).
+if [ ! -f web/test/node_modules/playwright-core/package.json ]; then
+  echo "pedalworks web: installing playwright-core"
+  (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
+fi

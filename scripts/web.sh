@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The game in a browser.
+#   scripts/web.sh          builds build/web/ and serves it on http://localhost:8080/ (PORT=...)
+#   scripts/web.sh build    builds build/web/ only
+#   scripts/web.sh test     builds, then plays it in headless Chromium (web/test/*.test.mjs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+what=${1:-serve}
+
+build() {
+  scripts/install-deps.sh
+  scripts/install-web-deps.sh
+  jobs=$(nproc 2>/dev/null || echo 2)
+  [ "$jobs" -gt 4 ] && jobs=4
+  # The art and sounds come from the desktop build's own rules (SVG to PNG, the sound script).
+  [ -f build/release/build.ninja ] || cmake --preset release >/dev/null
+  cmake --build --preset release -j "$jobs" --target pedalworks_assets
+  # Debian's node does not look in Debian's own module folder, where emscripten's acorn is.
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  if [ ! -f build/web-cmake/build.ninja ]; then
+    emcmake cmake -S web -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+      -DBOX2D_SOURCE_DIR="$PWD/build/web-deps/box2d-2.4.1" -DWEB_DEPS_INCLUDE="$PWD/build/web-deps/include" \
+      -DWEB_ASSETS_DIR="$PWD/build/release/assets" >/dev/null
+  fi
+  cmake --build build/web-cmake -j "$jobs"
+  node web/make-page.mjs build/web-cmake build/web
+}
+
+case "$what" in
+  build) build ;;
+  serve)
+    build
+    port=${PORT:-8080}
+    echo "pedalworks: open http://localhost:$port/ (Ctrl+C stops)"
+    exec node web/serve.mjs build/web "$port"
+    ;;
+  test)
+    build
+    cd web/test
+    exec node --test --test-reporter=spec
+    ;;
+  *)
+    echo "usage: scripts/web.sh [build|serve|test]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,232 @@
+#include "web/gl_drawer.h"
+
+#include <GLES2/gl2.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/sdl_assets.h"
+#include "platform/particles.h"
+#include "platform/scene_object.h"
+#include "platform/sprite.h"
+#include "platform/sprite_animator.h"
+#include "platform/world.h"
+
+namespace pw::web {
+
+namespace {
+
+// The same colours as the window: around the view, and behind a scene that leaves part of it bare.
+constexpr float kLetterbox[3] = {24 / 255.0f, 28 / 255.0f, 40 / 255.0f};
+constexpr float kSceneClear[3] = {169 / 255.0f, 209 / 255.0f, 245 / 255.0f};
+// A batch's indices are 16-bit (WebGL 1): flush before the vertices run past them.
+constexpr size_t kMaxBatchVertices = 65532;
+
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec2 u_screen;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = vec4(a_pos.x / u_screen.x * 2.0 - 1.0, 1.0 - a_pos.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() { gl_FragColor = texture2D(u_texture, v_uv) * v_color; }
+)";
+
+unsigned char Channel(float v) {
+  return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[512] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error = log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+GlDrawer::GlDrawer(World& world) : world_(world) {
+  std::string error;
+  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+  if (vs && fs) {
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glBindAttribLocation(program_, 0, "a_pos");
+    glBindAttribLocation(program_, 1, "a_uv");
+    glBindAttribLocation(program_, 2, "a_color");
+    glLinkProgram(program_);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[512] = {};
+      glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+      error = log;
+      glDeleteProgram(program_);
+      program_ = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  if (!program_) {
+    world_.Warn("WebGL: cannot build the sprite shader: " + error);
+    return;
+  }
+  screen_uniform_ = glGetUniformLocation(program_, "u_screen");
+  glGenBuffers(1, &buffer_);
+  glGenBuffers(1, &index_buffer_);
+}
+
+GlDrawer::~GlDrawer() {
+  DropTextures();
+  if (buffer_) glDeleteBuffers(1, &buffer_);
+  if (index_buffer_) glDeleteBuffers(1, &index_buffer_);
+  if (program_) glDeleteProgram(program_);
+}
+
+void GlDrawer::SetDense(bool dense) {
+  if (dense == dense_) return;
+  dense_ = dense;
+  DropTextures();
+}
+
+void GlDrawer::DropTextures() {
+  for (auto& [name, texture] : textures_)
+    if (texture) glDeleteTextures(1, &texture);
+  textures_.clear();
+}
+
+void GlDrawer::LoadSceneArt(const World& world) {
+  DropTextures();
+  for (SceneObject* o : world.AllObjects())
+    for (const auto& c : o->Components()) {
+      if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+        if (!s->image.empty()) Texture(s->image);
+      } else if (auto* e = dynamic_cast<const ParticleEmitter*>(c.get())) {
+        if (!e->image.empty()) Texture(e->image);
+      } else if (auto* a = dynamic_cast<const SpriteAnimator*>(c.get())) {
+        for (const SpriteClip& clip : a->clips)
+          for (const std::string& frame : clip.frames) Texture(frame);
+      }
+    }
+}
+
+unsigned GlDrawer::Texture(std::string_view image) {
+  auto it = textures_.find(image);
+  if (it != textures_.end()) return it->second;
+  std::string path = app::SpriteFile(image, dense_);
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+  GLuint texture = 0;
+  if (!pixels) {
+    world_.Warn("sprite '" + std::string(image) + "': cannot load " + path + ": " + stbi_failure_reason());
+  } else {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // Any size of art: no mipmaps, clamped edges (what WebGL 1 allows for such textures).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    stbi_image_free(pixels);
+  }
+  textures_.emplace(std::string(image), texture);
+  return texture;
+}
+
+void GlDrawer::Flush(unsigned texture) {
+  if (!indices_.empty()) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(unsigned short)),
+                 indices_.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+  }
+  vertices_.clear();
+  indices_.clear();
+}
+
+void GlDrawer::Draw(const DrawList& list, const Camera& camera) {
+  glViewport(0, 0, camera.screen_w, camera.screen_h);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(kLetterbox[0], kLetterbox[1], kLetterbox[2], 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (!program_) return;
+
+  Viewport v = camera.View();
+  // Scissor boxes count rows from the bottom.
+  int sx = static_cast<int>(std::lround(v.x)), sw = static_cast<int>(std::lround(v.w));
+  int sh = static_cast<int>(std::lround(v.h));
+  int sy = camera.screen_h - static_cast<int>(std::lround(v.y)) - sh;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(sx, sy, sw, sh);
+  glClearColor(kSceneClear[0], kSceneClear[1], kSceneClear[2], 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  glUseProgram(program_);
+  glUniform2f(screen_uniform_, static_cast<float>(camera.screen_w), static_cast<float>(camera.screen_h));
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+
+  // Corners of the unit square and where they sit in the image (rows count from the top).
+  static constexpr float kCorner[4][2] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
+  static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  unsigned batch = 0;
+  for (const DrawItem& item : list.Items()) {
+    unsigned texture = Texture(item.image);
+    if (!texture) continue;
+    if (texture != batch || vertices_.size() >= kMaxBatchVertices) {
+      Flush(batch);
+      batch = texture;
+    }
+    unsigned char r = Channel(item.color.r), g = Channel(item.color.g), b = Channel(item.color.b),
+                  a = Channel(item.color.a);
+    auto base = static_cast<unsigned short>(vertices_.size());
+    for (int k = 0; k < 4; ++k) {
+      Vec3 p = item.transform.TransformPoint({kCorner[k][0], kCorner[k][1], 0});
+      float px, py;
+      camera.WorldToScreen(p, px, py);
+      vertices_.push_back({px, py, kUv[k][0], kUv[k][1], r, g, b, a});
+    }
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(static_cast<unsigned short>(base + k));
+  }
+  Flush(batch);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace pw::web

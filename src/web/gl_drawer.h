@@ -1,0 +1,63 @@
+#pragma once
+// Draws the world's draw list with WebGL, as the desktop window draws it with SDL's renderer:
+// each item one textured quad (its corners carried through its transform and the camera), its
+// colour multiplied into the texture, alpha blended; runs of items with the same texture go to
+// the GPU as one draw call. The letterbox around the camera's view is dark and nothing is drawn
+// into it.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/camera.h"
+#include "platform/draw_list.h"
+
+namespace pw {
+class World;
+}
+
+namespace pw::web {
+
+class GlDrawer {
+ public:
+  // Needs the page's WebGL context to be current. Warnings (a PNG that will not load) go to the
+  // world's log, once per sprite.
+  explicit GlDrawer(World& world);
+  ~GlDrawer();
+  GlDrawer(const GlDrawer&) = delete;
+  GlDrawer& operator=(const GlDrawer&) = delete;
+
+  bool Ok() const { return program_ != 0; }
+  // Use the @2x art (high-DPI screens). Changing it drops the loaded textures.
+  void SetDense(bool dense);
+  // Drops every texture and loads each image the world's sprites, animator clips and emitters
+  // name: called at every scene start.
+  void LoadSceneArt(const World& world);
+  // Draws into the whole canvas, `camera.screen_w` x `camera.screen_h` pixels.
+  void Draw(const DrawList& list, const Camera& camera);
+
+ private:
+  struct Vertex {
+    float x, y, u, v;
+    unsigned char r, g, b, a;
+  };
+  unsigned Texture(std::string_view image);
+  void DropTextures();
+  void Flush(unsigned texture);
+
+  World& world_;
+  bool dense_ = false;
+  unsigned program_ = 0, buffer_ = 0, index_buffer_ = 0;
+  int screen_uniform_ = -1;
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, unsigned, NameHash, std::equal_to<>> textures_;  // 0: failed, logged
+  std::vector<Vertex> vertices_;
+  std::vector<unsigned short> indices_;
+};
+
+}  // namespace pw::web

@@ -1,0 +1,365 @@
+// The browser front end: the game in a page's canvas. The page script (web/pedalworks.js) turns
+// the address's query into the command line (?autoplay=1 is --autoplay, &trace=console writes
+// the event trace to the console, one JSON line per message), mounts the browser's storage for
+// the settings store, and unlocks sound at the first touch. This side runs the fixed 1/60 s steps
+// paced by the display's frames, draws with WebGL and takes touch, mouse and the Escape key.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/front_end.h"
+#include "app/game.h"
+#include "app/options.h"
+#include "app/sdl_window.h"
+#include "platform/box_shape.h"
+#include "platform/camera.h"
+#include "platform/draw_list.h"
+#include "platform/hold_control.h"
+#include "platform/input.h"
+#include "platform/opener.h"
+#include "platform/scene_object.h"
+#include "platform/tap_button.h"
+#include "platform/world.h"
+#include "web/gl_drawer.h"
+#include "web/web_audio.h"
+
+// clang-format off
+EM_JS(void, pw_page_open_link, (const char* url), {
+  window.open(UTF8ToString(url), "_blank", "noopener");
+});
+EM_JS(void, pw_page_save_settings, (), {
+  if (Module.pwSaveSettings) Module.pwSaveSettings();
+});
+EM_JS(void, pw_page_first_frame, (), {
+  if (Module.pwFirstFrame) Module.pwFirstFrame();
+});
+EM_JS(void, pw_page_game_over, (int code), {
+  if (Module.pwGameOver) Module.pwGameOver(code);
+});
+EM_JS(double, pw_page_pixel_ratio, (), {
+  return window.devicePixelRatio || 1;
+});
+// clang-format on
+
+namespace pw::app {
+
+// The browser takes its screenshots itself (the browser test does); the page has no folder to
+// write PNGs into.
+std::unique_ptr<ShotWriter> MakeShotWriter(World& world, const std::string& dir) {
+  world.Info("screenshots are not written by the web page (" + dir + ")");
+  return nullptr;
+}
+
+}  // namespace pw::app
+
+namespace pw::web {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kSettingsFile = "/prefs/settings.json";
+// A screen denser than this draws at this density: the @2x art is as sharp as it gets, and a
+// 3x phone's canvas would cost fill rate for nothing.
+constexpr double kMaxPixelRatio = 2.0;
+
+class SceneWatch : public WorldListener {
+ public:
+  explicit SceneWatch(World& world) : world_(world) { world_.AddListener(this); }
+  ~SceneWatch() override { world_.RemoveListener(this); }
+  void OnScene(int, const std::string&) override { art_stale = true; }
+  bool art_stale = true;
+
+ private:
+  World& world_;
+};
+
+struct Page {
+  app::Options options;
+  std::unique_ptr<app::Game> game;
+  std::unique_ptr<GlDrawer> drawer;
+  std::unique_ptr<WebAudio> audio;
+  std::unique_ptr<SceneWatch> scenes;
+  DrawList list;
+  app::FrameClock clock;
+  double last_ms = 0;
+  int speed = 1;        // fixed steps per step that real time asks for (a test's fast-forward)
+  int css_w = 0, css_h = 0;  // the canvas's size on the page, in CSS pixels
+  int pixel_w = 0, pixel_h = 0;
+  bool drew = false, over = false;
+  // Touch ids the browser gives, each mapped to a finger id of ours from 1 up (0 is the mouse).
+  std::unordered_map<long, int> fingers;
+  int next_finger = 1;
+  bool mouse_down = false;
+  // The settings file as last saved to the browser's storage.
+  ino_t settings_ino = 0;
+  time_t settings_mtime = 0;
+  off_t settings_size = -1;
+};
+
+Page* page = nullptr;
+
+Vec3 ToWorld(double x, double y) {
+  Camera camera;
+  camera.screen_w = page->css_w > 0 ? page->css_w : 1;
+  camera.screen_h = page->css_h > 0 ? page->css_h : 1;
+  return camera.ScreenToWorld(static_cast<float>(x), static_cast<float>(y));
+}
+
+PointerInput& Pointers() { return page->game->world().GetSystem<PointerInput>(); }
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  if (!page || page->over) return EM_TRUE;
+  for (int k = 0; k < e->numTouches; ++k) {
+    const EmscriptenTouchPoint& t = e->touches[k];
+    if (!t.isChanged) continue;
+    Vec3 p = ToWorld(t.targetX, t.targetY);
+    auto it = page->fingers.find(t.identifier);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      if (it == page->fingers.end()) {
+        it = page->fingers.emplace(t.identifier, page->next_finger).first;
+        page->next_finger = page->next_finger == INT_MAX ? 1 : page->next_finger + 1;
+      }
+      Pointers().Press(it->second, p);
+    } else if (it != page->fingers.end()) {
+      if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        Pointers().Move(it->second, p);
+      } else {
+        Pointers().Release(it->second, p);  // a cancelled touch ends where it was last seen
+        page->fingers.erase(it);
+      }
+    }
+  }
+  return EM_TRUE;  // no scrolling, zooming or mouse events made from the touch
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+  if (!page || page->over) return EM_FALSE;
+  Vec3 p = ToWorld(e->targetX, e->targetY);
+  switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      if (e->button != 0) return EM_FALSE;
+      page->mouse_down = true;
+      Pointers().Press(0, p);
+      return EM_TRUE;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+      if (e->button != 0 || !page->mouse_down) return EM_FALSE;
+      page->mouse_down = false;
+      Pointers().Release(0, p);
+      return EM_TRUE;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+      if (!page->mouse_down) return EM_FALSE;
+      Pointers().Move(0, p);
+      return EM_TRUE;
+    default:
+      return EM_FALSE;
+  }
+}
+
+// Escape is the game's back key. The browser's own back (its button, Alt+Left, a tablet's back
+// gesture) is left to the browser: the page never holds the child in.
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+  if (!page || page->over || std::string(e->key) != "Escape") return EM_FALSE;
+  page->game->world().SetKeyDown("escape", type == EMSCRIPTEN_EVENT_KEYDOWN);
+  return EM_TRUE;
+}
+
+// The canvas follows the page's size and the screen's density; the camera letterboxes inside it.
+void FitCanvas() {
+  double css_w = 0, css_h = 0;
+  emscripten_get_element_css_size(kCanvas, &css_w, &css_h);
+  double ratio = std::min(std::max(pw_page_pixel_ratio(), 1.0), kMaxPixelRatio);
+  page->css_w = static_cast<int>(std::lround(css_w));
+  page->css_h = static_cast<int>(std::lround(css_h));
+  int w = static_cast<int>(std::lround(css_w * ratio)), h = static_cast<int>(std::lround(css_h * ratio));
+  if (w != page->pixel_w || h != page->pixel_h) {
+    page->pixel_w = w;
+    page->pixel_h = h;
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+  }
+}
+
+// The settings store writes its file atomically (a new file renamed over the old); a file that
+// changed is copied into the browser's storage, so the consent holds on the next visit.
+void SaveSettingsIfChanged() {
+  struct stat st {};
+  if (stat(kSettingsFile, &st) != 0) return;
+  if (st.st_ino == page->settings_ino && st.st_mtime == page->settings_mtime && st.st_size == page->settings_size)
+    return;
+  page->settings_ino = st.st_ino;
+  page->settings_mtime = st.st_mtime;
+  page->settings_size = st.st_size;
+  pw_page_save_settings();
+}
+
+void Frame() {
+  double now = emscripten_get_now();
+  int steps = page->clock.Advance((now - page->last_ms) / 1000.0) * page->speed;
+  page->last_ms = now;
+  for (int k = 0; k < steps && !page->over; ++k)
+    if (!page->game->Step()) {
+      page->over = true;
+      int code = page->game->Finish();
+      pw_page_game_over(code);
+    }
+  SaveSettingsIfChanged();
+  page->audio->Sync();
+
+  FitCanvas();
+  page->drawer->SetDense(page->pixel_w > page->css_w);
+  if (page->scenes->art_stale) {
+    page->drawer->LoadSceneArt(page->game->world());
+    page->scenes->art_stale = false;
+    page->last_ms = emscripten_get_now();  // loading is not play: the game does not make up for it
+  }
+  if (page->pixel_w > 0 && page->pixel_h > 0) {
+    page->list.Build(page->game->world());
+    Camera camera;
+    camera.screen_w = page->pixel_w;
+    camera.screen_h = page->pixel_h;
+    page->drawer->Draw(page->list, camera);
+    if (!page->drew) {
+      page->drew = true;
+      pw_page_first_frame();
+    }
+  }
+  if (page->over) emscripten_cancel_main_loop();  // the last frame stays on the canvas
+}
+
+// The page's own options after the command line's: --speed N (fast-forward for tests).
+std::vector<std::string> TakePageOptions(std::vector<std::string> args) {
+  std::vector<std::string> rest;
+  for (size_t k = 0; k < args.size(); ++k) {
+    if (args[k] == "--speed" && k + 1 < args.size()) {
+      int speed = std::atoi(args[++k].c_str());
+      page->speed = speed >= 1 && speed <= 16 ? speed : 1;
+    } else {
+      rest.push_back(args[k]);
+    }
+  }
+  return rest;
+}
+
+}  // namespace
+
+}  // namespace pw::web
+
+using namespace pw;
+using namespace pw::web;
+
+extern "C" {
+
+// For the browser test: where the live objects are on the page, in CSS pixels, so it can put a
+// finger on a control. The returned text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* pw_web_query() {
+  static std::string text;
+  nlohmann::json out = nlohmann::json::object();
+  if (!page || !page->game) return "{}";
+  World& world = page->game->world();
+  Camera camera;
+  camera.screen_w = page->css_w;
+  camera.screen_h = page->css_h;
+  out["scene"] = world.SceneName();
+  out["index"] = world.SceneIndex();
+  out["over"] = page->over;
+  nlohmann::json objects = nlohmann::json::array();
+  for (SceneObject* o : world.AllObjects()) {
+    if (!o->ActiveInHierarchy()) continue;
+    nlohmann::json j;
+    j["name"] = o->Name();
+    j["parent"] = o->Parent() ? o->Parent()->Name() : "";
+    float x, y;
+    camera.WorldToScreen(o->Position(), x, y);
+    j["x"] = x;
+    j["y"] = y;
+    if (o->GetByClass("collision_script")) j["grabber"] = true;
+    if (auto* box = o->Get<BoxShape2D>()) {
+      WorldBox2D b = box->WorldBox();
+      float cx, cy;
+      camera.WorldToScreen(b.center, cx, cy);
+      j["box_x"] = cx;
+      j["box_y"] = cy;
+      j["hit"] = world.GetSystem<PointerInput>().HitTest(b.center) == box;
+      if (auto* hold = o->Get<HoldControl>()) j["press"] = hold->press;
+      if (auto* tap = o->Get<TapButton>()) j["tap"] = tap->handler;
+    }
+    objects.push_back(std::move(j));
+  }
+  out["objects"] = std::move(objects);
+  text = out.dump();
+  return text.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  page = new Page;  // lives as long as the page
+  std::vector<std::string> args = TakePageOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (auto error = app::ParseOptions(args, page->options)) {
+    // A bad address is the grown-up's business: it goes to the console, the child sees the game.
+    std::fprintf(stderr, "pedalworks: %s; playing without the page's options\n", error->c_str());
+    page->options = app::Options{};
+  }
+  page->options.headless = false;
+  page->options.settings = kSettingsFile;
+  page->options.shots.clear();
+  SetLinkOpener([](const std::string& url) {
+    pw_page_open_link(url.c_str());
+    return true;
+  });
+
+  page->game = std::make_unique<app::Game>(page->options);
+  if (std::string error = page->game->Start(); !error.empty()) {
+    std::fprintf(stderr, "pedalworks: %s\n", error.c_str());
+    if (!page->options.scene.empty()) {  // a scene named in the address that does not load: play from the start
+      page->options.scene.clear();
+      page->game = std::make_unique<app::Game>(page->options);
+      error = page->game->Start();
+    }
+    if (!error.empty()) return 1;
+  }
+
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_FALSE;
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_TRUE;
+  attrs.majorVersion = 1;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (context <= 0) {
+    std::fprintf(stderr, "pedalworks: this browser gives no WebGL\n");
+    return 1;
+  }
+  emscripten_webgl_make_context_current(context);
+
+  World& world = page->game->world();
+  page->drawer = std::make_unique<GlDrawer>(world);
+  page->audio = std::make_unique<WebAudio>(world);
+  page->scenes = std::make_unique<SceneWatch>(world);
+  SaveSettingsIfChanged();  // what the storage gave back is what is saved
+
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, OnMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
+
+  page->last_ms = emscripten_get_now();
+  emscripten_set_main_loop(Frame, 0, false);
+  return 0;
+}
