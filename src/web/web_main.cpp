@@ -97,6 +97,7 @@ struct Page {
   int css_w = 0, css_h = 0;  // the canvas's size on the page, in CSS pixels
   int pixel_w = 0, pixel_h = 0;
   bool drew = false, over = false;
+  bool paused = false;  // the browser test holds the game still while it takes a screenshot
   // Touch ids the browser gives, each mapped to a finger id of ours from 1 up (0 is the mouse).
   std::unordered_map<long, int> fingers;
   int next_finger = 1;
@@ -206,6 +207,10 @@ void Frame() {
   double now = emscripten_get_now();
   int steps = page->clock.Advance((now - page->last_ms) / 1000.0) * page->speed;
   page->last_ms = now;
+  if (page->paused) {
+    steps = 0;
+    page->clock.Reset();
+  }
   for (int k = 0; k < steps && !page->over; ++k)
     if (!page->game->Step()) {
       page->over = true;
@@ -272,6 +277,7 @@ EMSCRIPTEN_KEEPALIVE const char* pw_web_query() {
   out["scene"] = world.SceneName();
   out["index"] = world.SceneIndex();
   out["over"] = page->over;
+  out["ppu"] = camera.PixelsPerUnit();
   nlohmann::json objects = nlohmann::json::array();
   for (SceneObject* o : world.AllObjects()) {
     if (!o->ActiveInHierarchy()) continue;
@@ -298,6 +304,11 @@ EMSCRIPTEN_KEEPALIVE const char* pw_web_query() {
   out["objects"] = std::move(objects);
   text = out.dump();
   return text.c_str();
+}
+
+// For the browser test: holds the game still (non-zero) or lets it go on (0). Drawing goes on.
+EMSCRIPTEN_KEEPALIVE void pw_web_pause(int paused) {
+  if (page) page->paused = paused != 0;
 }
 
 }  // extern "C"

@@ -1,0 +1,88 @@
+// The built-in player (?autoplay=1) plays the web build from a first launch to the end screen in
+// headless Chromium at a tablet's size, with the event trace on the console; a screenshot of
+// each scene is kept in build/web-test-output/.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { Console, launch, shotDir, startServer, tablet, waitFor } from './harness.mjs';
+
+// Fast-forward: 8 fixed steps for each the display asks for, so a 270 s playthrough takes about
+// half a minute. The game's own time still goes in 1/60 s steps.
+const SPEED = 8;
+const EXPECTED_SCENES = ['splash', 'main_menu', 'Loading', 'metal_delivery', 'compress', 'melting', 'shaping',
+  'freezing', 'assembly', 'repairing', 'painting', 'end', 'paint_gun'];
+
+let server, base, browser;
+before(async () => {
+  ({ server, base } = await startServer());
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+for (const [width, height] of [[1024, 768], [1280, 800]]) {
+  test(`autoplay plays from a first launch to the end screen at ${width}x${height}`, { timeout: 240000 }, async () => {
+    const context = await tablet(browser, width, height);
+    const page = await context.newPage();
+    const log = new Console(page);
+    const dir = shotDir(`autoplay-${width}x${height}`);
+    const shots = [];
+    let last = Promise.resolve();
+    log.onEvent((e) => {
+      if (e.ev !== 'scene') return;
+      const name = `${String(shots.length).padStart(2, '0')}_${e.name}.png`;
+      // The game holds still while the screenshot is taken (game time does not move, so the
+      // trace is the same as without shots).
+      // One at a time, in the order the scenes came.
+      last = last.then(async () => {
+        await page.evaluate(() => window.Module.ccall('pw_web_pause', null, ['number'], [1]));
+        try {
+          await new Promise((r) => setTimeout(r, 50));
+          await page.screenshot({ path: join(dir, name) });
+          return name;
+        } finally {
+          await page.evaluate(() => window.Module.ccall('pw_web_pause', null, ['number'], [0]));
+        }
+      }).catch(() => null);
+      shots.push(last);
+    });
+
+    await page.goto(`${base}?autoplay=1&trace=console&speed=${SPEED}`);
+    const firstFrame = await waitFor('the first frame', () => page.evaluate(() => window.pedalworksFirstFrameMs), { timeout: 20000 });
+    // Frames drawn by the display while the game plays.
+    await page.evaluate(() => {
+      window.pwFrames = { count: 0, since: performance.now() };
+      const tick = () => { window.pwFrames.count++; if (!window.pedalworksGameOver) requestAnimationFrame(tick); };
+      requestAnimationFrame(tick);
+    });
+    const over = await waitFor('the end of the playthrough', () => page.evaluate(() => window.pedalworksGameOver), { timeout: 200000, every: 250 });
+    const frames = await page.evaluate(() => ({ count: window.pwFrames.count, seconds: (performance.now() - window.pwFrames.since) / 1000 }));
+    await page.screenshot({ path: join(dir, 'zz_end.png') });
+    const taken = (await Promise.all(shots)).filter(Boolean);
+
+    // The canvas fills the page at the screen's density.
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+    });
+    assert.deepEqual(canvas, { w: width * 2, h: height * 2, cssW: width, cssH: height });
+
+    assert.deepEqual(log.problems, []);
+    assert.equal(over.code, 0);
+    assert.deepEqual(log.scenes().map((e) => e.name), EXPECTED_SCENES);
+    for (const e of log.trace) {
+      assert.equal(typeof e.t, 'number');
+      assert.equal(typeof e.frame, 'number');
+      assert.equal(typeof e.ev, 'string');
+    }
+    assert.equal(log.trace.at(-1).ev, 'quit');
+    assert.ok(log.trace.some((e) => e.ev === 'tap' && e.object === 'accept'), 'the player accepted the consent panel');
+    assert.equal(taken.length, EXPECTED_SCENES.length);
+    const fps = frames.count / frames.seconds;
+    console.log(`# ${width}x${height}: first frame ${firstFrame.toFixed(0)} ms after navigation, ` +
+      `${fps.toFixed(1)} frames/s at ${SPEED}x, ${log.trace.at(-1).t.toFixed(1)} s of game time`);
+    await context.close();
+  });
+}

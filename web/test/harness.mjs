@@ -1,0 +1,123 @@
+// What the browser tests share: the built page served on this machine, Debian's Chromium
+// driven headless with touch at a tablet's size, the console read as the game's event trace,
+// and fingers put on the page as real touch events.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, rmSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const root = resolve(here, '../..');
+export const pageDir = join(root, 'build/web');
+export const outputDir = join(root, 'build/web-test-output');
+
+// The browser: $PEDALWORKS_CHROMIUM, else chromium on PATH.
+function chromiumPath() {
+  if (process.env.PEDALWORKS_CHROMIUM) return process.env.PEDALWORKS_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch { /* not this one */ }
+  }
+  throw new Error('no chromium found on PATH (scripts/install-web-deps.sh installs it; PEDALWORKS_CHROMIUM names another)');
+}
+
+export async function startServer() {
+  if (!existsSync(join(pageDir, 'pedalworks.wasm'))) throw new Error(`${pageDir} is not built: run scripts/web.sh build`);
+  const server = await serve(pageDir, 0, '127.0.0.1');
+  return { server, base: `http://localhost:${server.address().port}/` };
+}
+
+export async function launch() {
+  // A closed network: nothing in the background that would reach out. WebGL on the CPU.
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ['--disable-gpu', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
+  });
+}
+
+// A tablet: touch, no mouse, a dense screen.
+export async function tablet(browser, width, height) {
+  return browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+}
+
+export function shotDir(name) {
+  const dir = join(outputDir, name);
+  rmSync(dir, { recursive: true, force: true });
+  mkdirSync(dir, { recursive: true });
+  return dir;
+}
+
+// Collects the page's console: trace lines (JSON), the game's log, and everything that went wrong.
+export class Console {
+  constructor(page) {
+    this.trace = [];
+    this.problems = [];
+    this.log = [];
+    this.listeners = [];
+    page.on('console', (m) => {
+      const text = m.text();
+      if (m.type() === 'error') this.problems.push('console error: ' + text);
+      if (text.startsWith('[error]') || text.startsWith('[warning]')) this.problems.push('game log: ' + text);
+      if (m.type() === 'log' && text.startsWith('{')) {
+        let event;
+        try { event = JSON.parse(text); } catch { this.problems.push('a trace line that is not JSON: ' + text); return; }
+        this.trace.push(event);
+        for (const f of this.listeners) f(event);
+      } else {
+        this.log.push(text);
+      }
+    });
+    page.on('pageerror', (e) => this.problems.push('page error: ' + e.message));
+  }
+  onEvent(f) { this.listeners.push(f); }
+  scenes() { return this.trace.filter((e) => e.ev === 'scene'); }
+}
+
+// Where the live objects are, from the page (CSS pixels).
+export async function query(page) {
+  const state = JSON.parse(await page.evaluate(() =>
+    (window.Module && window.Module.calledRun ? window.Module.ccall('pw_web_query', 'string', [], []) : '{}')));
+  state.objects ??= [];  // the game is not running yet
+  return state;
+}
+
+export async function waitFor(what, check, { timeout = 60000, every = 50 } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await new Promise((r) => setTimeout(r, every));
+  }
+}
+
+// One finger on the screen, through the browser's own touch events (as a tablet sends them).
+export class Finger {
+  constructor(cdp) { this.cdp = cdp; this.down = false; }
+  static async on(page) { return new Finger(await page.context().newCDPSession(page)); }
+  async press(x, y) {
+    if (this.down) await this.lift();
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    this.down = true;
+    this.at = { x, y };
+  }
+  async move(x, y) {
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y, id: 1 }] });
+    this.at = { x, y };
+  }
+  async lift() {
+    if (!this.down) return;
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    this.down = false;
+  }
+  async tap(x, y) {
+    await this.press(x, y);
+    await new Promise((r) => setTimeout(r, 80));
+    await this.lift();
+  }
+}
