@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pedalworks needs, only those that are missing.
-# Safe to run again and again; uses sudo when not run as root.
+# Safe to run again and again; uses sudo when not run as root. With --web, also what the browser
+# build and its test need (scripts/install-web-deps.sh).
 set -euo pipefail
+
+if [ "${1:-}" = "--web" ]; then
+  "$(dirname "$0")/install-deps.sh"
+  exec "$(dirname "$0")/install-web-deps.sh"
+fi
 
 packages=(
   build-essential cmake ninja-build pkg-config

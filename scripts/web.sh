@@ -3,13 +3,13 @@
 #   scripts/web.sh          builds build/web/ and serves it on http://localhost:8080/ (PORT=...)
 #   scripts/web.sh build    builds build/web/ only
 #   scripts/web.sh test     builds, then plays it in headless Chromium (web/test/*.test.mjs)
+#   scripts/web.sh measure  builds, then measures the download, the first frame and the frame rate
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-serve}
 
 build() {
-  scripts/install-deps.sh
-  scripts/install-web-deps.sh
+  scripts/install-deps.sh --web
   jobs=$(nproc 2>/dev/null || echo 2)
   [ "$jobs" -gt 4 ] && jobs=4
   # The art and sounds come from the desktop build's own rules (SVG to PNG, the sound script).
@@ -37,10 +37,14 @@ case "$what" in
   test)
     build
     cd web/test
-    exec node --test --test-reporter=spec
+    exec node --test --test-reporter=spec autoplay.test.mjs touch.test.mjs
+    ;;
+  measure)
+    build
+    exec node web/test/measure.mjs
     ;;
   *)
-    echo "usage: scripts/web.sh [build|serve|test]" >&2
+    echo "usage: scripts/web.sh [build|serve|test|measure]" >&2
     exit 2
     ;;
 esac
