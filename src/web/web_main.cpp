@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -97,7 +98,10 @@ struct Page {
   int css_w = 0, css_h = 0;  // the canvas's size on the page, in CSS pixels
   int pixel_w = 0, pixel_h = 0;
   bool drew = false, over = false;
-  bool paused = false;  // the browser test holds the game still while it takes a screenshot
+  bool paused = false;
+  // Time spent in our own frame code (steps, sound, building and sending the draw calls).
+  double busy_ms = 0;
+  int64_t frames = 0;  // the browser test holds the game still while it takes a screenshot
   // Touch ids the browser gives, each mapped to a finger id of ours from 1 up (0 is the mouse).
   std::unordered_map<long, int> fingers;
   int next_finger = 1;
@@ -238,6 +242,8 @@ void Frame() {
       pw_page_first_frame();
     }
   }
+  page->busy_ms += emscripten_get_now() - now;
+  ++page->frames;
   if (page->over) emscripten_cancel_main_loop();  // the last frame stays on the canvas
 }
 
@@ -278,6 +284,8 @@ EMSCRIPTEN_KEEPALIVE const char* pw_web_query() {
   out["index"] = world.SceneIndex();
   out["over"] = page->over;
   out["ppu"] = camera.PixelsPerUnit();
+  out["frames"] = page->frames;
+  out["busy_ms"] = page->busy_ms;
   nlohmann::json objects = nlohmann::json::array();
   for (SceneObject* o : world.AllObjects()) {
     if (!o->ActiveInHierarchy()) continue;
@@ -345,7 +353,7 @@ int main(int argc, char** argv) {
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_FALSE;
   attrs.stencil = EM_FALSE;
-  attrs.antialias = EM_TRUE;
+  attrs.antialias = EM_FALSE;  // sprites bring their own soft edges; multisampling would only cost fill rate
   attrs.majorVersion = 1;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context <= 0) {

@@ -9,7 +9,7 @@
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
-import { launch, pageDir, startServer } from './harness.mjs';
+import { launch, pageDir, query, startServer } from './harness.mjs';
 
 const kb = (n) => (n / 1024).toFixed(0).padStart(6) + ' KiB';
 let raw = 0, gz = 0, br = 0;
@@ -45,6 +45,7 @@ for (const density of [1, 2]) {
   await page.goto(`${base}?autoplay=1`);
   await page.waitForFunction(() => window.pedalworksFirstFrameMs, null, { timeout: 30000 });
   await page.waitForTimeout(3000);
+  const before = await query(page);
   const fps = await page.evaluate(() => new Promise((ok) => {
     let frames = 0;
     const start = performance.now();
@@ -54,7 +55,10 @@ for (const density of [1, 2]) {
     };
     requestAnimationFrame(tick);
   }));
-  console.log(`frame rate during autoplay: ${fps.toFixed(1)} frames/s at 1280x800, density ${density}`);
+  const after = await query(page);
+  const busy = (after.busy_ms - before.busy_ms) / (after.frames - before.frames);
+  console.log(`frame rate during autoplay: ${fps.toFixed(1)} frames/s at 1280x800, density ${density}; ` +
+    `the game's own code ${busy.toFixed(2)} ms a frame`);
   await context.close();
 }
 await browser.close();
