@@ -24,7 +24,7 @@ Game::Game(const Options& options) : options_(options) {
   AdNetworkOptions ads;
   if (!options.ads.empty()) ParseAdOptions(options.ads, ads);  // refused at parsing if bad
   ConfigureAdNetworks(world_, ads);
-  settings_ = std::make_unique<Settings>(options.settings.empty() ? Settings::DefaultPath() : options.settings,
+  settings_ = std::make_unique<Settings>(options.settings ? *options.settings : Settings::DefaultPath(),
                                          [this](const std::string& line) { world_.Info(line); });
   world_.SetSettings(settings_.get());
   if (options.headless) {

@@ -1,12 +1,16 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "platform/ad_options.h"
 
 namespace pw::app {
 
 namespace {
+
+// Ten years of game time: far beyond any run, and its frame count fits a 64-bit integer.
+constexpr double kMaxSeconds = 10.0 * 365 * 24 * 3600;
 
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
@@ -18,7 +22,8 @@ bool ParseSeconds(const std::string& s, double& out) {
   try {
     size_t used = 0;
     out = std::stod(s, &used);
-    return used == s.size() && out >= 0;
+    // inf and nan parse as numbers, but no run can be counted in frames of them.
+    return used == s.size() && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
   } catch (...) {
     return false;
   }
@@ -36,7 +41,7 @@ std::string Usage() {
          "  --until-scene N          quit when the load of scene N is requested\n"
          "  --trace FILE             write the event trace as JSON Lines\n"
          "  --shots DIR              write a PNG of the screen at every scene start + 1 s and at exit\n"
-         "  --settings FILE          the settings store file (default: under the user's config directory)\n"
+         "  --settings FILE          the settings store file (default: under the user's config directory; \"\": in memory)\n"
          "  --seed N                 seed of every random number\n"
          "  --ads OPTIONS            behaviour of the simulated ad networks\n";
 }
@@ -62,7 +67,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     } else if (a == "--scene") {
       if (!value(out.scene) || out.scene.empty()) return "--scene takes a scene index, a scene name or a scene file";
     } else if (a == "--seconds") {
-      if (!value(v) || !ParseSeconds(v, out.seconds)) return "--seconds takes a number of seconds, 0 or more";
+      if (!value(v) || !ParseSeconds(v, out.seconds)) return "--seconds takes a number of seconds, 0 or more (at most ten years)";
     } else if (a == "--until-scene") {
       if (!value(v) || !ParseNumber(v, out.until_scene) || out.until_scene < 0)
         return "--until-scene takes a scene index";
@@ -71,7 +76,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     } else if (a == "--shots") {
       if (!value(out.shots)) return "--shots takes a directory";
     } else if (a == "--settings") {
-      if (!value(out.settings)) return "--settings takes a file name";
+      if (!value(v)) return "--settings takes a file name (\"\" keeps the settings in memory)";
+      out.settings = v;
     } else if (a == "--seed") {
       if (!value(v) || !ParseNumber(v, out.seed)) return "--seed takes a whole number";
     } else if (a == "--ads") {

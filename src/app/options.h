@@ -17,7 +17,8 @@ struct Options {
   int until_scene = -1;      // quit when the load of this scene index is requested
   std::string trace;         // JSON Lines event trace
   std::string shots;         // directory for screenshots
-  std::string settings;      // settings store file; empty = the user's config directory
+  // Settings store file. Not given: the user's config directory; given as "": in memory only.
+  std::optional<std::string> settings;
   uint64_t seed = 1;
   std::string ads;           // behaviour of the simulated ad networks
   bool help = false;
