@@ -19,7 +19,8 @@ Game::Game(const Options& options) : options_(options) {
   RegisterComponents(registry_);
   world_.SetRegistry(&registry_);
   world_.SetSceneTable(GameSceneTable(ScenesDir()));
-  world_.check_scene = CheckSceneImages;
+  world_.check_scene = CheckSceneAssets;
+  world_.home_scene = "1";  // the main menu
   world_.random().Seed(options.seed);
   AdNetworkOptions ads;
   if (!options.ads.empty()) ParseAdOptions(options.ads, ads);  // refused at parsing if bad

@@ -153,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"shell_script", "# ~/.bashrc\nexport PATH=$HOME/bin:$PATH\n", "is not JSON"},
         ForeignCase{"truncated_json", "{\"PolicyAgreed\": 1,", "is not JSON"},
         ForeignCase{"binary", std::string("\x00\xff\x13", 3), "is not JSON"},
+        ForeignCase{"number_overflow", R"({"PolicyAgreed": 1e400})", "is not JSON"},
         ForeignCase{"list", "[1, 2]", "array"},
         ForeignCase{"number", "1", "number"},
         ForeignCase{"package_file", R"({"name": "kit", "version": "1.0"})", "'name'"},
