@@ -364,5 +364,34 @@ TEST_F(SceneLoader, HandlerNamesThatExistLoad) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(SceneLoader, SceneRefusedDuringPlayGoesHomeInsteadOfQuitting) {
+  struct Logs : WorldListener {
+    void OnLog(LogLevel, const std::string& text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+  } logs;
+  world.AddListener(&logs);
+  world.SetSceneTable({{1, "main_menu", Fixture("good.json")},
+                       {5, "melting", Fixture("next.json")},
+                       {6, "shaping", Fixture("bad_syntax.json")}});
+  world.home_scene = "1";
+  ASSERT_EQ(world.LoadSceneNow("1"), "");
+  ASSERT_EQ(world.LoadSceneNow("5"), "");  // next.json needs the survivor of good.json
+  world.LoadScene(6);  // the stage's end asks for a scene whose file is broken
+  Steps(1);
+  EXPECT_FALSE(world.QuitRequested()) << "the window stays open over the child";
+  EXPECT_EQ(world.SceneName(), "compress") << "the scene behind index 1";
+  ASSERT_GE(logs.lines.size(), 2u);
+  EXPECT_NE(logs.lines[0].find("bad_syntax.json"), std::string::npos) << logs.lines[0];
+
+  // Home itself broken: the game stays where it is.
+  world.SetSceneTable({{1, "main_menu", Fixture("bad_syntax.json")}, {5, "melting", Fixture("next.json")}});
+  ASSERT_EQ(world.LoadSceneNow("5"), "");
+  world.LoadScene(1);
+  Steps(1);
+  EXPECT_FALSE(world.QuitRequested());
+  EXPECT_EQ(world.SceneName(), "melting");
+  world.RemoveListener(&logs);
+}
+
 }  // namespace
 }  // namespace pw
