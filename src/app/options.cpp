@@ -36,6 +36,8 @@ std::string Usage() {
          "  (no options)             play in a window\n"
          "  --headless               no window, no audio device; fixed 1/60 s steps as fast as possible\n"
          "  --autoplay[=N]           a built-in player plays N playthroughs (default 1), then quits\n"
+         "  --monkey[=SECONDS]       a random player taps, holds and drags for SECONDS (default 60) of game\n"
+         "                           time in each scene, then plays on to the next; quits after the end screen\n"
          "  --scene INDEX|NAME|FILE  start in that scene (or scene file) instead of scene 0\n"
          "  --seconds T              quit after T seconds of game time\n"
          "  --until-scene N          quit when the load of scene N is requested\n"
@@ -64,6 +66,11 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     } else if (a.starts_with("--autoplay=")) {
       if (!ParseNumber(a.substr(11), out.autoplay) || out.autoplay < 1)
         return "--autoplay=N takes a whole number of playthroughs, 1 or more";
+    } else if (a == "--monkey") {
+      out.monkey = 60;
+    } else if (a.starts_with("--monkey=")) {
+      if (!ParseSeconds(a.substr(9), out.monkey) || out.monkey <= 0)
+        return "--monkey=SECONDS takes a number of seconds of random play in each scene, more than 0";
     } else if (a == "--scene") {
       if (!value(out.scene) || out.scene.empty()) return "--scene takes a scene index, a scene name or a scene file";
     } else if (a == "--seconds") {
@@ -88,6 +95,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       return "unknown option '" + a + "'";
     }
   }
+  if (out.monkey > 0 && out.autoplay > 0) return "--monkey and --autoplay are two players; choose one";
   return std::nullopt;
 }
 
