@@ -30,9 +30,9 @@ namespace {
 std::string Shown(std::string_view name);
 
 std::string Missing(const SceneObject& o, std::string_view what, std::string_view image) {
-  return "object '" + Shown(o.Name()) + "': " + std::string(what) + " names the sprite '" + std::string(image) +
-         "' but " + SpriteFile(image, false) + " does not exist (add assets/sprites/" + std::string(image) +
-         ".svg and build again)";
+  const std::string name = Shown(image);
+  return "object '" + Shown(o.Name()) + "': " + std::string(what) + " names the sprite '" + name + "' but " +
+         SpriteFile(name, false) + " does not exist (add assets/sprites/" + name + ".svg and build again)";
 }
 
 bool Exists(std::string_view image) {
