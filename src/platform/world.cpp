@@ -61,8 +61,13 @@ void World::Step(float dt) {
     pending_load_.reset();
     std::string error = LoadSceneNow(request);
     if (!error.empty()) {
+      // The refused file changed nothing. A child never sees the window close over it: the game
+      // goes home, or, if home is what cannot be loaded, stays where it is.
       Warn(error);
-      Quit(2);
+      if (!home_scene.empty() && request != home_scene) {
+        Warn("going back to scene " + home_scene + " instead");
+        if (std::string again = LoadSceneNow(home_scene); !again.empty()) Warn(again);
+      }
     }
   }
 }
@@ -385,6 +390,10 @@ bool World::IsSequenceRunning(const Component& owner, std::string_view name) con
 }
 
 void World::Invoke(Component& owner, std::string name, float delay) {
+  if (!owner.Class().FindHandler(name)) {
+    Warn(std::string(owner.Class().name) + ": a delayed call of '" + name + "', which is not one of its handlers; nothing is called");
+    return;
+  }
   delayed_.push_back({&owner, std::move(name), time_ + delay, frame_});
 }
 

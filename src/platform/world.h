@@ -127,6 +127,9 @@ class World {
   // A front end's own checks of a scene that has been read but not yet committed (its images
   // exist, say); returns the refusal, or empty.
   std::function<std::string(const World&)> check_scene;
+  // Where the game goes when a scene requested during play is refused (the main menu); empty:
+  // it stays in the scene it is in. Start-up loads (LoadSceneNow) only return the refusal.
+  std::string home_scene;
   // Called whenever a load of that index is requested (the headless runner's --until-scene).
   std::function<void(int index)> on_load_requested;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "app/front_end.h"
 #include "app/sdl_audio.h"
@@ -22,6 +23,19 @@
 
 namespace pw::app {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL loads the software GL driver for the window and unloads it at SDL_Quit; the driver keeps a
+// few small allocations to the end, which the leak check reports only after the driver is gone,
+// from frames it can no longer name. Pinned here (loaded once more, never unloaded), its frames
+// keep their library names, and scripts/sanitizer/lsan-gl-driver.supp suppresses them by name.
+[[maybe_unused]] const bool kDriverPinned = [] {
+  for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "swrast_dri.so",
+                          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+  return true;
+}();
+#endif
 
 constexpr double kStep = 1.0 / 60.0;
 

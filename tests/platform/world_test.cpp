@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/world.h"
 
 namespace pw {
@@ -127,6 +130,27 @@ TEST(World, EulerAnglesReadBackInZeroTo360) {
   EXPECT_NEAR(a.LocalEuler().z, 300, 1e-3);
   a.SetLocalEuler({0, 0, 500});
   EXPECT_NEAR(a.LocalEuler().z, 140, 1e-3);
+}
+
+TEST(World, CallsThatReachNoHandlerSaySo) {
+  struct Logs : WorldListener {
+    void OnLog(LogLevel, const std::string& text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+  } logs;
+  World w;
+  w.echo_log = false;
+  w.AddListener(&logs);
+  SceneObject& o = w.CreateObject("ctrl");
+  auto& c = o.Add<Counter>();
+  w.Invoke(c, "bmup", 0.5f);  // a delayed call of a misspelt name
+  StepFrames(w, 60);
+  EXPECT_EQ(o.SendHandler("bump"), 1);
+  EXPECT_EQ(o.SendHandler("pmub"), 0);  // what a tap button or a tween completion does
+  EXPECT_EQ(c.count, 1);
+  ASSERT_EQ(logs.lines.size(), 2u);
+  EXPECT_NE(logs.lines[0].find("'bmup'"), std::string::npos) << logs.lines[0];
+  EXPECT_NE(logs.lines[1].find("object 'ctrl': no component has a handler 'pmub'"), std::string::npos) << logs.lines[1];
+  w.RemoveListener(&logs);
 }
 
 }  // namespace
