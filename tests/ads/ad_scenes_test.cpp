@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -32,7 +31,6 @@ using testing::kStep;
 // What is due T seconds after something a sequence started happens within two frames after T.
 constexpr double kLate = 2 * kStep + 1e-6;
 
-constexpr const char* kPromotions[] = {"promo_muffin_mill", "promo_tugboat_bay", "promo_rocket_garden"};
 
 // One run of the game, headless, with the ad networks' lines, the log and the taps on one
 // timeline.
@@ -150,64 +148,26 @@ TEST_F(AdScenes, TheGiftButtonWithoutAnAdManagerDoesNothingTheChildCanSee) {
   EXPECT_FALSE(PanelUp());
 }
 
-TEST_F(AdScenes, TheEndScreenAsksForAReviewAsItStartsAndEndsSilentlyWithoutAStore) {
-  struct Case {
-    const char* name;
-    bool store;
-    std::vector<std::string> review;  // the review service's lines, in order
-  } cases[] = {
-      {"with a store", true, {" request", " request done", " launch", " launch done"}},
-      {"without a store", false, {" request", " request failed: no store found"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    timeline.clear();
-    AdNetworkOptions options;
-    options.store = c.store;
-    ConfigureAdNetworks(world, options);
-    Load("11");
-    const double start = world.Time();
-    For(2);
-    std::vector<double> asked = Times("log requesting");
-    ASSERT_EQ(asked.size(), 1u) << Dump();
-    EXPECT_LE(asked[0] - start, kLate) << "in the screen's first frame";
-    EXPECT_EQ(Lines("ad review"), c.review) << Dump();
-    EXPECT_FALSE(world.QuitRequested());
-    EXPECT_FALSE(PanelUp());
-  }
+TEST_F(AdScenes, TheEndScreenAsksForNoReviewByItself) {
+  // A rating prompt leaves the game, so it waits for a grown-up's tap and the gate; nothing pops
+  // up in front of the child's finished bicycle.
+  Load("11");
+  For(2);
+  EXPECT_TRUE(Lines("ad review").empty()) << Dump();
+  EXPECT_TRUE(Lines("log requesting").empty()) << Dump();
+  EXPECT_EQ(world.Find("parental_gate"), nullptr);
+  EXPECT_NE(world.Find("review"), nullptr) << "the review component is there for a button";
 }
 
 // --- the main menu -----------------------------------------------------------------------
 
-TEST_F(AdScenes, MoreGamesShowsEachPromotionInTurnAndEachClosesItself0_95sLater) {
-  Load("1");
-  For(4);  // the intro is over
-  std::set<std::string> seen;
-  for (int tap = 0; tap < 30 && seen.size() < std::size(kPromotions); ++tap) {
-    SCOPED_TRACE("tap " + std::to_string(tap + 1));
-    Tap("more_games");
-    std::vector<double> taps = Times("tap more_games");
-    ASSERT_EQ(taps.size(), static_cast<size_t>(tap + 1)) << Dump();
-    std::vector<SceneObject*> shown;
-    for (const char* name : kPromotions)
-      if (SceneObject* panel = world.Find(name); panel && panel->ActiveInHierarchy()) shown.push_back(panel);
-    ASSERT_EQ(shown.size(), 1u) << "one promotion per tap";
-    SceneObject* panel = shown[0];
-    seen.insert(panel->Name());
-    while (world.Time() + kLate < taps.back() + 0.95) {
-      world.Step(kStep);
-      ASSERT_TRUE(panel->ActiveInHierarchy()) << panel->Name() << " closed early, at " << world.Time() - taps.back();
-    }
-    Until(taps.back() + 0.95 + kLate);
-    EXPECT_FALSE(panel->ActiveInHierarchy()) << panel->Name() << " still up";
-  }
-  EXPECT_EQ(seen.size(), std::size(kPromotions)) << "every promotion panel can be shown";
-}
-
-TEST_F(AdScenes, PlayIsStillReachedWhileAPromotionIsShown) {
+TEST_F(AdScenes, PlayIsStillReachedAfterTheChildClosesTheMoreGamesGate) {
   Load("1");
   For(4);
   Tap("more_games");
+  ASSERT_NE(world.Find("parental_gate"), nullptr) << Dump();
+  For(0.5);
+  Tap("gate_close");
   Tap("play");
   EXPECT_EQ(Times("tap play").size(), 1u) << "nothing lies over the way forward\n" << Dump();
   For(1.3);

@@ -25,6 +25,7 @@
 #include "screens/splash.h"
 #include "shell/game_manager.h"
 #include "shell/scene_table.h"
+#include "support/gate.h"
 #include "support/world_fixture.h"
 
 namespace pw {
@@ -254,12 +255,14 @@ TEST_F(Privacy, AcceptOpensTheGameAndEveryLaterLaunchSkipsThePanel) {
   }
 }
 
-TEST_F(Privacy, ThePolicyButtonOpensTheLinkEachTimeAndThePanelStays) {
+TEST_F(Privacy, ThePolicyButtonOpensTheLinkAfterEachPassedGateAndThePanelStays) {
   Launch launch(file);
   Game& g = launch.game;
   for (int k = 0; k < 3; ++k) {
     g.For(0.5);  // past the button's post-press wait
     g.Tap("privacy");
+    EXPECT_EQ(g.timeline.Count("link"), k) << "the gate comes first";
+    testing::PassGate(g.world);
   }
   EXPECT_EQ(g.timeline.Count(std::string("link ") + kPrivacyLink), 3);
   EXPECT_EQ(g.timeline.Count("link"), 3);
@@ -358,7 +361,7 @@ TEST(MainMenu, PlayLoadsTheLoadingScreen1_2sAfterTheFirstTap) {
   }
 }
 
-TEST(MainMenu, RateOpensTheStorePageAfterTheAdManagersTurn) {
+TEST(MainMenu, RateOpensTheStorePageAfterAPassedGateWithNoAdInBetween) {
   for (bool manager : {true, false}) {
     SCOPED_TRACE(manager ? "with the ad manager" : "without an ad manager");
     Game g;
@@ -368,15 +371,17 @@ TEST(MainMenu, RateOpensTheStorePageAfterTheAdManagersTurn) {
     g.Until(g.scene_start + 4);  // the intro is over and an interstitial has loaded
     const size_t before = g.timeline.entries.size();
     g.Tap("rate");
+    testing::PassGate(g.world);
     std::vector<std::string> after;
     for (size_t k = before; k < g.timeline.entries.size(); ++k)
-      if (!g.timeline.entries[k].what.starts_with("sound")) after.push_back(g.timeline.entries[k].what);
+      if (!g.timeline.entries[k].what.starts_with("sound") && !g.timeline.entries[k].what.starts_with("ad display request") &&
+          !g.timeline.entries[k].what.starts_with("ad display loaded"))
+        after.push_back(g.timeline.entries[k].what);
     std::vector<std::string> expected;
-    if (manager) expected.push_back("ad display show interstitial");
+    expected.push_back("tap rate");  // the button asks the gate, and reports its tap
     expected.push_back(std::string("link ") + kStoreLink);
-    expected.push_back("tap rate");  // the button reports its tap once the handler is done
     EXPECT_EQ(after, expected) << g.timeline.Dump();
-    EXPECT_EQ(g.world.GetSystem<AdPanels>().IsOpen(), manager);
+    EXPECT_FALSE(g.world.GetSystem<AdPanels>().IsOpen()) << "no full-screen ad in front of the store page";
   }
 }
 
