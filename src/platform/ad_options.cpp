@@ -32,6 +32,13 @@ std::optional<bool> OnOff(const std::string& text) {
 
 }  // namespace
 
+std::string AdRequest::Flags() const {
+  std::string flags;
+  if (child_directed) flags += "child-directed";
+  if (non_personalised) flags += std::string(flags.empty() ? "" : ",") + "non-personalised";
+  return flags.empty() ? "none" : flags;
+}
+
 std::optional<std::string> ParseAdOptions(const std::string& text, AdNetworkOptions& out) {
   AdNetworkOptions o = out;
   std::vector<std::string> pairs;

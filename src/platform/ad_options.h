@@ -18,6 +18,21 @@ namespace pw {
 
 class World;
 
+// What a request for an ad carries, on both networks: the display network takes it with each load,
+// the video network makes it from its privacy record (video_ads.h). A game for children asks for
+// ads fit for children and for none chosen from what is known of the user: both flags set on every
+// request (ChildDirected). The simulated networks refuse a request without them, so a request
+// that forgets one fails loudly in a test.
+struct AdRequest {
+  bool child_directed = false;    // treat this request as coming from a child-directed app
+  bool non_personalised = false;  // no ads chosen from the user's data or behaviour
+
+  static AdRequest ChildDirected() { return {true, true}; }
+  // The flags as the trace names them: "child-directed,non-personalised", or "none".
+  std::string Flags() const;
+  bool FitForChildren() const { return child_directed && non_personalised; }
+};
+
 struct AdNetworkOptions {
   // Share of display-ad loads (interstitial, rewarded, banner, native) that get an ad, 0 to 1;
   // the rest fail with "no fill".

@@ -416,9 +416,9 @@ TEST(AdCallsSetup, FromASceneFileEnteredTwiceOneManagerRunsWithTheSceneSettings)
   EXPECT_EQ(managers, 1);
   auto has = [&](const std::string& line) { return std::count(trace.lines.begin(), trace.lines.end(), line); };
   EXPECT_EQ(has("video initialise game-s"), 1);
-  EXPECT_EQ(has("display request banner banner-s1"), 1);
-  EXPECT_EQ(has("display request banner banner-s2"), 1);
-  EXPECT_EQ(has("display request interstitial inter-s"), 1);
+  EXPECT_EQ(has("display request banner banner-s1 flags=child-directed,non-personalised"), 1);
+  EXPECT_EQ(has("display request banner banner-s2 flags=child-directed,non-personalised"), 1);
+  EXPECT_EQ(has("display request interstitial inter-s flags=child-directed,non-personalised"), 1);
   std::vector<float> ys;
   for (SceneObject* o : fx.world.AllObjects())
     if (o->Name() == "ad_banner") ys.push_back(o->Position().y);
@@ -430,6 +430,35 @@ TEST(AdCallsSetup, FromASceneFileEnteredTwiceOneManagerRunsWithTheSceneSettings)
 }
 
 // --- faults ------------------------------------------------------------------------------
+
+TEST(AdChildDirected, EveryRequestOfBothNetworksIsChildDirectedAndNonPersonalised) {
+  ManagerRig rig({}, [](AdCalls& m) { m.TwoBanners = true; });
+  rig.Settle();
+  rig.manager->RequestNativeAd();
+  rig.manager->CallHeron();  // shows the loaded interstitial; its close asks for the next one
+  rig.Close(false);
+  rig.Until(rig.world.Time() + 61);  // past the cap between two full-screen ads
+  rig.manager->RewardVideo("coins");
+  rig.Close(true);
+  rig.Until(rig.world.Time() + 2);
+  // Every kind the manager asks for, on both networks, and each request's flags.
+  const char* kinds[] = {"display request interstitial", "display request rewarded", "display request banner",
+                         "display request native", "video request video", "video request rewardedVideo"};
+  for (const char* kind : kinds) {
+    SCOPED_TRACE(kind);
+    EXPECT_GE(rig.Count(kind), 1) << "the manager made such a request";
+  }
+  int requests = 0;
+  for (const std::string& line : rig.trace.lines) {
+    if (line.find(" request ") == std::string::npos || line.find("refused") != std::string::npos) continue;
+    ++requests;
+    EXPECT_TRUE(line.ends_with(" flags=child-directed,non-personalised")) << line;
+  }
+  EXPECT_GE(requests, 9);
+  EXPECT_EQ(rig.Count("display refused"), 0);
+  EXPECT_EQ(rig.Count("video refused"), 0);
+  EXPECT_FALSE(rig.recorder.Logged("refused"));
+}
 
 TEST(AdFaults, NoFillFailuresAndASilentNetworkLeaveTheGameAsItWas) {
   struct Row {

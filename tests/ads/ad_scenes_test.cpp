@@ -200,7 +200,7 @@ TEST_F(AdScenes, TheLoadingScreenRequestsANativeAdForItsCard) {
   const size_t before = timeline.size();
   Load("2");
   world.Step(kStep);
-  EXPECT_EQ(Lines("ad display request native", before), std::vector<std::string>{" " + ads.TestNativeUnit})
+  EXPECT_EQ(Lines("ad display request native", before), std::vector<std::string>{" " + ads.TestNativeUnit + " flags=child-directed,non-personalised"})
       << "TestAds is on in the menu's ad manager\n"
       << Dump();
   EXPECT_EQ(ads.RawImg.get(), world.Find("native_ad"));
