@@ -104,11 +104,11 @@ bool RollChance(World& world, float p) {
 
 void AdEventQueue::After(float delay, std::function<void()> fn) {
   if (std::isinf(delay)) return;
-  events_.push_back({world_.Time() + std::max(0.0f, delay), world_.Frame(), serial_++, std::move(fn)});
+  events_.push_back({world_.RunTime() + std::max(0.0f, delay), world_.Frame(), serial_++, std::move(fn)});
 }
 
 void AdEventQueue::Deliver() {
-  const double now = world_.Time() + kWaitSlack;
+  const double now = world_.RunTime() + kWaitSlack;
   const int64_t frame = world_.Frame();
   std::vector<Event> due;
   for (auto it = events_.begin(); it != events_.end();) {

@@ -3,7 +3,7 @@
 // queue through which all of them answer.
 //
 // Every answer of a network (a load, a close, a reward, a review flow) is queued with a due time
-// in game seconds and delivered on the main thread at the start of a frame, never inside the call
+// in seconds of the world's RunTime (it goes on while an ad covers the game) and delivered on the main thread at the start of a frame, never inside the call
 // that asked for it: the game sees the same order of events as with a real network, and a fixed
 // step with a fixed seed gives the same answers every run.
 

@@ -75,7 +75,10 @@ uint64_t AdPanels::Open(const AdPanelLook& look, std::function<void(bool watched
 
   root_ = root.Id();
   serial_ = next_serial_++;
-  opened_at_ = world_.Time();
+  opened_at_ = world_.RunTime();
+  last_opened_play_time_ = world_.Time();
+  // The game stands still under the ad, and goes on where it stopped once it closes.
+  world_.CoverScene(root_);
   watch_seconds_ = std::max(0.0f, look.watch_seconds);
   closed_ = std::move(closed);
   return serial_;
@@ -104,6 +107,7 @@ void AdPanels::OnObjectRemoved(SceneObject& o) {
 }
 
 void AdPanels::Reset() {
+  if (serial_ != 0) world_.UncoverScene();
   serial_ = 0;
   root_ = {};
   closed_ = nullptr;

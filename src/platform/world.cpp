@@ -47,16 +47,21 @@ World* World::ActiveOrNull() { return g_active; }
 
 void World::Step(float dt) {
   ++frame_;
-  dt_ = dt;
-  time_ += dt;
+  run_time_ += dt;
+  // Under a cover the game's clock stands: a wait, a delayed call or a tween goes on afterwards
+  // from where it stopped.
+  dt_ = covered_ ? 0 : dt;
+  time_ += dt_;
   for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->Input();
   RunStarts();
   RunUpdates();
-  for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->LateUpdate();
-  RunSequences();
-  RunDelayedCalls();
+  if (!covered_) {
+    for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->LateUpdate();
+    RunSequences();
+    RunDelayedCalls();
+  }
   FlushRemovals();
-  if (pending_load_ && !quit_) {
+  if (pending_load_ && !quit_ && !covered_) {
     std::string request = std::move(*pending_load_);
     pending_load_.reset();
     std::string error = LoadSceneNow(request);
@@ -65,6 +70,26 @@ void World::Step(float dt) {
       Quit(2);
     }
   }
+}
+
+void World::CoverScene(ObjectId cover) {
+  cover_ = cover;
+  if (covered_) return;
+  covered_ = true;
+  Emit([](WorldListener& l) { l.OnCover(true); });
+}
+
+void World::UncoverScene() {
+  cover_ = {};
+  if (!covered_) return;
+  covered_ = false;
+  Emit([](WorldListener& l) { l.OnCover(false); });
+}
+
+bool World::UnderCover(const SceneObject& o) const {
+  const SceneObject* root = &o;
+  while (root->parent_) root = root->parent_;
+  return root->id_ == cover_;
 }
 
 bool World::Leaving(const SceneObject& o) {
@@ -82,7 +107,7 @@ void World::RunStarts() {
       // A component whose object is on its way out never starts (a second music object that
       // removed itself when it woke does not get to play its song).
       if (c->removed_ || c->started_ || Leaving(*c->object_)) continue;
-      if (!c->object_->ActiveInHierarchy()) {
+      if (!c->object_->ActiveInHierarchy() || (covered_ && !UnderCover(*c->object_))) {
         pending_start_.push_back(c);  // starts when its object is active
         continue;
       }
@@ -90,7 +115,10 @@ void World::RunStarts() {
       Guard(*c, "Start", [c] { c->Start(); });
     }
     bool progress = std::any_of(pending_start_.begin(), pending_start_.end(),
-                                [](Component* c) { return c->object_->ActiveInHierarchy() && !c->started_; });
+                                [this](Component* c) {
+                                  return c->object_->ActiveInHierarchy() && !c->started_ &&
+                                         !(covered_ && !UnderCover(*c->object_));
+                                });
     if (!progress) break;
   }
 }
@@ -100,6 +128,8 @@ void World::RunUpdates() {
   for (size_t k = 0; k < n; ++k) {
     SceneObject* o = slots_[order_[k]].object.get();
     if (!o || !o->active_in_hierarchy_ || o->pending_removal_) continue;
+    if (covered_ && !UnderCover(*o)) [[unlikely]]
+      continue;
     const size_t m = o->components_.size();
     for (size_t j = 0; j < m; ++j) {
       Component* c = o->components_[j].get();

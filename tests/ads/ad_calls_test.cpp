@@ -107,7 +107,7 @@ struct ManagerRig : testing::WorldFixture {
   }
   // Watches the open panel to its end (or closes it at once), then lets the answers arrive.
   void Close(bool watch) {
-    if (watch) Until(world.Time() + panels().WatchSeconds() + 0.05);
+    if (watch) ForRun(panels().WatchSeconds() + 0.05);
     TapClose();
     Frames(2);
   }

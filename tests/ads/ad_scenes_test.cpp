@@ -77,10 +77,23 @@ class AdScenes : public ::testing::Test, public WorldListener {
   }
 
   void Load(const std::string& scene) { ASSERT_EQ(world.LoadSceneNow(scene), ""); }
+  // Game time stands still under a full-screen ad: a wait that outlasts an hour of frames fails.
   void Until(double t) {
-    while (world.Time() + 1e-6 < t) world.Step(kStep);
+    const int64_t limit = world.Frame() + 60 * 3600;
+    while (world.Time() + 1e-6 < t) {
+      if (world.Frame() > limit) {
+        ADD_FAILURE() << "game time stands still at " << world.Time() << " (an ad covers the game?)";
+        return;
+      }
+      world.Step(kStep);
+    }
   }
   void For(double seconds) { Until(world.Time() + seconds); }
+  // Frames for `seconds`, an ad over the game or not.
+  void ForRun(double seconds) {
+    const double until = world.RunTime() + seconds;
+    while (world.RunTime() + 1e-6 < until) world.Step(kStep);
+  }
   // A finger down on the named object where it is now, up again in the next frame.
   void Tap(std::string_view name) {
     testing::Tap(world, name);
@@ -127,7 +140,7 @@ TEST_F(AdScenes, TheGiftButtonPlaysARewardedVideoThatRewardsWhenWatchedToTheEnd)
   ASSERT_TRUE(PanelUp());
   EXPECT_EQ(CloseImage(), "ad_skip") << "closing now would skip the video";
 
-  For(world.GetSystem<SimDisplayAds>().Options().video_seconds);
+  ForRun(world.GetSystem<SimDisplayAds>().Options().video_seconds);
   EXPECT_EQ(CloseImage(), "ad_close") << "the video has run its time";
   EXPECT_TRUE(Lines("log Give User Coins Reward", before).empty()) << "no reward before the close";
   Tap("ad_close");
@@ -170,7 +183,7 @@ TEST_F(AdScenes, PlayIsStillReachedAfterTheChildClosesTheMoreGamesGate) {
   Tap("gate_close");
   Tap("play");
   EXPECT_EQ(Times("tap play").size(), 1u) << "nothing lies over the way forward\n" << Dump();
-  For(1.3);
+  ForRun(1.3);
   EXPECT_EQ(Times("scene 2").size(), 1u) << Dump();
 }
 
@@ -200,7 +213,13 @@ TEST_F(AdScenes, TheLoadingScreenRequestsANativeAdForItsCard) {
   const size_t before = timeline.size();
   Load("2");
   world.Step(kStep);
-  EXPECT_EQ(Lines("ad display request native", before), std::vector<std::string>{" " + ads.TestNativeUnit + " flags=child-directed,non-personalised"})
+  // The interstitial loaded on the menu covers the screen as it starts: the rest of the scene,
+  // the card's start among it, waits until the child closes it.
+  ASSERT_TRUE(PanelUp()) << Dump();
+  EXPECT_TRUE(Lines("ad display request native", before).empty()) << Dump();
+  Tap("ad_close");
+  EXPECT_EQ(Lines("ad display request native", before),
+            std::vector<std::string>{" " + ads.TestNativeUnit + " flags=child-directed,non-personalised"})
       << "TestAds is on in the menu's ad manager\n"
       << Dump();
   EXPECT_EQ(ads.RawImg.get(), world.Find("native_ad"));

@@ -400,8 +400,7 @@ TEST_F(AdPanel, ARewardedAdRewardsOnlyAViewerWhoStaysToTheEnd) {
     ad->LoadAd(kChild);
     rig.Until(0.6);
     ad->Show();
-    double shown = rig.world.Time();
-    rig.Until(shown + row.close_after);
+    rig.ForRun(row.close_after);
     rig.TapClose();  // the close lands one frame after the press
     rig.Frames(1);
     EXPECT_EQ(heard, row.want);
@@ -551,10 +550,9 @@ TEST(AdVideoShow, AVideoIsSkippedWatchedOrFailedAndComesBackAfterwards) {
     rig.video().SetOptions(o);
     ears.heard.clear();
     rig.video().Show();
-    double shown = rig.world.Time();
     EXPECT_EQ(rig.video().IsReady(), row.ready_after_show);
     if (row.close_after >= 0) {
-      rig.Until(shown + row.close_after);
+      rig.ForRun(row.close_after);
       rig.TapClose();
     }
     rig.Frames(2);
@@ -564,7 +562,7 @@ TEST(AdVideoShow, AVideoIsSkippedWatchedOrFailedAndComesBackAfterwards) {
       EXPECT_EQ(ears.heard.front(), "start video");
     }
     if (row.ready) {
-      rig.Until(rig.world.Time() + 0.55);
+      rig.ForRun(0.55);  // (the other panel, where there is one, is still up)
       EXPECT_TRUE(rig.video().IsReady()) << "the placement fills again one latency later";
     }
     rig.video().RemoveListener(&ears);
