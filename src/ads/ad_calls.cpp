@@ -191,11 +191,17 @@ bool AdCalls::VideoReady(const std::string& placement) const {
 // --- requests ----------------------------------------------------------------------------
 
 void AdCalls::RequestInterstitial() {
-  // The previous interstitial goes, whatever its state: a load in flight is forgotten.
+  // An interstitial still loading stays: it is the one that shows once it has loaded. (Replacing
+  // it threw away the menu's request when the network's own start-up one came.) A loaded, shown,
+  // closed or failed one is replaced.
+  if (interstitial && interstitial_loading_) return;
   interstitial = DisplayNetwork(world()).CreateInterstitial(Heron_Interstitial_Android);
-  interstitial->LoadAd(AdRequest::ChildDirected());
-  interstitial->OnAdFailedToLoad = [](const AdError&) {};  // no retry: the next call asks again
+  interstitial_loading_ = true;
+  interstitial->OnAdLoaded = [this] { interstitial_loading_ = false; };
+  // No retry: the next call asks again.
+  interstitial->OnAdFailedToLoad = [this](const AdError&) { interstitial_loading_ = false; };
   interstitial->OnAdClosed = [this] { RequestInterstitial(); };
+  interstitial->LoadAd(AdRequest::ChildDirected());
 }
 
 void AdCalls::CreateAndLoadRewardedAd() {

@@ -77,12 +77,16 @@ std::optional<std::string> ParseAdOptions(const std::string& text, AdNetworkOpti
       auto v = Number(value);
       if (!v || !(*v > 0) || std::isinf(*v)) return "--ads: video_seconds must be a number above 0, not '" + value + "'";
       o.video_seconds = *v;
+    } else if (key == "cap") {
+      auto v = value == "off" ? std::optional<float>(0) : Number(value);
+      if (!v || *v < 0 || std::isinf(*v)) return "--ads: cap must be seconds (0 or more) or off, not '" + value + "'";
+      o.cap = *v;
     } else if (key == "video") {
       error = flag(o.video_ready);
     } else if (key == "store") {
       error = flag(o.store);
     } else {
-      return "--ads: unknown key '" + key + "' (known: fill, latency, failure, video, video_seconds, store)";
+      return "--ads: unknown key '" + key + "' (known: fill, latency, failure, video, video_seconds, store, cap)";
     }
     if (error) return error;
   }

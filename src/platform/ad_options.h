@@ -49,11 +49,15 @@ struct AdNetworkOptions {
   float video_seconds = 5;
   // Whether the review service finds an app store on the device.
   bool store = true;
+  // The frequency cap of full-screen ads (interstitials, rewarded ads, videos): seconds of play
+  // (game time, which stands still under an ad) from one to the next, counted across both networks
+  // since they show on the same screen. 0: no cap.
+  float cap = 60;
 };
 
 // Parses the --ads option: comma-separated key=value pairs, any of
 //   fill=0..1  latency=SECONDS|never  failure=0..1  video=on|off  video_seconds=SECONDS
-//   store=on|off
+//   store=on|off  cap=SECONDS|off
 // e.g. "fill=0.5,latency=2,failure=0.1,video=off". An empty text keeps the defaults. Returns what
 // is wrong (and leaves `out` alone), or nothing.
 std::optional<std::string> ParseAdOptions(const std::string& text, AdNetworkOptions& out);

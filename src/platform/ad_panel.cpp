@@ -1,6 +1,7 @@
 #include "platform/ad_panel.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/box_shape.h"
 #include "platform/camera.h"
@@ -82,6 +83,10 @@ uint64_t AdPanels::Open(const AdPanelLook& look, std::function<void(bool watched
   watch_seconds_ = std::max(0.0f, look.watch_seconds);
   closed_ = std::move(closed);
   return serial_;
+}
+
+double AdPanels::PlaySinceLastAd() const {
+  return last_opened_play_time_ < 0 ? std::numeric_limits<double>::infinity() : world_.Time() - last_opened_play_time_;
 }
 
 void AdPanels::Close() {

@@ -57,6 +57,11 @@ class AdPanels : public System {
   double Elapsed() const { return IsOpen() ? world_.RunTime() - opened_at_ : 0; }
   bool Watched() const { return IsOpen() && Elapsed() + 1e-5 >= watch_seconds_; }
   float WatchSeconds() const { return watch_seconds_; }
+  // Seconds of play (game time) since the last panel opened; infinity before the first. Game time
+  // stands still under a panel, so this is also the play since it closed.
+  double PlaySinceLastAd() const;
+  // Whether a full-screen ad may open now under a frequency cap of `cap` seconds of play (0: none).
+  bool CapAllows(float cap) const { return cap <= 0 || PlaySinceLastAd() + 1e-5 >= cap; }
 
   void OnObjectRemoved(SceneObject& o) override;
 

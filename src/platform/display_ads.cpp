@@ -70,13 +70,18 @@ class SimDisplayAd {
   // Opens the full-screen panel for a loaded ad; `failed` hears why it could not.
   bool OpenPanel(float watch_seconds, Color color, const std::function<void(const AdError&)>& failed) {
     AdError error;
+    auto& panels = net_.world_.GetSystem<AdPanels>();
     if (state_ != State::kLoaded) {
       error = {kAdErrorInternal, "the ad is not loaded"};
+    } else if (!panels.IsOpen() && !panels.CapAllows(net_.options_.cap)) {
+      // Too soon after the last full-screen ad: the ad stays loaded for a later show.
+      error = {kAdErrorFrequencyCap, "frequency cap: another full-screen ad showed less than " +
+                                         std::to_string(static_cast<int>(net_.options_.cap)) + " s of play ago"};
     } else if (RollChance(net_.world_, net_.options_.failure)) {
       state_ = State::kUsed;
       error = {kAdErrorInternal, "the ad could not be shown"};
     } else {
-      panel_ = net_.world_.GetSystem<AdPanels>().Open(
+      panel_ = panels.Open(
           {watch_seconds, color}, [net = &net_, id = id_, this](bool watched) {
             if (!net->Alive(id)) return;
             panel_ = 0;

@@ -30,6 +30,7 @@ inline constexpr int kAdErrorInternal = 0;        // a show or load broke inside
 inline constexpr int kAdErrorInvalidRequest = 1;  // no ad unit identifier, or a request not fit for children
 inline constexpr int kAdErrorNetwork = 2;         // the request did not get through
 inline constexpr int kAdErrorNoFill = 3;          // answered, but with no ad to give
+inline constexpr int kAdErrorFrequencyCap = 4;    // a show too soon after the last full-screen ad
 
 struct AdReward {
   std::string type;
@@ -115,7 +116,8 @@ class SimDisplayAd;  // what every simulated ad object shares (display_ads.cpp)
 // The simulated network. Loads answer after the options' latency: an error with the failure
 // share, else an ad with the fill share, else "no fill"; a load without a unit identifier is
 // refused, and so is one whose request is not child-directed and non-personalised (with a warning
-// in the log). The trace line of each request names its flags. Interstitials and rewarded ads show in the full-screen panel (ad_panel.h); a show
+// in the log). The trace line of each request names its flags. A show within the options' cap
+// (seconds of play since the last full-screen ad of either network) fails and leaves the ad loaded. Interstitials and rewarded ads show in the full-screen panel (ad_panel.h); a show
 // fails with the failure share, or while another panel is up. Trace lines go to the listeners'
 // OnAd("display", ...).
 class SimDisplayAds : public DisplayAds, public System {

@@ -42,7 +42,13 @@ void SimVideoAds::RemoveListener(VideoAdsListener* listener) { std::erase(listen
 
 bool SimVideoAds::IsReady(const std::string& placement) const {
   auto it = placements_.find(placement);
-  return initialized_ && it != placements_.end() && it->second.ready;
+  // Within the frequency cap the network has no video to offer.
+  return initialized_ && it != placements_.end() && it->second.ready && !Capped();
+}
+
+bool SimVideoAds::Capped() const {
+  auto& panels = world_.GetSystem<AdPanels>();
+  return !panels.IsOpen() && !panels.CapAllows(options_.cap);
 }
 
 void SimVideoAds::Show(const std::string& placement) {
@@ -50,6 +56,7 @@ void SimVideoAds::Show(const std::string& placement) {
     Trace("show failed " + placement + ": " + why);
     Finish(placement, ShowResult::Failed);
   };
+  if (Capped()) return fail("frequency cap");
   if (!IsReady(placement)) return fail("not ready");
   Placement& p = placements_[placement];
   p.ready = false;

@@ -72,6 +72,8 @@ VideoAds& VideoNetwork(World& world);
 // full-screen panel (ad_panel.h) for video_seconds: closed before that it is skipped, after it
 // finished. A show fails (finish with Failed) when the placement is not ready, with the failure
 // share, or while another panel is up. Trace lines go to the listeners' OnAd("video", ...).
+// Within the options' frequency cap (seconds of play since the last full-screen ad of either
+// network) no placement is ready and a show fails.
 //
 // Getting a placement ready is a request to the network; its trace line names the flags of the
 // privacy record at that moment. Without both child-directed treatment and no personalisation
@@ -112,6 +114,7 @@ class SimVideoAds : public VideoAds, public System {
     bool refused = false;  // its last request lacked the privacy flags
   };
   AdRequest PrivacyFlags() const;
+  bool Capped() const;  // within the frequency cap of the last full-screen ad
   void Refill(const std::string& name);
   void Finish(const std::string& placement, ShowResult result);
   template <class F>

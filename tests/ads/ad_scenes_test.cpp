@@ -130,6 +130,9 @@ class AdScenes : public ::testing::Test, public WorldListener {
 // --- the end screen ----------------------------------------------------------------------
 
 TEST_F(AdScenes, TheGiftButtonPlaysARewardedVideoThatRewardsWhenWatchedToTheEnd) {
+  AdNetworkOptions no_cap;
+  no_cap.cap = 0;  // the end screen's own interstitial has just been up
+  ConfigureAdNetworks(world, no_cap);
   StartAdManager();
   EnterEndScreenAndCloseItsAd();
   For(1);  // a fresh interstitial loads; the rewarded ad has been loaded since the menu
@@ -187,7 +190,7 @@ TEST_F(AdScenes, PlayIsStillReachedAfterTheChildClosesTheMoreGamesGate) {
   EXPECT_EQ(Times("scene 2").size(), 1u) << Dump();
 }
 
-TEST_F(AdScenes, TheMenuAsksForAnAdAsItStartsWhenTheChildComesHome) {
+TEST_F(AdScenes, ComingHomeFromTheEndScreenShowsNoSecondAdWithinTheCap) {
   StartAdManager();
   EXPECT_TRUE(Lines("ad display show").empty()) << "the first arrival: nothing was loaded yet\n" << Dump();
   EXPECT_TRUE(Lines("ad video show").empty()) << Dump();
@@ -196,12 +199,12 @@ TEST_F(AdScenes, TheMenuAsksForAnAdAsItStartsWhenTheChildComesHome) {
   const size_t before = timeline.size();
   Tap("home");
   world.Step(kStep);
-  std::vector<std::string> after = Lines("", before);
-  std::vector<std::string> ads;
-  for (const std::string& line : after)
-    if (line == "scene 1" || line.starts_with("ad display show") || line.starts_with("ad video show")) ads.push_back(line);
-  EXPECT_EQ(ads, (std::vector<std::string>{"scene 1", "ad display show interstitial"})) << Dump();
-  EXPECT_TRUE(PanelUp());
+  // The menu asks for an ad as it starts; the network holds it back, and keeps it for later.
+  EXPECT_EQ(Lines("scene 1", before).size(), 1u);
+  EXPECT_TRUE(Lines("ad display show interstitial", before).empty()) << Dump();
+  EXPECT_TRUE(Lines("ad video show", before).empty()) << Dump();
+  EXPECT_EQ(Lines("ad display show failed interstitial: frequency cap", before).size(), 1u) << Dump();
+  EXPECT_FALSE(PanelUp());
 }
 
 // --- the loading screen ------------------------------------------------------------------

@@ -547,6 +547,7 @@ TEST(AdVideoShow, AVideoIsSkippedWatchedOrFailedAndComesBackAfterwards) {
     if (row.another_panel_up) rig.panels().Open({0, {}}, nullptr);
     AdNetworkOptions o;
     o.failure = row.failure;
+    o.cap = 0;  // the video comes back for a next show at once
     rig.video().SetOptions(o);
     ears.heard.clear();
     rig.video().Show();
