@@ -14,7 +14,7 @@ void CrossPromotion::CallCrossPromoAd() {
 }
 
 void CrossPromotion::MoreGames() {
-  ParentalGate::Ask(*this, "more games", [this] { OpenLink(StoreLink); });
+  ParentalGate::Ask(*this, "more games", [this] { OpenLinkAfterGate(world(), StoreLink); });
 }
 
 }  // namespace pw

@@ -37,7 +37,7 @@ Task main_menu::W8() {
 // The store page is a way out of the game: it opens only after the grown-ups' gate, and no
 // full-screen ad stands between the parent and the page.
 void main_menu::rate() {
-  ParentalGate::Ask(*this, "store page", [this] { OpenLink(StoreLink); });
+  ParentalGate::Ask(*this, "store page", [this] { OpenLinkAfterGate(world(), StoreLink); });
 }
 
 }  // namespace pw

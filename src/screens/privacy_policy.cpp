@@ -32,7 +32,7 @@ void PrivacyPolicy::OnClickContinueButton() {
 void PrivacyPolicy::OnClickQuitButton() { world().Quit(0); }
 
 void PrivacyPolicy::OnClickPrivayButton() {
-  ParentalGate::Ask(*this, "privacy policy", [this] { OpenLink(PrivacyPolicyLink); });
+  ParentalGate::Ask(*this, "privacy policy", [this] { OpenLinkAfterGate(world(), PrivacyPolicyLink); });
 }
 
 }  // namespace pw

@@ -4,6 +4,7 @@
 
 #include "platform/box_shape.h"
 #include "platform/input.h"
+#include "platform/opener.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
@@ -13,7 +14,6 @@ namespace pw {
 namespace {
 
 constexpr const char* kRootName = "parental_gate";
-constexpr const char* kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 
 // Scene units. The keys are 1.1 across (99 px even on a 4:3 screen 720 px high) with half a key
 // between neighbours; the whole pad stays clear of the banner strips at the top and bottom.
@@ -94,8 +94,7 @@ SceneObject* ParentalGate::Ask(Component& asker, std::string what, std::function
   gate.pass_ = std::move(pass);
   gate.asker_ = asker.object().Id();
   gate.asker_component_ = &asker;
-  world.Info("parental gate: asked for " + gate.what_ + " (" + kWords[answer[0]] + ", " + kWords[answer[1]] + ", " +
-             kWords[answer[2]] + ")");
+  world.Info("parental gate: asked for " + gate.what_);
   return &root;
 }
 
@@ -128,6 +127,11 @@ void ParentalGate::Close(const char* why) {
   pass_ = nullptr;
   world().Info(std::string("parental gate: ") + why + " (" + what_ + ")");
   world().Destroy(object());
+}
+
+bool OpenLinkAfterGate(World& world, const std::string& url) {
+  world.Info("open link " + url);
+  return OpenLink(url);
 }
 
 void GateKey::OnPointerUp() {

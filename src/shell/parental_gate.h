@@ -17,7 +17,8 @@
 // scenes and the banner strips, and under a full-screen ad.
 //
 // Every step goes to the diagnostic log ("parental gate: asked for ...", "passed", "wrong key,
-// closed", "dismissed"), so a trace shows that nothing left the game without a pass.
+// closed", "dismissed"; never the answer), and so does each link a pass opens ("open link ..."),
+// so a trace shows that nothing left the game without a pass.
 
 #include <array>
 #include <functional>
@@ -63,6 +64,10 @@ class ParentalGate : public Component {
   Component* asker_component_ = nullptr;  // checked against asker_'s object before use
   bool closed_ = false;
 };
+
+// Opens a link out of the game (through OpenLink, which takes only web addresses) and writes it to
+// the log. Called from a gate's pass.
+bool OpenLinkAfterGate(World& world, const std::string& url);
 
 // A key or the X of the gate: a press let go over it calls the gate. It is not one of the game's
 // tap buttons, so it counts no tap and leaves the game state alone.

@@ -141,6 +141,22 @@ TEST(ParentalGate, OnlyAPassOpensAWayOutOfTheGame) {
         EXPECT_EQ(!rig.review.empty(), outcome.opens);
         if (outcome.opens) EXPECT_EQ(rig.review.front(), "request");
       }
+      // The log tells the story: asked, then how it ended, and a link only after a pass.
+      auto at = [&](std::string_view part) {
+        for (size_t k = 0; k < rig.logs.size(); ++k)
+          if (rig.logs[k].find(part) != std::string::npos) return static_cast<int>(k);
+        return -1;
+      };
+      EXPECT_GE(at("parental gate: asked for"), 0);
+      EXPECT_EQ(at("parental gate: passed") >= 0, outcome.opens);
+      if (*exit.opens && outcome.opens) {
+        EXPECT_GT(at(std::string("open link ") + exit.opens), at("parental gate: passed"));
+      } else {
+        EXPECT_EQ(at("open link"), -1);
+      }
+      for (const std::string& line : rig.logs)
+        for (const char* word : {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"})
+          EXPECT_EQ(line.find(std::string(" ") + word + ","), std::string::npos) << "the answer is not logged: " << line;
       EXPECT_FALSE(rig.world.QuitRequested());
     }
   }
