@@ -99,6 +99,8 @@ class World {
   void CoverScene(ObjectId cover);
   void UncoverScene();
   bool SceneCovered() const { return covered_; }
+  // This frame began covered: the game under the cover does not run in it.
+  bool FrameFrozen() const { return frozen_; }
 
   // --- objects ---------------------------------------------------------------------------
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -261,6 +263,7 @@ class World {
   double run_time_ = 0;
   float dt_ = 0;
   bool covered_ = false;
+  bool frozen_ = false;  // this frame began covered: only the cover runs
   ObjectId cover_;
   bool UnderCover(const SceneObject& o) const;  // o is the cover or inside it
   int64_t frame_ = 0;

@@ -216,17 +216,15 @@ TEST_F(AdScenes, TheLoadingScreenRequestsANativeAdForItsCard) {
   const size_t before = timeline.size();
   Load("2");
   world.Step(kStep);
-  // The interstitial loaded on the menu covers the screen as it starts: the rest of the scene,
-  // the card's start among it, waits until the child closes it.
+  // The interstitial loaded on the menu covers the screen as it starts; the scene's own starts
+  // of that first frame, the card's among them, still run.
   ASSERT_TRUE(PanelUp()) << Dump();
-  EXPECT_TRUE(Lines("ad display request native", before).empty()) << Dump();
-  Tap("ad_close");
   EXPECT_EQ(Lines("ad display request native", before),
             std::vector<std::string>{" " + ads.TestNativeUnit + " flags=child-directed,non-personalised"})
       << "TestAds is on in the menu's ad manager\n"
       << Dump();
   EXPECT_EQ(ads.RawImg.get(), world.Find("native_ad"));
-  For(1);
+  ForRun(1);  // the network answers while the ad is up
   EXPECT_TRUE(ads.NativeAdLoaded()) << Dump();
 }
 

@@ -141,7 +141,7 @@ TEST(World, UnderACoverTheSceneStandsStillAndGoesOnWhereItStopped) {
   w.Invoke(c, "bump", 0.3f);                   // a delayed call due at 0.3 s of play
   const int updates = c.updates;
   const double t0 = w.Time();
-  w.CoverScene(cover.Id());
+  w.CoverScene(cover.Id());  // between frames: the next frame begins covered
   auto& late = w.CreateObject("late").Add<Counter>();  // added under the cover: starts after it
   StepFrames(w, 60 * 20);                       // the child leaves the ad up for 20 s
   EXPECT_EQ(w.Time(), t0) << "game time stands still";
