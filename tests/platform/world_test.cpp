@@ -168,5 +168,40 @@ TEST(World, UnderACoverTheSceneStandsStillAndGoesOnWhereItStopped) {
   EXPECT_EQ(c.count, 1);
 }
 
+// The frame in which a cover begins runs to its end, the one in which it goes stands still: the
+// game sees the same frames at the same game times as if no ad had been up.
+class Coverer : public Component {
+ public:
+  PW_COMPONENT(Coverer)
+  static void Bind(ClassBuilder<Coverer>&) {}
+  void Update() override {
+    if (cover_now) world().CoverScene(world().CreateObject("ad_panel").Id());
+    cover_now = false;
+  }
+  bool cover_now = false;
+};
+
+TEST(World, TheFrameInWhichACoverBeginsRunsToItsEnd) {
+  World w;
+  auto& c = w.CreateObject("a").Add<Counter>();
+  auto& coverer = w.CreateObject("b").Add<Coverer>();
+  w.Step(kStep);
+  w.Invoke(c, "bump", kStep * 0.5f);  // due in the next frame
+  coverer.cover_now = true;
+  const int updates = c.updates;
+  w.Step(kStep);  // the cover begins in this frame's updates
+  EXPECT_TRUE(w.SceneCovered());
+  EXPECT_EQ(c.count, 1) << "its delayed calls still ran";
+  EXPECT_EQ(c.updates, updates + 1);
+  const double t = w.Time();
+  StepFrames(w, 10);
+  EXPECT_EQ(c.updates, updates + 1);
+  EXPECT_EQ(w.Time(), t);
+  w.UncoverScene();
+  w.Step(kStep);
+  EXPECT_EQ(c.updates, updates + 2);
+  EXPECT_NEAR(w.Time(), t + kStep, 1e-9);
+}
+
 }  // namespace
 }  // namespace pw
