@@ -216,6 +216,10 @@ TEST(ParentalGate, TheQuestionIsThreeDifferentNumbersInWordsAndKeysAreLargeAndAp
     WorldBox2D b = key->Get<BoxShape2D>()->WorldBox();
     EXPECT_GE(2 * b.half_x.x, 0.8f);
     EXPECT_GE(2 * b.half_y.y, 0.8f);
+    // A device's banner is drawn over the game, gate included: no key lies in its strips.
+    const bool in_strip_x = b.center.x - b.half_x.x < 2.7f && b.center.x + b.half_x.x > -2.7f;
+    EXPECT_FALSE(in_strip_x && (b.center.y - b.half_y.y < -2.1f || b.center.y + b.half_y.y > 2.1f))
+        << key->Name() << " lies under a banner strip";
     boxes.push_back(b);
   }
   for (size_t i = 0; i < boxes.size(); ++i)
