@@ -29,11 +29,8 @@ Game::Game(const Options& options) : options_(options) {
                                          [this](const std::string& line) { world_.Info(line); });
   world_.SetSettings(settings_.get());
   if (options.headless) {
-    // No browser pops up from a headless run: the link goes to the log instead.
-    SetLinkOpener([this](const std::string& url) {
-      world_.Info("open link " + url);
-      return true;
-    });
+    // No browser pops up from a headless run (the game writes each link it opens to the log).
+    SetLinkOpener([](const std::string&) { return true; });
   }
   world_.AddListener(&taps_);
   if (!options.trace.empty()) {

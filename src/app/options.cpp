@@ -45,7 +45,9 @@ std::string Usage() {
          "  --shots DIR              write a PNG of the screen at every scene start + 1 s and at exit\n"
          "  --settings FILE          the settings store file (default: under the user's config directory; \"\": in memory)\n"
          "  --seed N                 seed of every random number\n"
-         "  --ads OPTIONS            behaviour of the simulated ad networks\n";
+         "  --ads OPTIONS            behaviour of the simulated ad networks: fill=0..1, latency=S|never,\n"
+         "                           failure=0..1, video=on|off, video_seconds=S, store=on|off,\n"
+         "                           cap=S|off (seconds of play between full-screen ads, default 60)\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {

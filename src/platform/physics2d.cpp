@@ -171,6 +171,7 @@ void TriggerSystem::Sync(Entry& e) {
 }
 
 void TriggerSystem::Input() {
+  if (world_.FrameFrozen()) return;  // nothing moves under a full-screen ad, and no entry is heard
   for (Entry& e : impl_->entries) Sync(e);
   impl_->collector.begun.clear();
   impl_->physics.Step(std::max(world_.DeltaTime(), 0.0f), 1, 1);

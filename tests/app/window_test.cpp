@@ -298,6 +298,29 @@ TEST_F(WindowSound, EachPlayStartsFromTheBeginningAndStopSilences) {
   EXPECT_EQ(audio.Starts(), 3u) << "played and stopped between two syncs: nothing to hear";
 }
 
+TEST_F(WindowSound, SoundAndMusicPauseUnderAFullScreenAdAndGoOnAfterIt) {
+  SdlAudio audio(world);
+  ASSERT_TRUE(audio.Open());
+  SoundSource& music = Source("music", "music", true, true);
+  SoundSource& hum = Source("machine_s", "machine", true);
+  world.Step(1.0f / 60);
+  music.Play();
+  hum.Play();
+  audio.Sync();
+  SceneObject& ad = world.CreateObject("ad_panel");
+  world.CoverScene(ad.Id());
+  audio.Sync();
+  EXPECT_TRUE(audio.Paused());
+  EXPECT_TRUE(Mix_PausedMusic());
+  world.UncoverScene();
+  audio.Sync();
+  EXPECT_FALSE(audio.Paused());
+  EXPECT_FALSE(Mix_PausedMusic());
+  EXPECT_TRUE(audio.Sounding(music));
+  EXPECT_TRUE(audio.Sounding(hum));
+  EXPECT_EQ(audio.Starts(), 2u) << "they go on; nothing starts again";
+}
+
 TEST_F(WindowSound, SoundsEndWithTheirObjectsAndMusicHasItsOwnChannel) {
   SdlAudio audio(world);
   ASSERT_TRUE(audio.Open());
