@@ -31,7 +31,7 @@ GameRun Pedalworks(const std::string& args, const std::string& tag) {
   std::ifstream in(trace, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  fs::remove(trace);
+  fs::remove_all(dir);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
 }
 
