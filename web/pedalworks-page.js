@@ -2,6 +2,7 @@
 // storage under the settings store, sound unlocked at the first touch, the offline cache.
 //
 //   ?autoplay=1 (or N)   the built-in player, as --autoplay
+//   ?monkey=SECONDS      the random player, as --monkey
 //   &trace=console       the event trace, one JSON line per console message, as --trace
 //   &scene= &seed= &seconds= &until-scene= &ads=   as the options of the same names
 //   &speed=N             N fixed steps for each one real time asks (1 to 16; tests fast-forward)
@@ -12,6 +13,8 @@
   const args = [];
   const autoplay = query.get('autoplay');
   if (autoplay !== null && autoplay !== '0') args.push(autoplay === '' || autoplay === '1' ? '--autoplay' : '--autoplay=' + autoplay);
+  const monkey = query.get('monkey');
+  if (monkey !== null && monkey !== '0') args.push(monkey === '' ? '--monkey' : '--monkey=' + monkey);
   if (query.get('trace') === 'console') args.push('--trace', '/dev/stdout');
   for (const name of ['scene', 'seed', 'seconds', 'until-scene', 'ads', 'speed']) {
     const value = query.get(name);
@@ -26,6 +29,12 @@
     voices: new Map(),   // key -> { gain, source, stopped }
     waiting: new Map(),  // key -> { path, volume }: loops asked for before sound was allowed
     starts: 0,
+    covered: false,  // a full-screen ad covers the game: all sound holds still
+    cover(covered) {
+      this.covered = covered;
+      if (!this.ctx) return;
+      (covered ? this.ctx.suspend() : this.ctx.resume()).catch(() => {});
+    },
     unlock() {
       if (!this.ctx) {
         const Context = window.AudioContext || window.webkitAudioContext;
@@ -35,7 +44,7 @@
           for (const name of Module.FS.readdir('/assets/sounds')) if (name.endsWith('.wav')) this.buffer('/assets/sounds/' + name);
         } catch (e) { /* no sounds packed: the game plays silently */ }
       }
-      if (this.ctx.state !== 'running') this.ctx.resume().catch(() => {});
+      if (this.ctx.state !== 'running' && !this.covered) this.ctx.resume().catch(() => {});
       const waiting = [...this.waiting.entries()];
       this.waiting.clear();
       for (const [key, w] of waiting) this.start(key, w.path, true, w.volume);

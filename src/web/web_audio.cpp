@@ -23,6 +23,9 @@ EM_JS(void, pw_audio_stop, (int key), {
 EM_JS(void, pw_audio_volume, (int key, float volume), {
   if (Module.pwAudio) Module.pwAudio.volume(key, volume);
 });
+EM_JS(void, pw_audio_cover, (int covered), {
+  if (Module.pwAudio) Module.pwAudio.cover(!!covered);
+});
 // clang-format on
 
 namespace pw::web {
@@ -54,6 +57,11 @@ void WebAudio::Start(const SoundSource& source, Voice& voice) {
 }
 
 void WebAudio::Sync() {
+  if (world_.SceneCovered() != paused_) {
+    paused_ = world_.SceneCovered();
+    pw_audio_cover(paused_ ? 1 : 0);
+  }
+  if (paused_) return;
   for (auto& [source, voice] : voices_) voice.seen = false;
   for (SceneObject* o : world_.AllObjects())
     for (const auto& c : o->Components()) {

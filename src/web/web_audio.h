@@ -6,7 +6,8 @@
 //
 // Browsers keep sound off until the page is first touched. Until then one-shot clips are dropped
 // (so a touch does not let loose everything that played before it), and looping ones start
-// sounding at the touch.
+// sounding at the touch. Under a full-screen ad the game is silent, music too, and goes on where it
+// stopped afterwards.
 
 #include <cstdint>
 #include <unordered_map>
@@ -44,6 +45,7 @@ class WebAudio {
   World& world_;
   int next_key_ = 1;
   int music_key_ = 0;
+  bool paused_ = false;  // under a full-screen ad
   std::unordered_map<const SoundSource*, Voice> voices_;
 };
 

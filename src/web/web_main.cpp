@@ -330,7 +330,7 @@ int main(int argc, char** argv) {
     page->options = app::Options{};
   }
   page->options.headless = false;
-  page->options.settings = kSettingsFile;
+  page->options.settings = std::string(kSettingsFile);
   page->options.shots.clear();
   SetLinkOpener([](const std::string& url) {
     pw_page_open_link(url.c_str());
