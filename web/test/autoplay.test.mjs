@@ -22,9 +22,10 @@ after(async () => {
   server?.close();
 });
 
-for (const [width, height] of [[1024, 768], [1280, 800]]) {
-  test(`autoplay plays from a first launch to the end screen at ${width}x${height}`, { timeout: 240000 }, async () => {
-    const context = await tablet(browser, width, height);
+// The first at a high-DPI tablet's density: the canvas is drawn at the screen's pixels.
+for (const [width, height, density] of [[1024, 768, 2], [1280, 800, 1]]) {
+  test(`autoplay plays from a first launch to the end screen at ${width}x${height}, density ${density}`, { timeout: 300000 }, async () => {
+    const context = await tablet(browser, width, height, density);
     const page = await context.newPage();
     const log = new Console(page);
     const dir = shotDir(`autoplay-${width}x${height}`);
@@ -50,14 +51,14 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
     });
 
     await page.goto(`${base}?autoplay=1&trace=console&speed=${SPEED}`);
-    const firstFrame = await waitFor('the first frame', () => page.evaluate(() => window.pedalworksFirstFrameMs), { timeout: 20000 });
+    const firstFrame = await waitFor('the first frame', () => page.evaluate(() => window.pedalworksFirstFrameMs), { timeout: 60000 });
     // Frames drawn by the display while the game plays.
     await page.evaluate(() => {
       window.pwFrames = { count: 0, since: performance.now() };
       const tick = () => { window.pwFrames.count++; if (!window.pedalworksGameOver) requestAnimationFrame(tick); };
       requestAnimationFrame(tick);
     });
-    const over = await waitFor('the end of the playthrough', () => page.evaluate(() => window.pedalworksGameOver), { timeout: 200000, every: 250 });
+    const over = await waitFor('the end of the playthrough', () => page.evaluate(() => window.pedalworksGameOver), { timeout: 260000, every: 250 });
     const frames = await page.evaluate(() => ({ count: window.pwFrames.count, seconds: (performance.now() - window.pwFrames.since) / 1000 }));
     await page.screenshot({ path: join(dir, 'zz_end.png') });
     const taken = (await Promise.all(shots)).filter(Boolean);
@@ -67,7 +68,7 @@ for (const [width, height] of [[1024, 768], [1280, 800]]) {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
     });
-    assert.deepEqual(canvas, { w: width * 2, h: height * 2, cssW: width, cssH: height });
+    assert.deepEqual(canvas, { w: width * density, h: height * density, cssW: width, cssH: height });
 
     assert.deepEqual(log.problems, []);
     assert.equal(over.code, 0);

@@ -40,9 +40,10 @@ export async function launch() {
   });
 }
 
-// A tablet: touch, no mouse, a dense screen.
-export async function tablet(browser, width, height) {
-  return browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+// A tablet: touch, no mouse, a screen of the given density. Headless Chromium draws WebGL on the
+// CPU, where a dense canvas costs four times the work: tests that are not about density use 1.
+export async function tablet(browser, width, height, density = 1) {
+  return browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: true, deviceScaleFactor: density });
 }
 
 export function shotDir(name) {

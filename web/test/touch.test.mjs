@@ -18,7 +18,7 @@ after(async () => {
   server?.close();
 });
 
-test('metal delivery is played to its end by touches on the crane pad', { timeout: 180000 }, async () => {
+test('metal delivery is played to its end by touches on the crane pad', { timeout: 300000 }, async () => {
   const context = await tablet(browser, 1280, 800);
   const page = await context.newPage();
   const log = new Console(page);
@@ -39,7 +39,7 @@ test('metal delivery is played to its end by touches on the crane pad', { timeou
       await page.screenshot({ path: join(dir, '1_holding.png') });
     }
     return false;
-  }, { timeout: 150000, every: 16 });
+  }, { timeout: 260000, every: 16 });
   await finger.lift();
   await page.screenshot({ path: join(dir, '2_next_stage.png') });
 
@@ -59,7 +59,7 @@ test('metal delivery is played to its end by touches on the crane pad', { timeou
   await context.close();
 });
 
-test('the consent given by a tap holds on a reload with no network', { timeout: 120000 }, async () => {
+test('the consent given by a tap holds on a reload with no network', { timeout: 240000 }, async () => {
   const context = await tablet(browser, 1280, 800);
   const page = await context.newPage();
   let log = new Console(page);
@@ -78,8 +78,8 @@ test('the consent given by a tap holds on a reload with no network', { timeout: 
     if (log.trace.some((e) => e.ev === 'tap' && e.object === 'accept')) return true;
     await finger.tap(accept.box_x, accept.box_y);
     return false;
-  }, { timeout: 20000, every: 400 });
-  await waitFor('the main menu', () => log.scenes().some((e) => e.name === 'main_menu'), { timeout: 30000 });
+  }, { timeout: 60000, every: 400 });
+  await waitFor('the main menu', () => log.scenes().some((e) => e.name === 'main_menu'), { timeout: 60000 });
   // Saved to the browser's storage.
   await waitFor('the saved consent', () => page.evaluate(() => new Promise((ok) => {
     const open = indexedDB.open('/prefs');
@@ -91,7 +91,7 @@ test('the consent given by a tap holds on a reload with no network', { timeout: 
         get.onerror = () => ok(false);
       } catch { ok(false); }
     };
-  })), { timeout: 10000 });
+  })), { timeout: 30000 });
   assert.deepEqual(log.problems, []);
   await page.screenshot({ path: join(dir, '1_menu.png') });
 
@@ -102,8 +102,8 @@ test('the consent given by a tap holds on a reload with no network', { timeout: 
   const before = log.trace.length;
   log = new Console(page);
   await page.reload();
-  await waitFor('the first frame offline', () => page.evaluate(() => window.pedalworksFirstFrameMs), { timeout: 20000 });
-  await waitFor('the main menu without a tap', () => log.scenes().some((e) => e.name === 'main_menu'), { timeout: 30000 });
+  await waitFor('the first frame offline', () => page.evaluate(() => window.pedalworksFirstFrameMs), { timeout: 60000 });
+  await waitFor('the main menu without a tap', () => log.scenes().some((e) => e.name === 'main_menu'), { timeout: 60000 });
   await page.screenshot({ path: join(dir, '2_offline_menu.png') });
   assert.ok(before > 0);
   assert.equal(log.trace.some((e) => e.ev === 'tap'), false, 'no tap was needed');
