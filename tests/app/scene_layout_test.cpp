@@ -31,6 +31,7 @@
 #include "platform/box_shape.h"
 #include "platform/camera.h"
 #include "platform/hold_control.h"
+#include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
@@ -172,7 +173,6 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
   while (world.RunTime() < watch && !world.QuitRequested()) {
     if (player) player->BeforeStep();
     world.Step(kStep);
-    if (world.SceneIndex() < 0) continue;
     if (scene.empty()) scene = world.SceneName();
     if (world.SceneName() != scene) break;
     struct Target {
@@ -181,8 +181,12 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
     };
     std::vector<Target> targets;
     std::map<const SceneObject*, Seen> seen;
+    const PointerInput& pointer = world.GetSystem<PointerInput>();
     for (SceneObject* o : world.AllObjects()) {
       if (!Live(*o)) continue;
+      // In the finger's hand: a dragged tool is where the finger takes it, a pressed button grows
+      // for as long as it is held. It is weighed once it is let go.
+      if (pointer.PointerDown() && o->Get<BoxShape2D>()->Contains(pointer.PointerWorld())) continue;
       const Rect box = Bounds(*o->Get<BoxShape2D>());
       auto before = last_seen.find(o);
       bool moved = before == last_seen.end();
