@@ -19,11 +19,16 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pw-soak-XXXXXX")
 runs=0 failed=0 frames=0 slowest=0
 for file in scenes/*.json; do
   index=$(sed -n 's/^ *"index": *\([0-9]*\).*/\1/p' "$file" | head -1)
-  [ -n "$index" ] || continue
+  if [ -n "$index" ]; then
+    scene=$index next=$((index + 1))
+  else
+    # A scene known by name only (the paint gun workshop) is left for the main menu.
+    scene=$(basename "$file" .json) next=1
+  fi
   for seed in $(seq 1 "$seeds"); do
     runs=$((runs + 1))
     start=$(date +%s)
-    "$game" --headless --scene "$index" --monkey="$seconds" --seed "$seed" --until-scene $((index + 1)) \
+    "$game" --headless --scene "$scene" --monkey="$seconds" --seed "$seed" --until-scene "$next" \
       --settings "" --trace "$work/trace.jsonl" >"$work/out.txt" 2>&1
     rc=$?
     took=$(( $(date +%s) - start ))
@@ -32,7 +37,7 @@ for file in scenes/*.json; do
     frames=$((frames + ${last:-0}))
     if [ "$rc" -ne 0 ]; then
       failed=$((failed + 1))
-      echo "soak: scene $index seed $seed FAILED (exit $rc):"
+      echo "soak: scene $scene seed $seed FAILED (exit $rc):"
       tail -20 "$work/out.txt"
     fi
   done

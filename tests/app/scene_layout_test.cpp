@@ -1,9 +1,13 @@
 // Targets for small fingers, clear of the ads, in every scene file: each scene in scenes/ is played
-// on its own for a while (no input, ads that never fill) and looked at every quarter second, at
+// on its own twice (ads that never fill), once left alone for a while and once by the built-in
+// player until it leaves the scene, so the bars and buttons that come in only after a tap are seen
+// too. It is looked at every frame, at
 // 4:3, 16:9 and 21:9 (720 px high). Every live target (an enabled tap button, a hold control or a
-// drag tool, shown and at rest) must be
-//   - at least 0.8 scene units across each way (96 px at 720 p);
-//   - at least half a target (0.4 units) from every other live target;
+// drag tool, shown and at rest) is measured in screen pixels through the camera at that size, since
+// a scene unit is 90 px at 4:3 but 120 px at 16:9 and 21:9. It must be
+//   - at least 96 px across each way (twice the 48 px a finger needs);
+//   - at least half the smaller one's size from every other live target (a 96 px button keeps
+//     48 px of space around it);
 //   - clear of the banner strips: x in [-2.7, 2.7] below y = -2.1 and above y = 2.1, and the strip a
 //     banner takes at the screen's own top and bottom edge;
 //   - wholly on the screen.
@@ -15,16 +19,19 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/components.h"
 #include "platform/ad_options.h"
 #include "platform/ad_panel.h"
 #include "platform/box_shape.h"
 #include "platform/camera.h"
 #include "platform/hold_control.h"
+#include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
@@ -39,20 +46,29 @@ namespace {
 namespace fs = std::filesystem;
 using testing::kStep;
 
-constexpr float kMinTarget = 0.8f;    // scene units: 96 px at 720 p on a 16:9 screen
-constexpr float kMinSpacing = 0.4f;   // half a target
+constexpr float kMinTargetPx = 96;     // each way, on a screen 720 px high
+constexpr float kSpacingShare = 0.5f;  // of the smaller neighbour's size, as space between them
 constexpr float kStripHalfWidth = 2.7f, kStripEdge = 2.1f;
 constexpr float kEdgeBanner = 0.9f;   // height of a banner laid against the screen's edge
-constexpr double kWatchSeconds = 14;  // long enough for every scene's first targets to come in
-constexpr double kLook = 0.25;
+constexpr double kWatchSeconds = 14;  // left alone: long enough for every scene's first targets
+constexpr double kPlaySeconds = 240;  // played: far longer than any stage takes the player
+// A target counts as at rest once it has stood still for two frames: its box has not moved and
+// has not grown or shrunk faster than a button's slow pulse (a pop-in from nothing is not at rest).
+// Two frames, not more: the player taps a style the moment the style bar shows.
+constexpr double kRest = 2 * kStep;
+constexpr float kStill = 1e-4f;        // scene units the centre may move in a frame
+constexpr float kSlowGrowth = 0.005f;  // scene units the box may grow or shrink in a frame
 
 struct Rect {
   float x0, y0, x1, y1;
   float W() const { return x1 - x0; }
   float H() const { return y1 - y0; }
+  float Size() const { return std::min(W(), H()); }
 };
 
-bool Overlap(const Rect& a, const Rect& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
 
 // The space between two rectangles (0 when they touch or overlap).
 float Distance(const Rect& a, const Rect& b) {
@@ -63,7 +79,8 @@ float Distance(const Rect& a, const Rect& b) {
 
 Rect Bounds(const BoxShape2D& shape) {
   WorldBox2D b = shape.WorldBox();
-  float ex = std::fabs(b.half_x.x) + std::fabs(b.half_y.x), ey = std::fabs(b.half_x.y) + std::fabs(b.half_y.y);
+  float ex = std::fabs(b.half_x.x) + std::fabs(b.half_y.x),
+        ey = std::fabs(b.half_x.y) + std::fabs(b.half_y.y);
   return {b.center.x - ex, b.center.y - ey, b.center.x + ex, b.center.y + ey};
 }
 
@@ -108,6 +125,12 @@ std::vector<Rect> BannerStrips(const Camera& camera) {
           {-kStripHalfWidth, hh - kEdgeBanner, kStripHalfWidth, hh}};
 }
 
+// The rectangle as the camera draws it on this screen, in pixels (y still growing upwards).
+Rect OnScreen(const Rect& r, const Camera& camera) {
+  const float ppu = camera.PixelsPerUnit();
+  return {r.x0 * ppu, r.y0 * ppu, r.x1 * ppu, r.y1 * ppu};
+}
+
 std::string Show(const Rect& r) {
   std::ostringstream s;
   s.precision(3);
@@ -115,8 +138,11 @@ std::string Show(const Rect& r) {
   return s.str();
 }
 
-// Plays one scene file and collects what is wrong with its live targets, once per fault.
-std::vector<std::string> Check(const fs::path& file) {
+enum class Play { kAlone, kByThePlayer };
+
+// Plays one scene file and collects what is wrong with its live targets, once per fault. It stops
+// when the scene loads another (a splash, a finished stage): that one is checked on its own.
+std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
   ComponentRegistry registry;
   app::RegisterComponents(registry);
   World world;
@@ -128,31 +154,53 @@ std::vector<std::string> Check(const fs::path& file) {
   no_ads.video_ready = false;
   ConfigureAdNetworks(world, no_ads);
   std::vector<std::string> faults;
-  if (std::string refusal = world.LoadSceneNow(file.string()); !refusal.empty()) return {"refused: " + refusal};
+  if (std::string refusal = world.LoadSceneNow(file.string()); !refusal.empty())
+    return {"refused: " + refusal};
+
+  Camera player_view;  // the player looks at a 16:9 screen
+  std::optional<app::Autoplay> player;
+  if (play == Play::kByThePlayer) player.emplace(world, player_view, 1);
+  const double watch = play == Play::kByThePlayer ? kPlaySeconds : kWatchSeconds;
 
   std::map<std::string, std::string> once;  // one line per fault, the first time it is seen
-  std::map<const SceneObject*, Vec3> last_seen;
+  struct Seen {
+    Rect box;  // in the world, as a moving bar carries it
+    double still_since;
+  };
+  std::map<const SceneObject*, Seen> last_seen;
   int looked = 0;
-  for (double next_look = kLook; world.RunTime() < kWatchSeconds && !world.QuitRequested();) {
+  std::string scene;
+  while (world.RunTime() < watch && !world.QuitRequested()) {
+    if (player) player->BeforeStep();
     world.Step(kStep);
-    if (world.SceneIndex() < 0 || world.RunTime() + 1e-6 < next_look) continue;
-    next_look += kLook;
-    // A scene that loads its successor by itself (a splash) is only checked while it lasts.
+    if (scene.empty()) scene = world.SceneName();
+    if (world.SceneName() != scene) break;
     struct Target {
       const SceneObject* o;
       Rect r;
     };
     std::vector<Target> targets;
-    std::map<const SceneObject*, Vec3> seen;
+    std::map<const SceneObject*, Seen> seen;
+    const PointerInput& pointer = world.GetSystem<PointerInput>();
     for (SceneObject* o : world.AllObjects()) {
       if (!Live(*o)) continue;
-      Vec3 at = o->Position();
-      seen[o] = at;
+      // In the finger's hand: a dragged tool is where the finger takes it, a pressed button grows
+      // for as long as it is held. It is weighed once it is let go.
+      if (pointer.PointerDown() && o->Get<BoxShape2D>()->Contains(pointer.PointerWorld())) continue;
+      const Rect box = Bounds(*o->Get<BoxShape2D>());
       auto before = last_seen.find(o);
-      // On its way in (a tween): looked at once it is at rest.
-      if (before == last_seen.end() || std::fabs(before->second.x - at.x) + std::fabs(before->second.y - at.y) > 1e-4f)
-        continue;
-      targets.push_back({o, Bounds(*o->Get<BoxShape2D>())});
+      bool moved = before == last_seen.end();
+      if (!moved) {
+        const Rect& b = before->second.box;
+        moved = std::fabs((b.x0 + b.x1) - (box.x0 + box.x1)) * 0.5f +
+                        std::fabs((b.y0 + b.y1) - (box.y0 + box.y1)) * 0.5f >
+                    kStill ||
+                std::fabs(b.W() - box.W()) > kSlowGrowth || std::fabs(b.H() - box.H()) > kSlowGrowth;
+      }
+      Seen& now = seen[o] = {box, moved ? world.RunTime() : before->second.still_since};
+      // On its way in (a tween): looked at once it has stood still.
+      if (world.RunTime() - now.still_since + 1e-6 < kRest) continue;
+      targets.push_back({o, box});
     }
     last_seen = std::move(seen);
     looked += !targets.empty();
@@ -167,24 +215,34 @@ std::vector<std::string> Check(const fs::path& file) {
       for (const Target& t : targets) {
         if (!in_sight(t)) continue;
         const std::string& name = t.o->Name();
-        if (t.r.W() + 1e-4f < kMinTarget || t.r.H() + 1e-4f < kMinTarget)
-          once["small " + name] = name + " is " + Show(t.r) + ", under " + std::to_string(kMinTarget) + " units across";
-        for (const Target& u : targets)
-          if (t.o < u.o && in_sight(u) && Distance(t.r, u.r) + 1e-4f < kMinSpacing)
-            once["close " + name + u.o->Name()] =
-                name + " " + Show(t.r) + " and " + u.o->Name() + " " + Show(u.r) + " are less than half a target apart";
+        const Rect px = OnScreen(t.r, camera);
+        if (px.W() + 0.01f < kMinTargetPx || px.H() + 0.01f < kMinTargetPx)
+          once[std::string("small ") + a.name + name] =
+              std::string("at ") + a.name + " " + name + " is " + std::to_string(int(px.W())) + " x " +
+              std::to_string(int(px.H())) + " px " + Show(t.r) + ", under 96 px across";
+        for (const Target& u : targets) {
+          if (!(t.o < u.o) || !in_sight(u)) continue;
+          const Rect upx = OnScreen(u.r, camera);
+          const float need = kSpacingShare * std::min(px.Size(), upx.Size()), gap = Distance(px, upx);
+          if (gap + 0.01f < need)
+            once[std::string("close ") + a.name + name + "|" + u.o->Name()] =
+                std::string("at ") + a.name + " " + name + " " + Show(t.r) + " and " + u.o->Name() + " " +
+                Show(u.r) + " are " + std::to_string(int(gap)) + " px apart, less than half a target (" +
+                std::to_string(int(std::ceil(need))) + " px)";
+        }
         for (const Rect& strip : BannerStrips(camera))
           if (Overlap(t.r, strip))
-            once[std::string("banner ") + a.name + name] =
-                std::string("at ") + a.name + " " + name + " " + Show(t.r) + " lies under a banner " + Show(strip);
+            once[std::string("banner ") + a.name + name] = std::string("at ") + a.name + " " + name + " " +
+                                                           Show(t.r) + " lies under a banner " + Show(strip);
         if (t.r.x0 < -hw || t.r.x1 > hw || t.r.y0 < -hh || t.r.y1 > hh)
-          once[std::string("off ") + a.name + name] = std::string("at ") + a.name + " " + name + " " + Show(t.r) +
-                                                      " is not wholly on the screen";
+          once[std::string("off ") + a.name + name] =
+              std::string("at ") + a.name + " " + name + " " + Show(t.r) + " is not wholly on the screen";
       }
     }
   }
+
   for (auto& [key, line] : once) faults.push_back(line);
-  if (looked == 0) faults.push_back("(no live target came to rest in " + std::to_string(kWatchSeconds) + " s)");
+  if (looked == 0) faults.push_back("(no live target came to rest in " + std::to_string(int(watch)) + " s)");
   return faults;
 }
 
@@ -194,34 +252,40 @@ TEST(SceneLayout, EveryLiveTargetIsLargeApartOnScreenAndClearOfTheBanners) {
     if (entry.path().extension() == ".json") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   ASSERT_GE(files.size(), 6u);
-  for (const fs::path& file : files) {
-    SCOPED_TRACE(file.filename().string());
-    std::vector<std::string> faults = Check(file);
-    // A scene with nothing to press in its first seconds (the loading screen) has nothing to check.
-    std::erase_if(faults, [](const std::string& f) { return f.starts_with("(no live target"); });
-    std::string all;
-    for (const std::string& f : faults) all += "\n  " + f;
-    EXPECT_TRUE(faults.empty()) << all;
-  }
+  for (const fs::path& file : files)
+    for (Play play : {Play::kAlone, Play::kByThePlayer}) {
+      SCOPED_TRACE(file.filename().string() + (play == Play::kAlone ? ", left alone" : ", played"));
+      std::vector<std::string> faults = Check(file, play);
+      // A scene with nothing to press in its first seconds (the loading screen) has nothing to check.
+      std::erase_if(faults, [](const std::string& f) { return f.starts_with("(no live target"); });
+      std::string all;
+      for (const std::string& f : faults) all += "\n  " + f;
+      EXPECT_TRUE(faults.empty()) << all;
+    }
 }
 
 // The checker itself: a fixture scene with one fault of each kind is caught.
 TEST(SceneLayout, TheCheckFindsSmallCloseCoveredAndOffScreenTargets) {
-  std::vector<std::string> faults = Check(fs::path(PEDALWORKS_SOURCE_DIR) / "tests/fixtures/layout/faults.json");
+  std::vector<std::string> faults =
+      Check(fs::path(PEDALWORKS_SOURCE_DIR) / "tests/fixtures/layout/faults.json");
   std::string all;
   for (const std::string& f : faults) all += "\n  " + f;
-  auto found = [&](std::string_view a, std::string_view b) {
+  // Whether one fault line holds every one of the words.
+  auto found = [&](std::initializer_list<std::string_view> words) {
     return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
-      return f.find(a) != std::string::npos && f.find(b) != std::string::npos;
+      return std::all_of(words.begin(), words.end(),
+                         [&](std::string_view w) { return f.find(w) != std::string::npos; });
     });
   };
-  EXPECT_TRUE(found("tiny", "units across")) << all;
-  EXPECT_TRUE(found("left_twin", "half a target apart")) << all;
-  EXPECT_TRUE(found("under_banner", "under a banner")) << all;
-  EXPECT_TRUE(found("at 16:9 far_right", "not wholly on the screen")) << all;
-  EXPECT_FALSE(found("at 21:9 far_right", "not wholly")) << "the wide screen shows it\n" << all;
-  EXPECT_FALSE(found("good", "")) << all;
-  EXPECT_FALSE(found("disabled", "")) << "a disabled button is not live\n" << all;
+  EXPECT_TRUE(found({"at 16:9 tiny", "under 96 px"})) << all;
+  EXPECT_TRUE(found({"at 4:3", "left_twin", "right_twin", "less than half a target"})) << all;
+  EXPECT_TRUE(found({"at 4:3 narrow_only", "under 96 px"})) << "0.9 units is 81 px at 4:3\n" << all;
+  EXPECT_FALSE(found({"at 16:9 narrow_only", ""})) << "0.9 units is 108 px at 16:9\n" << all;
+  EXPECT_TRUE(found({"under_banner", "under a banner"})) << all;
+  EXPECT_TRUE(found({"at 16:9 far_right", "not wholly on the screen"})) << all;
+  EXPECT_FALSE(found({"at 21:9 far_right", "not wholly"})) << "the wide screen shows it\n" << all;
+  EXPECT_FALSE(found({"good", ""})) << "half a target apart is enough\n" << all;
+  EXPECT_FALSE(found({"disabled", ""})) << "a disabled button is not live\n" << all;
 }
 
 }  // namespace

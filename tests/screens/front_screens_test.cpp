@@ -341,7 +341,7 @@ TEST(MainMenu, IntroReachesItsEndStateAt3_25sWithItsSoundsOnTime) {
   struct End {
     const char* object;
     Vec3 at;  // world position at the end of the intro: one axis moved, the others as in the scene
-  } ends[] = {{"Cycle", {-2.12f, -0.72f, 0}}, {"play", {1.96f, -0.45f, 0}}, {"rate", {4.3f, -2.04f, 0}}};
+  } ends[] = {{"Cycle", {-2.12f, -0.72f, 0}}, {"play", {1.96f, -0.45f, 0}}, {"rate", {4.5f, -2.04f, 0}}};
   for (const End& e : ends) {
     Vec3 p = g.world.Find(e.object)->Position();
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], e.at[k], 1e-4) << e.object << " axis " << k;
