@@ -139,7 +139,9 @@ TEST(ParentalGate, OnlyAPassOpensAWayOutOfTheGame) {
       } else {
         EXPECT_TRUE(rig.links.empty());
         EXPECT_EQ(!rig.review.empty(), outcome.opens);
-        if (outcome.opens) EXPECT_EQ(rig.review.front(), "request");
+        if (outcome.opens) {
+          EXPECT_EQ(rig.review.front(), "request");
+        }
       }
       // The log tells the story: asked, then how it ended, and a link only after a pass.
       auto at = [&](std::string_view part) {
