@@ -16,11 +16,13 @@
 // Tap buttons, completion handlers, "start sequence by name", delayed calls and the scene loader
 // all read that one table.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -75,6 +77,8 @@ struct HandlerInfo {
 struct ClassInfo {
   std::string_view name;
   std::function<std::unique_ptr<Component>()> make;
+  // The class has a per-frame hook of its own: only such components are visited each frame.
+  bool has_update = false;
   std::vector<HandlerInfo> handlers;
   std::vector<FieldInfo> fields;
 
@@ -151,6 +155,7 @@ const ClassInfo& ClassOf() {
     ClassInfo i;
     i.name = C::kClassName;
     i.make = [] { return std::make_unique<C>(); };
+    i.has_update = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
     ClassBuilder<C> b(i);
     C::Bind(b);
     return i;
@@ -196,9 +201,11 @@ class Component {
   friend class World;
   friend class SceneObject;
   SceneObject* object_ = nullptr;
+  uint64_t serial_ = 0;  // the world's count of added components when this one was added
   bool awake_ = false;
   bool started_ = false;
   bool removed_ = false;
+  bool dying_ = false;  // goes in the removal being made now
 };
 
 }  // namespace pw

@@ -125,6 +125,7 @@ void SceneObject::MarkSurvives() {
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   component->object_ = this;
+  component->serial_ = world_.NextComponentSerial();
   components_.push_back(std::move(component));
   Component& c = *components_.back();
   world_.OnComponentAdded(c);

@@ -103,12 +103,18 @@ class SceneObject {
   Vec3 local_euler_;  // as set; read back wrapped
   Vec3 local_scale_{1, 1, 1};
   ObjectId id_;
+  uint64_t serial_ = 0;  // creation order among all objects the world has made
   SceneObject* parent_ = nullptr;
   std::string name_;
   std::string tag_;
   mutable Mat4 world_matrix_;
   bool survives_ = false;
   bool staged_ = false;  // made by a scene load that is not committed yet
+  // Book-keeping of a removal in progress: the object goes, its name bucket or its parent's child
+  // list is already swept.
+  bool removing_ = false;
+  bool name_swept_ = false;
+  bool sweep_children_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -87,6 +87,7 @@ void World::RunStarts() {
         continue;
       }
       c->started_ = true;
+      if (c->Class().has_update) AddUpdater(*c);
       Guard(*c, "Start", [c] { c->Start(); });
     }
     bool progress = std::any_of(pending_start_.begin(), pending_start_.end(),
@@ -96,18 +97,44 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-  const size_t n = order_.size();
-  for (size_t k = 0; k < n; ++k) {
-    SceneObject* o = slots_[order_[k]].object.get();
-    if (!o || !o->active_in_hierarchy_ || o->pending_removal_) continue;
-    const size_t m = o->components_.size();
-    for (size_t j = 0; j < m; ++j) {
-      Component* c = o->components_[j].get();
-      if (!c->started_ || c->removed_) continue;
-      Guard(*c, "Update", [c] { c->Update(); });
-      if (!o->active_in_hierarchy_) break;
+  // Components join the list only as they start (RunStarts), and a removal leaves it at the end
+  // of the frame: it holds still while the hooks run. One try for the whole walk: a stopped hook
+  // is written to the log and the walk goes on with the next component.
+  const size_t n = updaters_.size();
+  updaters_changed_ = false;
+  size_t k = 0;
+  while (k < n) {
+    try {
+      for (; k < n; ++k) {
+        Component* c = updaters_[k];
+        const SceneObject* o = c->object_;
+        if (c->removed_ || !o->active_in_hierarchy_ || o->pending_removal_) continue;
+        c->Update();
+        if (updaters_changed_) [[unlikely]] return;  // a scene was loaded from inside a hook
+      }
+    } catch (const ScriptStop& e) {
+      ReportStop(*updaters_[k], "Update", e, true);
+      ++k;
+    } catch (const std::exception& e) {
+      ReportStop(*updaters_[k], "Update", e, false);
+      ++k;
     }
+    if (updaters_changed_) return;
   }
+}
+
+void World::AddUpdater(Component& c) {
+  // By object creation, then by the order the components were added: the order of a walk over
+  // the objects and their components.
+  auto later = [](const Component* a, const Component* b) {
+    const uint64_t oa = a->object_->serial_, ob = b->object_->serial_;
+    return oa != ob ? oa < ob : a->serial_ < b->serial_;
+  };
+  if (updaters_.empty() || later(updaters_.back(), &c)) {
+    updaters_.push_back(&c);
+    return;
+  }
+  updaters_.insert(std::upper_bound(updaters_.begin(), updaters_.end(), &c, later), &c);
 }
 
 void World::Resume(Task::Handle h) {
@@ -199,6 +226,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
   Slot& slot = slots_[index];
   slot.object = std::make_unique<SceneObject>(*this, ObjectId{index, slot.generation}, std::move(name));
   SceneObject& o = *slot.object;
+  o.serial_ = ++object_serial_;
   order_.push_back(index);
   NameIndexAdd(o);
   if (staging_) {
@@ -299,45 +327,111 @@ void World::FlushRemovals() {
   while (!pending_component_removal_.empty() || !pending_object_removal_.empty()) {
     std::vector<Component*> comps;
     comps.swap(pending_component_removal_);
-    for (Component* c : comps) {
-      SceneObject& o = *c->object_;
-      KillRunsOf(*c);
-      for (auto& s : systems_) s->OnComponentRemoved(*c);
-      std::erase_if(delayed_, [c](const DelayedCall& d) { return d.owner == c; });
-      std::erase(pending_start_, c);
-      std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    }
+    RemoveComponents(comps);
     std::vector<ObjectId> objs;
     objs.swap(pending_object_removal_);
     // A parent removed earlier in this batch may already have taken one with it.
+    std::vector<SceneObject*> objects;
+    objects.reserve(objs.size());
     for (ObjectId id : objs)
-      if (SceneObject* o = Get(id)) RemoveNow(*o);
+      if (SceneObject* o = Get(id)) objects.push_back(o);
+    RemoveObjects(objects);
   }
   ReapRuns();
 }
 
-void World::RemoveNow(SceneObject& o) {
-  for (SceneObject* child : std::vector<SceneObject*>(o.children_)) RemoveNow(*child);
-  for (auto& s : systems_) s->OnObjectRemoved(o);
-  for (auto& c : o.components_) {
-    KillRunsOf(*c);
-    Component* raw = c.get();
-    for (auto& s : systems_) s->OnComponentRemoved(*raw);
-    std::erase_if(delayed_, [raw](const DelayedCall& d) { return d.owner == raw; });
-    std::erase(pending_start_, raw);
-    std::erase(pending_component_removal_, raw);
-  }
-  NameIndexRemove(o, o.name_);
-  o.DetachFromParent();
-  uint32_t index = o.id_.index;
-  std::erase(order_, index);
-  // Dead runs of this object's components may still hold the frame of a sequence; reap them
-  // before the components go.
+void World::RemoveComponents(const std::vector<Component*>& comps) {
+  if (comps.empty()) return;
+  for (Component* c : comps)
+    for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnComponentRemoved(*c);
+  for (Component* c : comps) c->dying_ = true;
+  PurgeDying();
+  // Reaped before the components go: a sequence's frame may still refer to its component.
   ReapRuns();
-  Slot& slot = slots_[index];
-  slot.object.reset();
-  ++slot.generation;
-  free_slots_.push_back(index);
+  for (Component* c : comps) {
+    if (!c->dying_) continue;  // listed twice
+    c->dying_ = false;
+    std::erase_if(c->object_->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+}
+
+void World::RemoveNow(SceneObject& o) { RemoveObjects({&o}); }
+
+// Children before their parent, each object once.
+void World::CollectForRemoval(SceneObject& o) {
+  if (o.removing_) return;
+  o.removing_ = true;
+  for (size_t k = 0; k < o.children_.size(); ++k) CollectForRemoval(*o.children_[k]);
+  doomed_.push_back(&o);
+}
+
+void World::PurgeDying() {
+  const auto dying = [](const Component* c) { return c->dying_; };
+  for (Task::Handle h : runs_)
+    if (h.promise().run.owner->dying_) Kill(h.promise().run);
+  std::erase_if(delayed_, [](const DelayedCall& d) { return d.owner->dying_; });
+  std::erase_if(pending_start_, dying);
+  std::erase_if(pending_component_removal_, dying);
+  if (std::erase_if(updaters_, dying) > 0) updaters_changed_ = true;
+}
+
+void World::RemoveObjects(const std::vector<SceneObject*>& objects) {
+  std::vector<SceneObject*> doomed;
+  doomed.swap(doomed_);  // a removal hook may remove more: that one gets a list of its own
+  doomed.clear();
+  for (SceneObject* o : objects) {
+    doomed_.swap(doomed);
+    CollectForRemoval(*o);
+    doomed_.swap(doomed);
+  }
+  if (doomed.empty()) return;
+
+  // The systems hear of each object, then of each of its components, children first.
+  for (SceneObject* o : doomed) {
+    for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnObjectRemoved(*o);
+    for (size_t k = 0; k < o->components_.size(); ++k)
+      for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnComponentRemoved(*o->components_[k]);
+  }
+  for (SceneObject* o : doomed)
+    for (auto& c : o->components_) c->dying_ = true;
+  PurgeDying();
+
+  // Each name bucket and each surviving parent's child list is swept once, whatever number of
+  // its entries go.
+  for (SceneObject* o : doomed) {
+    if (!o->name_swept_) {
+      auto it = by_name_.find(o->name_);
+      if (it != by_name_.end()) {
+        std::erase_if(it->second, [](SceneObject* p) { return p->removing_ && (p->name_swept_ = true); });
+        if (it->second.empty()) by_name_.erase(it);
+      }
+    }
+    SceneObject* parent = o->parent_;
+    if (parent && !parent->removing_ && !parent->sweep_children_) {
+      parent->sweep_children_ = true;
+      swept_parents_.push_back(parent);
+    }
+    o->parent_ = nullptr;
+  }
+  for (SceneObject* p : swept_parents_) {
+    std::erase_if(p->children_, [](SceneObject* c) { return c->removing_; });
+    p->sweep_children_ = false;
+  }
+  swept_parents_.clear();
+  std::erase_if(order_, [this](uint32_t index) { return slots_[index].object->removing_; });
+
+  // Dead runs of these components may still hold the frame of a sequence; reap them before the
+  // components go.
+  ReapRuns();
+  for (SceneObject* o : doomed) {
+    const uint32_t index = o->id_.index;
+    Slot& slot = slots_[index];
+    slot.object.reset();
+    ++slot.generation;
+    free_slots_.push_back(index);
+  }
+  doomed.clear();
+  if (doomed_.empty()) doomed_.swap(doomed);  // keeps the buffer for the next removal
 }
 
 // --- step sequences and delayed calls ----------------------------------------------------
@@ -352,7 +446,7 @@ bool World::StartSequence(Component& owner, std::string_view name) {
 void World::StartSequence(Component& owner, Task task, std::string name) {
   Task::Handle handle = task.Release();
   if (!handle) return;
-  if (owner.removed_ || !owner.object_->ActiveInHierarchy()) {
+  if (owner.removed_ || owner.dying_ || !owner.object_->ActiveInHierarchy()) {
     Warn(std::string(owner.Class().name) + "." + (name.empty() ? "sequence" : name) +
          ": cannot start on an inactive or removed object");
     handle.destroy();
@@ -385,6 +479,7 @@ bool World::IsSequenceRunning(const Component& owner, std::string_view name) con
 }
 
 void World::Invoke(Component& owner, std::string name, float delay) {
+  if (owner.dying_) return;  // its object is going this moment
   delayed_.push_back({&owner, std::move(name), time_ + delay, frame_});
 }
 
@@ -399,10 +494,16 @@ void World::Guard(const Component& who, std::string_view what, const std::functi
   try {
     fn();
   } catch (const ScriptStop& e) {
-    Warn(std::string(who.Class().name) + "." + std::string(what) + ": " + e.what() + "; the handler stops at this step");
+    ReportStop(who, what, e, true);
   } catch (const std::exception& e) {
-    Warn(std::string(who.Class().name) + "." + std::string(what) + ": " + e.what());
+    ReportStop(who, what, e, false);
   }
+}
+
+void World::ReportStop(const Component& who, std::string_view what, const std::exception& e, bool script_stop) {
+  std::string line = std::string(who.Class().name) + "." + std::string(what) + ": " + e.what();
+  if (script_stop) line += "; the handler stops at this step";
+  Warn(line);
 }
 
 // --- scenes ------------------------------------------------------------------------------
@@ -467,7 +568,7 @@ void World::UnloadScene() {
     SceneObject* o = slots_[idx].object.get();
     if (o && !o->parent_ && !o->survives_ && !o->staged_) roots.push_back(o);
   }
-  for (SceneObject* o : roots) RemoveNow(*o);
+  RemoveObjects(roots);
   paths_.clear();
 }
 
@@ -492,11 +593,11 @@ void World::AbortStaging() {
   staging_ = false;
   std::vector<SceneObject*> staged;
   staged.swap(staged_);
-  for (SceneObject* o : staged) o->staged_ = false;
   std::vector<SceneObject*> roots;
   for (SceneObject* o : staged)
-    if (!o->parent_ || std::find(staged.begin(), staged.end(), o->parent_) == staged.end()) roots.push_back(o);
-  for (SceneObject* o : roots) RemoveNow(*o);
+    if (!o->parent_ || !o->parent_->staged_) roots.push_back(o);
+  for (SceneObject* o : staged) o->staged_ = false;
+  RemoveObjects(roots);
   staged_paths_.clear();
 }
 

@@ -178,6 +178,7 @@ class World {
 
   // --- engine internals used by scene objects --------------------------------------------
   void OnComponentAdded(Component& c);
+  uint64_t NextComponentSerial() { return ++component_serial_; }
   void OnActivated(SceneObject& o);
   void OnDeactivated(SceneObject& o);
   void OnRenamed(SceneObject& o, const std::string& old_name);
@@ -208,6 +209,15 @@ class World {
   void ReapRuns();
   void Kill(SequenceRun& run);
   void RemoveNow(SceneObject& o);
+  // Removes the objects, each with everything under it, and the components: one pass over each of
+  // the world's lists however many go, so a scene of any size unloads in time linear in its size.
+  void RemoveObjects(const std::vector<SceneObject*>& objects);
+  void RemoveComponents(const std::vector<Component*>& components);
+  void CollectForRemoval(SceneObject& o);
+  // Drops every run, delayed call, pending start and per-frame entry of the dying components.
+  void PurgeDying();
+  void AddUpdater(Component& c);
+  void ReportStop(const Component& who, std::string_view what, const std::exception& e, bool script_stop);
   void UnloadScene();
   void NameIndexAdd(SceneObject& o);
   void NameIndexRemove(SceneObject& o, const std::string& name);
@@ -222,6 +232,13 @@ class World {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, std::vector<SceneObject*>, NameHash, std::equal_to<>> by_name_;
+  // Started components whose class has a per-frame hook, in the order the hooks run: by object
+  // creation, then by the order the components were added.
+  std::vector<Component*> updaters_;
+  bool updaters_changed_ = false;  // a removal took some out while the hooks ran
+  uint64_t object_serial_ = 0, component_serial_ = 0;
+  std::vector<SceneObject*> doomed_;  // the removal being made now, children before parents
+  std::vector<SceneObject*> swept_parents_;
   std::vector<Component*> pending_start_;
   std::vector<Component*> start_batch_;  // the starts being run now
   std::vector<ObjectId> pending_object_removal_;
