@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/coroutine.h"
+#include "platform/frame_pool.h"
 
 namespace pw {
 
@@ -41,6 +42,10 @@ struct SequenceRun {
 class Task {
  public:
   struct promise_type {
+    // Frames come from the pool of frames: a sequence that restarts itself allocates nothing.
+    static void* operator new(std::size_t bytes) { return detail::AllocateFrame(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept { detail::FreeFrame(frame, bytes); }
+
     SequenceRun run;
     std::exception_ptr error;
     Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
