@@ -100,6 +100,8 @@ class SceneObject {
   // that write reads, and the children a move marks dirty.
   Vec3 local_position_;
   mutable bool world_dirty_ = true;
+  mutable bool euler_stale_ = true;    // world_euler_ is to be made again
+  mutable bool inverse_stale_ = true;  // inverse_world_ is to be made again
   bool active_in_hierarchy_ = true;
   bool active_self_ = true;
   bool pending_removal_ = false;
@@ -113,8 +115,6 @@ class SceneObject {
   std::string tag_;
   mutable Mat4 world_matrix_;
   mutable Vec3 world_euler_;
-  mutable bool euler_stale_ = true;
-  mutable bool inverse_stale_ = true;
   mutable Mat4 inverse_world_;
   bool survives_ = false;
   bool staged_ = false;  // made by a scene load that is not committed yet
