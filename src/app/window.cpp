@@ -229,4 +229,9 @@ int RunWindow(World& world, const Options& /*options*/, const std::function<bool
   return exit_code;
 }
 
+const SdlFrontEnd& LinkedSdlFrontEnd() {
+  static const SdlFrontEnd table{&RunWindow, &MakeShotWriter};
+  return table;
+}
+
 }  // namespace pw::app
