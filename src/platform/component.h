@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -84,6 +85,22 @@ struct ClassInfo {
 
   const HandlerInfo* FindHandler(std::string_view handler) const;
   const FieldInfo* FindField(std::string_view field) const;
+
+  // Whether a component of this class is a `other` (the same class, or one derived from it).
+  // `cast` answers for a component of this class the first time a pair is asked; the answer is
+  // kept, so finding a component by its type costs a pointer compare instead of a dynamic_cast
+  // with its name compares.
+  bool IsA(const ClassInfo& other, const Component& c, bool (*cast)(const Component&)) const {
+    if (this == &other) return true;
+    for (const auto& [info, yes] : is_a_)
+      if (info == &other) return yes;
+    const bool yes = cast(c);
+    is_a_.emplace_back(&other, yes);
+    return yes;
+  }
+
+ private:
+  mutable std::vector<std::pair<const ClassInfo*, bool>> is_a_;
 };
 
 // Field types a scene file can set, with the words a refusal uses.
@@ -163,6 +180,15 @@ const ClassInfo& ClassOf() {
   return info;
 }
 
+class Component;
+
+// The component as a T, or nullptr: for a component class with a class table, by the class
+// tables; for any other type by dynamic_cast.
+template <class T>
+T* As(Component* c);
+template <class T>
+const T* As(const Component* c);
+
 #define PW_COMPONENT(ClassName)                                             \
   static constexpr std::string_view kClassName = #ClassName;                \
   const ::pw::ClassInfo& Class() const override { return ::pw::ClassOf<ClassName>(); }
@@ -207,5 +233,20 @@ class Component {
   bool removed_ = false;
   bool dying_ = false;  // goes in the removal being made now
 };
+
+template <class T>
+const T* As(const Component* c) {
+  if constexpr (requires { T::kClassName; }) {
+    constexpr auto cast = [](const Component& x) { return dynamic_cast<const T*>(&x) != nullptr; };
+    return c->Class().IsA(ClassOf<T>(), *c, +cast) ? static_cast<const T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<const T*>(c);
+  }
+}
+
+template <class T>
+T* As(Component* c) {
+  return const_cast<T*>(As<T>(static_cast<const Component*>(c)));
+}
 
 }  // namespace pw

@@ -21,7 +21,7 @@ BoxShape2D* PointerInput::HitTest(Vec3 p) const {
   for (SceneObject* o : world_.AllObjects()) {
     if (!o->ActiveInHierarchy() || o->PendingRemoval()) continue;
     for (auto& c : o->Components()) {
-      auto* shape = dynamic_cast<BoxShape2D*>(c.get());
+      auto* shape = As<BoxShape2D>(c.get());
       if (!shape || shape->removed() || !shape->enabled || !shape->Contains(p)) continue;
       const SpriteRenderer* sprite = o->Get<SpriteRenderer>();
       int order = sprite ? sprite->sorting_order : 0;
@@ -121,8 +121,8 @@ void PointerInput::DropLost() {
     if (!c || Alive(c)) continue;
     // Switched off mid-press: the controls forget the press without a release.
     if (!c->removed()) {
-      if (auto* b = dynamic_cast<TapButton*>(c)) b->CancelPress();
-      if (auto* h = dynamic_cast<HoldControl*>(c)) h->CancelPress();
+      if (auto* b = As<TapButton>(c)) b->CancelPress();
+      if (auto* h = As<HoldControl>(c)) h->CancelPress();
     }
     c = nullptr;
   }

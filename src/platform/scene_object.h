@@ -72,7 +72,7 @@ class SceneObject {
   T* Get() const {
     for (auto& c : components_)
       if (!c->removed())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
