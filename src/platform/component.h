@@ -215,6 +215,9 @@ class Component {
   virtual void OnDrag() {}
   virtual void OnPointerUp() {}
 
+  // The class table, kept from when the component was added (no virtual call).
+  const ClassInfo& Info() const { return info_ ? *info_ : Class(); }
+
   SceneObject& object() const { return *object_; }
   World& world() const;
   bool removed() const { return removed_; }
@@ -227,6 +230,7 @@ class Component {
   friend class World;
   friend class SceneObject;
   SceneObject* object_ = nullptr;
+  const ClassInfo* info_ = nullptr;
   uint64_t serial_ = 0;  // the world's count of added components when this one was added
   bool awake_ = false;
   bool started_ = false;
@@ -238,7 +242,7 @@ template <class T>
 const T* As(const Component* c) {
   if constexpr (requires { T::kClassName; }) {
     constexpr auto cast = [](const Component& x) { return dynamic_cast<const T*>(&x) != nullptr; };
-    return c->Class().IsA(ClassOf<T>(), *c, +cast) ? static_cast<const T*>(c) : nullptr;
+    return c->Info().IsA(ClassOf<T>(), *c, +cast) ? static_cast<const T*>(c) : nullptr;
   } else {
     return dynamic_cast<const T*>(c);
   }

@@ -18,19 +18,19 @@ BoxShape2D* PointerInput::HitTest(Vec3 p) const {
   BoxShape2D* best = nullptr;
   int best_order = 0;
   // Creation order, so that among equal sorting orders the later object wins.
-  for (SceneObject* o : world_.AllObjects()) {
-    if (!o->ActiveInHierarchy() || o->PendingRemoval()) continue;
-    for (auto& c : o->Components()) {
+  world_.ForEachObject([&](SceneObject& o) {
+    if (!o.ActiveInHierarchy() || o.PendingRemoval()) return;
+    for (auto& c : o.Components()) {
       auto* shape = As<BoxShape2D>(c.get());
       if (!shape || shape->removed() || !shape->enabled || !shape->Contains(p)) continue;
-      const SpriteRenderer* sprite = o->Get<SpriteRenderer>();
+      const SpriteRenderer* sprite = o.Get<SpriteRenderer>();
       int order = sprite ? sprite->sorting_order : 0;
       if (!best || order >= best_order) {
         best = shape;
         best_order = order;
       }
     }
-  }
+  });
   return best;
 }
 

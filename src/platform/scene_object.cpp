@@ -143,6 +143,7 @@ void SceneObject::MarkSurvives() {
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   component->object_ = this;
+  component->info_ = &component->Class();
   component->serial_ = world_.NextComponentSerial();
   components_.push_back(std::move(component));
   Component& c = *components_.back();
@@ -152,7 +153,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
 
 Component* SceneObject::GetByClass(std::string_view class_name) const {
   for (auto& c : components_)
-    if (!c->removed() && c->Class().name == class_name) return c.get();
+    if (!c->removed() && c->Info().name == class_name) return c.get();
   return nullptr;
 }
 

@@ -91,6 +91,15 @@ class World {
   SceneObject* Find(std::string_view name) const;
   // Every object in the world, active or not, in creation order (for snapshots and drawing).
   std::vector<SceneObject*> AllObjects() const;
+  // Calls f(SceneObject&) on every object, as AllObjects lists them, without making the list:
+  // hit tests and the built-in player walk the objects every frame. Objects made during the walk
+  // are not visited; f must not remove objects at once (Destroy waits for the end of the frame).
+  template <class F>
+  void ForEachObject(F&& f) const {
+    const size_t n = order_.size();
+    for (size_t k = 0; k < n && k < order_.size(); ++k)
+      if (SceneObject* o = slots_[order_[k]].object.get()) f(*o);
+  }
   // Removes the object and everything under it at the end of this frame.
   void Destroy(SceneObject& object);
 
