@@ -478,6 +478,11 @@ bool World::IsSequenceRunning(const Component& owner, std::string_view name) con
   });
 }
 
+size_t World::SequenceCount() const {
+  return static_cast<size_t>(
+      std::count_if(runs_.begin(), runs_.end(), [](Task::Handle h) { return !h.promise().run.dead; }));
+}
+
 void World::Invoke(Component& owner, std::string name, float delay) {
   if (owner.dying_) return;  // its object is going this moment
   delayed_.push_back({&owner, std::move(name), time_ + delay, frame_});

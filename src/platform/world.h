@@ -113,6 +113,10 @@ class World {
   void StopAllSequences(Component& owner);
   bool IsSequenceRunning(const Component& owner, std::string_view name) const;
   void Invoke(Component& owner, std::string name, float delay);
+  // Queries (tests, tools): runs not yet ended, delayed calls not yet made, objects in the world.
+  size_t SequenceCount() const;
+  size_t DelayedCallCount() const { return delayed_.size(); }
+  size_t ObjectCount() const { return order_.size(); }
   SequenceRun* CurrentRun() const { return current_run_; }
 
   // Calls a handler (from the class table) on the component, catching a stopped script step.
