@@ -11,7 +11,10 @@
 namespace pw {
 
 namespace {
+// The world made last (and not yet gone): the scripts' world between frames, in tests and tools.
 World* g_active = nullptr;
+// The world running game code on this thread right now, if any.
+thread_local World* t_stepping = nullptr;
 // A wait continues in the first frame at or after its end; this absorbs the rounding of summed
 // 1/60 s steps, far below a frame.
 constexpr double kWaitSlack = 1e-5;
@@ -24,28 +27,37 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 
-World::World() : previous_active_(g_active), previous_time_(detail::game_time) {
-  g_active = this;
-  detail::game_time = &time_;
-}
+World::World() : previous_active_(g_active) { g_active = this; }
 
 World::~World() {
   for (Task::Handle h : runs_)
     if (h) h.destroy();
   runs_.clear();
   for (auto& slot : slots_) slot.object.reset();
-  if (g_active == this) {
-    g_active = previous_active_;
-    detail::game_time = previous_time_;
-  }
+  if (g_active == this) g_active = previous_active_;
+  if (t_stepping == this) t_stepping = nullptr;
 }
 
-World& World::Active() { return *g_active; }
-World* World::ActiveOrNull() { return g_active; }
+World& World::Active() { return *ActiveOrNull(); }
+World* World::ActiveOrNull() { return t_stepping ? t_stepping : g_active; }
+
+// While a world runs game code (a frame, a load, a sequence started from outside) it is the one
+// the scripts reach: two worlds stepped in turn each see their own.
+class World::Running {
+ public:
+  explicit Running(World* w) : outer_(std::exchange(t_stepping, w)) {}
+  ~Running() { t_stepping = outer_; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+ private:
+  World* outer_;
+};
 
 // --- frame -------------------------------------------------------------------------------
 
 void World::Step(float dt) {
+  Running running(this);
   ++frame_;
   dt_ = dt;
   time_ += dt;
@@ -454,11 +466,13 @@ void World::StartSequence(Component& owner, Task task, std::string name) {
   }
   SequenceRun& run = handle.promise().run;
   run.owner = &owner;
+  run.clock = &time_;
   run.name = std::move(name);
   run.started_frame = frame_;
   run.resume_at = time_;
   runs_.push_back(handle);
   // The sequence runs at once up to its first wait; the caller goes on after that.
+  Running running(this);
   Resume(handle);
 }
 
@@ -531,6 +545,7 @@ void World::LoadScene(std::string_view name) {
 void World::LoadSceneFile(std::string path) { RequestLoad(std::move(path)); }
 
 std::string World::LoadSceneNow(const std::string& request) {
+  Running running(this);
   if (!registry_) return "no component registry is set; cannot load '" + request + "'";
   std::string file;
   bool is_number = !request.empty() && std::all_of(request.begin(), request.end(), [](char c) {

@@ -74,7 +74,8 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world the game runs in. Scripts reach it from anywhere on the main thread.
+  // The world the scripts reach (kit verbs, object fields): the one running game code on this
+  // thread, else the one made last.
   static World& Active();
   static World* ActiveOrNull();
 
@@ -198,6 +199,7 @@ class World {
   void RequestComponentRemoval(Component& c);
 
  private:
+  class Running;
   struct Slot {
     uint32_t generation = 0;
     std::unique_ptr<SceneObject> object;
@@ -277,7 +279,6 @@ class World {
   bool quit_ = false;
   int exit_code_ = 0;
   World* previous_active_ = nullptr;
-  const double* previous_time_ = nullptr;
   bool staging_ = false;
   const ComponentRegistry* registry_ = nullptr;
   Settings* settings_ = nullptr;
