@@ -54,9 +54,15 @@ struct TriggerSystem::Impl {
   OnlyTriggerPairs filter;
   EntryCollector collector;
   std::vector<Entry> entries;  // in the order the shapes woke
+  // A body was made, moved, reshaped or removed since the last step: only then can a step find
+  // an overlap that the last one did not.
+  bool changed = false;
 
   void DestroyBody(Entry& e) {
-    if (e.body) physics.DestroyBody(e.body);
+    if (e.body) {
+      physics.DestroyBody(e.body);
+      changed = true;
+    }
     e.body = nullptr;
     e.fixture = nullptr;
   }
@@ -122,9 +128,13 @@ void TriggerSystem::Sync(Entry& e) {
     def.position = origin;
     def.angle = angle;
     e.body = impl_->physics.CreateBody(&def);
+    impl_->changed = true;
   }
   if (!has_area || (e.fixture && e.sensor != shape.trigger)) {
-    if (e.fixture) e.body->DestroyFixture(e.fixture);
+    if (e.fixture) {
+      e.body->DestroyFixture(e.fixture);
+      impl_->changed = true;
+    }
     e.fixture = nullptr;
   }
   bool reshaped = false;
@@ -158,7 +168,10 @@ void TriggerSystem::Sync(Entry& e) {
   }
   // Also brings the broad phase up to date with a reshaped fixture. A box that stands still and
   // keeps its shape is left alone: moving a body to where it is costs a broad-phase update.
-  if (reshaped || e.body->GetPosition() != origin || e.body->GetAngle() != angle) e.body->SetTransform(origin, angle);
+  if (reshaped || e.body->GetPosition() != origin || e.body->GetAngle() != angle) {
+    e.body->SetTransform(origin, angle);
+    impl_->changed = true;
+  }
   e.body->SetLinearVelocity(b2Vec2(0, 0));
   e.body->SetAngularVelocity(0);
 }
@@ -173,10 +186,12 @@ void TriggerSystem::Input() {
     }
   }
   impl_->collector.begun.clear();
-  // Two solid boxes never meet: without a trigger box and something for it to meet a step has
-  // nothing to find (and each step reads the clock for the physics library's own profile).
-  // Boxes that moved meanwhile are paired up at the next step that is made.
-  if (triggers == 0 || fixtures < 2) return;
+  // Two solid boxes never meet: without a trigger box and something for it to meet, or when no
+  // box has changed since the last step, a step has nothing to find (and each step reads the
+  // clock for the physics library's own profile). Boxes that moved meanwhile are paired up at
+  // the next step that is made.
+  if (triggers == 0 || fixtures < 2 || !impl_->changed) return;
+  impl_->changed = false;
   impl_->physics.Step(std::max(world_.DeltaTime(), 0.0f), 1, 1);
   // Game code may move, disable or remove objects in its handlers: the entries of this step are
   // gathered first and delivered after.
