@@ -34,9 +34,10 @@ class CraneMove : public AutoplayMove {
  public:
   bool Act(World& world, Finger& finger) override {
     SceneObject* grabber = nullptr;
-    world.ForEachObject([&](SceneObject& o) {
-      if (o.ActiveInHierarchy() && o.GetByClass("collision_script")) grabber = &o;
-    });
+    if (world.ComponentCount("collision_script") > 0)
+      world.ForEachObject([&](SceneObject& o) {
+        if (o.ActiveInHierarchy() && o.GetByClass("collision_script")) grabber = &o;
+      });
     if (!grabber) return false;
     SceneObject* target = Target(world, *grabber);
     if (!target) return Release(finger);

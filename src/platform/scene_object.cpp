@@ -144,6 +144,7 @@ void SceneObject::MarkSurvives() {
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   component->object_ = this;
   component->info_ = &component->Class();
+  world_.CountComponent(*component->info_);
   component->serial_ = world_.NextComponentSerial();
   components_.push_back(std::move(component));
   Component& c = *components_.back();

@@ -363,11 +363,17 @@ void World::RemoveComponents(const std::vector<Component*>& comps) {
   for (Component* c : comps) {
     if (!c->dying_) continue;  // listed twice
     c->dying_ = false;
+    Uncount(*c);
     std::erase_if(c->object_->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
 }
 
 void World::RemoveNow(SceneObject& o) { RemoveObjects({&o}); }
+
+void World::Uncount(const Component& c) {
+  auto it = class_counts_.find(c.Info().name);
+  if (it != class_counts_.end() && --it->second == 0) class_counts_.erase(it);
+}
 
 // Children before their parent, each object once.
 void World::CollectForRemoval(SceneObject& o) {
@@ -436,6 +442,7 @@ void World::RemoveObjects(const std::vector<SceneObject*>& objects) {
   // components go.
   ReapRuns();
   for (SceneObject* o : doomed) {
+    for (auto& c : o->components_) Uncount(*c);
     const uint32_t index = o->id_.index;
     Slot& slot = slots_[index];
     slot.object.reset();

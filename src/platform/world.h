@@ -118,6 +118,12 @@ class World {
   size_t SequenceCount() const;
   size_t DelayedCallCount() const { return delayed_.size(); }
   size_t ObjectCount() const { return order_.size(); }
+  // Components of the class (by its table's name) in the world, removed ones until the end of the
+  // frame: lets a tool skip a walk over every object for a class the scene does not have.
+  size_t ComponentCount(std::string_view class_name) const {
+    auto it = class_counts_.find(class_name);
+    return it == class_counts_.end() ? 0 : it->second;
+  }
   SequenceRun* CurrentRun() const { return current_run_; }
 
   // Calls a handler (from the class table) on the component, catching a stopped script step.
@@ -193,6 +199,7 @@ class World {
   // --- engine internals used by scene objects --------------------------------------------
   void OnComponentAdded(Component& c);
   uint64_t NextComponentSerial() { return ++component_serial_; }
+  void CountComponent(const ClassInfo& info) { ++class_counts_[info.name]; }
   void OnActivated(SceneObject& o);
   void OnDeactivated(SceneObject& o);
   void OnRenamed(SceneObject& o, const std::string& old_name);
@@ -232,6 +239,7 @@ class World {
   // Drops every run, delayed call, pending start and per-frame entry of the dying components.
   void PurgeDying();
   void AddUpdater(Component& c);
+  void Uncount(const Component& c);
   void ReportStop(const Component& who, std::string_view what, const std::exception& e, bool script_stop);
   void UnloadScene();
   void NameIndexAdd(SceneObject& o);
@@ -250,6 +258,7 @@ class World {
   // Started components whose class has a per-frame hook, in the order the hooks run: by object
   // creation, then by the order the components were added.
   std::vector<Component*> updaters_;
+  std::unordered_map<std::string_view, size_t> class_counts_;  // keys: the class tables' names
   bool updaters_changed_ = false;  // a removal took some out while the hooks ran
   uint64_t object_serial_ = 0, component_serial_ = 0;
   std::vector<SceneObject*> doomed_;  // the removal being made now, children before parents

@@ -82,10 +82,12 @@ TEST_F(BigScene, UnloadingTenThousandObjectsLeavesNothingBehind) {
   ASSERT_EQ(world.SequenceCount(), 10000u);
   ASSERT_EQ(world.DelayedCallCount(), 10000u);
   ASSERT_EQ(tweens.Total(), 10000);
+  ASSERT_EQ(world.ComponentCount("busy"), 10000u);
   const ObjectId old_one = world.Find("obj4242")->Id();
 
   ASSERT_EQ(world.LoadSceneNow(WriteScene("small", 1, 1)), "");
   EXPECT_EQ(world.ObjectCount(), 1u);
+  EXPECT_EQ(world.ComponentCount("busy"), 1u);
   EXPECT_EQ(world.Get(old_one), nullptr);
   EXPECT_EQ(world.Find("obj4242"), nullptr);
   world.Step(kStep);  // the one new object starts: one of each again
@@ -106,9 +108,14 @@ TEST_F(BigScene, RemovingEveryOtherChildKeepsTheRestInOrder) {
   for (size_t k = 0; k < parent.Children().size(); ++k)
     EXPECT_EQ(parent.Children()[k]->Name(), "obj" + std::to_string(102 + 2 * k));
   EXPECT_EQ(world.ObjectCount(), 950u);
+  EXPECT_EQ(world.ComponentCount("busy"), 950u);
   EXPECT_EQ(world.SequenceCount(), 950u);
   EXPECT_EQ(world.Find("obj101"), nullptr);
   EXPECT_NE(world.Find("obj102"), nullptr);
+  world.Find("obj102")->RemoveComponent(*world.Find("obj102")->Get<busy>());
+  world.Step(kStep);
+  EXPECT_EQ(world.ComponentCount("busy"), 949u);
+  EXPECT_EQ(world.ComponentCount("no_such_class"), 0u);
 }
 
 TEST(Handles, AStaleHandleStaysEmptyAfterItsSlotIsReused) {
