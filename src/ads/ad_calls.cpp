@@ -105,6 +105,9 @@ void AdCalls::Start() {
   kit::SetAdManager(this);
   object().MarkSurvives();
 
+  // Every request of the video network is child-directed and not personalised: the record is set
+  // before the network starts. (The display network gets the same flags with each request.)
+  VideoNetwork(world()).SetMetaData(ChildDirectedPrivacy());
   // The video network never runs in its test mode, whatever TestAds says.
   VideoNetwork(world()).Initialize(TernIdAndroid, false);
   if (TestAds) {
@@ -188,11 +191,17 @@ bool AdCalls::VideoReady(const std::string& placement) const {
 // --- requests ----------------------------------------------------------------------------
 
 void AdCalls::RequestInterstitial() {
-  // The previous interstitial goes, whatever its state: a load in flight is forgotten.
+  // An interstitial still loading stays: it is the one that shows once it has loaded. (Replacing
+  // it threw away the menu's request when the network's own start-up one came.) A loaded, shown,
+  // closed or failed one is replaced.
+  if (interstitial && interstitial_loading_) return;
   interstitial = DisplayNetwork(world()).CreateInterstitial(Heron_Interstitial_Android);
-  interstitial->LoadAd(AdRequest{});
-  interstitial->OnAdFailedToLoad = [](const AdError&) {};  // no retry: the next call asks again
+  interstitial_loading_ = true;
+  interstitial->OnAdLoaded = [this] { interstitial_loading_ = false; };
+  // No retry: the next call asks again.
+  interstitial->OnAdFailedToLoad = [this](const AdError&) { interstitial_loading_ = false; };
   interstitial->OnAdClosed = [this] { RequestInterstitial(); };
+  interstitial->LoadAd(AdRequest::ChildDirected());
 }
 
 void AdCalls::CreateAndLoadRewardedAd() {
@@ -200,13 +209,13 @@ void AdCalls::CreateAndLoadRewardedAd() {
   rewardedAd->OnAdFailedToLoad = [](const AdError&) {};
   rewardedAd->OnUserEarnedReward = [this](const AdReward&) { RewardUser(); };
   rewardedAd->OnAdClosed = [this] { CreateAndLoadRewardedAd(); };
-  rewardedAd->LoadAd(AdRequest{});
+  rewardedAd->LoadAd(AdRequest::ChildDirected());
 }
 
 std::unique_ptr<BannerView> AdCalls::RequestBanner(const std::string& unit, AdPosition position) {
   auto size = _bannerType == AdSizes::SmartBanner ? AdSize::SmartBanner : AdSize::Banner;
   auto banner = DisplayNetwork(world()).CreateBannerView(unit, size, position);
-  banner->LoadAd(AdRequest{});
+  banner->LoadAd(AdRequest::ChildDirected());
   return banner;
 }
 
@@ -227,7 +236,7 @@ void AdCalls::RequestNativeAd() {
     nativeAdLoaded = true;
     nativeAd = std::move(ad);
   };
-  nativeLoader_->LoadAd(AdRequest{});
+  nativeLoader_->LoadAd(AdRequest::ChildDirected());
 }
 
 // --- rewards -----------------------------------------------------------------------------

@@ -129,6 +129,7 @@ class AdCalls : public Component, public kit::AdPlacements, public VideoAdsListe
   std::string SetBannerPosition2(const nlohmann::json& v);
 
   std::unique_ptr<NativeAdLoader> nativeLoader_;  // the loader of the last RequestNativeAd
+  bool interstitial_loading_ = false;              // `interstitial` has a load in flight
   bool listening_ = false;
   // The video the rewardedVideo placement was last shown for by RewardVideo, until it finishes.
   bool reward_video_showing_ = false;

@@ -2,10 +2,15 @@
 
 #include "platform/review_service.h"
 #include "platform/world.h"
+#include "shell/parental_gate.h"
 
 namespace pw {
 
 void Reveiwrequest::RequestReview() {
+  ParentalGate::Ask(*this, "store rating", [this] { AskStore(); });
+}
+
+void Reveiwrequest::AskStore() {
   world().Info("requesting");
   std::shared_ptr<ReviewManager> manager = ReviewStore(world()).CreateManager();
   manager->RequestReviewFlow([manager](ReviewError error, ReviewInfo info) {

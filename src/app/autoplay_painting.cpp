@@ -89,7 +89,8 @@ class PaintingMove : public AutoplayMove {
       style_tapped_ = true;
       return true;
     }
-    if (SceneObject* painter = world.Find("painter"); painter && colour_tapped_) {
+    // The painter is there once a colour is chosen, whoever chose it.
+    if (SceneObject* painter = world.Find("painter")) {
       if (finger.Holding()) {
         if (!let_go_ && ++held_ >= kHalfHold) {
           finger.Lift();

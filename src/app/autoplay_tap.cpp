@@ -1,7 +1,7 @@
 // The player's tap: the live tap button, as a child sees it. A button is live when it is enabled
 // and not held, its object is active and visible (not scaled away, its sprite shown and not
 // transparent), and nothing lies in front of its middle. Among live buttons the player takes the
-// game's way forward first; it never quits, opens the privacy page or the store, and takes replay
+// game's way forward first; it never quits, asks for the privacy page, the store or more games, and takes replay
 // over home on the end screen.
 
 #include <algorithm>
@@ -20,7 +20,9 @@ namespace pw::app {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kNever = {"OnClickQuitButton", "OnClickPrivayButton", "rate"};
+// Nor anything behind the grown-ups' gate.
+constexpr std::array<std::string_view, 5> kNever = {"OnClickQuitButton", "OnClickPrivayButton", "rate", "MoreGames",
+                                                     "RequestReview"};
 // Where several buttons are live at once, the way forward comes first.
 constexpr std::array<std::string_view, 4> kPreferred = {"OnClickContinueButton", "play", "replay", "next"};
 

@@ -19,20 +19,18 @@ Game::Game(const Options& options) : options_(options) {
   RegisterComponents(registry_);
   world_.SetRegistry(&registry_);
   world_.SetSceneTable(GameSceneTable(ScenesDir()));
-  world_.check_scene = CheckSceneImages;
+  world_.check_scene = CheckSceneAssets;
+  world_.home_scene = "1";  // the main menu
   world_.random().Seed(options.seed);
   AdNetworkOptions ads;
   if (!options.ads.empty()) ParseAdOptions(options.ads, ads);  // refused at parsing if bad
   ConfigureAdNetworks(world_, ads);
-  settings_ = std::make_unique<Settings>(options.settings.empty() ? Settings::DefaultPath() : options.settings,
+  settings_ = std::make_unique<Settings>(options.settings ? *options.settings : Settings::DefaultPath(),
                                          [this](const std::string& line) { world_.Info(line); });
   world_.SetSettings(settings_.get());
   if (options.headless) {
-    // No browser pops up from a headless run: the link goes to the log instead.
-    SetLinkOpener([this](const std::string& url) {
-      world_.Info("open link " + url);
-      return true;
-    });
+    // No browser pops up from a headless run (the game writes each link it opens to the log).
+    SetLinkOpener([](const std::string&) { return true; });
   }
   world_.AddListener(&taps_);
   if (!options.trace.empty()) {
@@ -55,6 +53,7 @@ Game::Game(const Options& options) : options_(options) {
       world_.Warn("screenshots: " + why);
   }
   if (options.autoplay > 0) autoplay_ = std::make_unique<Autoplay>(world_, autoplay_camera_, options.autoplay);
+  if (options.monkey > 0) monkey_ = std::make_unique<Monkey>(world_, autoplay_camera_, options.monkey, options.seed);
 }
 
 Game::~Game() {
@@ -70,6 +69,7 @@ bool Game::Step() {
   // Compare in frames so a limit of T seconds runs exactly round(T * 60) frames.
   if (options_.seconds >= 0 && world_.Frame() >= static_cast<int64_t>(options_.seconds / kFixedStep + 0.5)) return false;
   if (autoplay_) autoplay_->BeforeStep();
+  if (monkey_) monkey_->BeforeStep();
   if (world_.QuitRequested()) return false;
   world_.Step(kFixedStep);
   if (shots_) shots_->AfterStep();

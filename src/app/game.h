@@ -7,6 +7,7 @@
 
 #include "app/autoplay.h"
 #include "app/front_end.h"
+#include "app/monkey.h"
 #include "app/options.h"
 #include "app/trace.h"
 #include "platform/registry.h"
@@ -39,6 +40,7 @@ class Game {
   std::unique_ptr<ShotWriter> shots_;
   Camera autoplay_camera_;  // the player's own screen, 1280 x 720
   std::unique_ptr<Autoplay> autoplay_;
+  std::unique_ptr<Monkey> monkey_;
 };
 
 // The scenes directory: $PEDALWORKS_SCENES, else the source tree's scenes/.

@@ -1,12 +1,16 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "platform/ad_options.h"
 
 namespace pw::app {
 
 namespace {
+
+// Ten years of game time: far beyond any run, and its frame count fits a 64-bit integer.
+constexpr double kMaxSeconds = 10.0 * 365 * 24 * 3600;
 
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
@@ -18,7 +22,8 @@ bool ParseSeconds(const std::string& s, double& out) {
   try {
     size_t used = 0;
     out = std::stod(s, &used);
-    return used == s.size() && out >= 0;
+    // inf and nan parse as numbers, but no run can be counted in frames of them.
+    return used == s.size() && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
   } catch (...) {
     return false;
   }
@@ -31,14 +36,18 @@ std::string Usage() {
          "  (no options)             play in a window\n"
          "  --headless               no window, no audio device; fixed 1/60 s steps as fast as possible\n"
          "  --autoplay[=N]           a built-in player plays N playthroughs (default 1), then quits\n"
+         "  --monkey[=SECONDS]       a random player taps, holds and drags for SECONDS (default 60) of game\n"
+         "                           time in each scene, then plays on to the next; quits after the end screen\n"
          "  --scene INDEX|NAME|FILE  start in that scene (or scene file) instead of scene 0\n"
          "  --seconds T              quit after T seconds of game time\n"
          "  --until-scene N          quit when the load of scene N is requested\n"
          "  --trace FILE             write the event trace as JSON Lines\n"
          "  --shots DIR              write a PNG of the screen at every scene start + 1 s and at exit\n"
-         "  --settings FILE          the settings store file (default: under the user's config directory)\n"
+         "  --settings FILE          the settings store file (default: under the user's config directory; \"\": in memory)\n"
          "  --seed N                 seed of every random number\n"
-         "  --ads OPTIONS            behaviour of the simulated ad networks\n";
+         "  --ads OPTIONS            behaviour of the simulated ad networks: fill=0..1, latency=S|never,\n"
+         "                           failure=0..1, video=on|off, video_seconds=S, store=on|off,\n"
+         "                           cap=S|off (seconds of play between full-screen ads, default 60)\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
@@ -59,10 +68,15 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     } else if (a.starts_with("--autoplay=")) {
       if (!ParseNumber(a.substr(11), out.autoplay) || out.autoplay < 1)
         return "--autoplay=N takes a whole number of playthroughs, 1 or more";
+    } else if (a == "--monkey") {
+      out.monkey = 60;
+    } else if (a.starts_with("--monkey=")) {
+      if (!ParseSeconds(a.substr(9), out.monkey) || out.monkey <= 0)
+        return "--monkey=SECONDS takes a number of seconds of random play in each scene, more than 0";
     } else if (a == "--scene") {
       if (!value(out.scene) || out.scene.empty()) return "--scene takes a scene index, a scene name or a scene file";
     } else if (a == "--seconds") {
-      if (!value(v) || !ParseSeconds(v, out.seconds)) return "--seconds takes a number of seconds, 0 or more";
+      if (!value(v) || !ParseSeconds(v, out.seconds)) return "--seconds takes a number of seconds, 0 or more (at most ten years)";
     } else if (a == "--until-scene") {
       if (!value(v) || !ParseNumber(v, out.until_scene) || out.until_scene < 0)
         return "--until-scene takes a scene index";
@@ -71,7 +85,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     } else if (a == "--shots") {
       if (!value(out.shots)) return "--shots takes a directory";
     } else if (a == "--settings") {
-      if (!value(out.settings)) return "--settings takes a file name";
+      if (!value(v)) return "--settings takes a file name (\"\" keeps the settings in memory)";
+      out.settings = v;
     } else if (a == "--seed") {
       if (!value(v) || !ParseNumber(v, out.seed)) return "--seed takes a whole number";
     } else if (a == "--ads") {
@@ -82,6 +97,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       return "unknown option '" + a + "'";
     }
   }
+  if (out.monkey > 0 && out.autoplay > 0) return "--monkey and --autoplay are two players; choose one";
   return std::nullopt;
 }
 

@@ -12,12 +12,14 @@ namespace pw::app {
 struct Options {
   bool headless = false;
   int autoplay = 0;          // playthroughs for the built-in player; 0 = off
+  double monkey = 0;         // seconds of random play in each scene; 0 = off
   std::string scene;         // index, name or scene file; empty = scene 0
   double seconds = -1;       // quit after this much game time; < 0 = never
   int until_scene = -1;      // quit when the load of this scene index is requested
   std::string trace;         // JSON Lines event trace
   std::string shots;         // directory for screenshots
-  std::string settings;      // settings store file; empty = the user's config directory
+  // Settings store file. Not given: the user's config directory; given as "": in memory only.
+  std::optional<std::string> settings;
   uint64_t seed = 1;
   std::string ads;           // behaviour of the simulated ad networks
   bool help = false;

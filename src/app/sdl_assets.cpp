@@ -1,9 +1,12 @@
 #include "app/sdl_assets.h"
 
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 
+#include "platform/audio.h"
 #include "platform/particles.h"
+#include "platform/tap_button.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
 #include "platform/sprite_animator.h"
@@ -24,10 +27,12 @@ std::string SoundFile(std::string_view clip) { return AssetDir() + "/sounds/" + 
 
 namespace {
 
+std::string Shown(std::string_view name);
+
 std::string Missing(const SceneObject& o, std::string_view what, std::string_view image) {
-  return "object '" + o.Name() + "': " + std::string(what) + " names the sprite '" + std::string(image) +
-         "' but " + SpriteFile(image, false) + " does not exist (add assets/sprites/" + std::string(image) +
-         ".svg and build again)";
+  const std::string name = Shown(image);
+  return "object '" + Shown(o.Name()) + "': " + std::string(what) + " names the sprite '" + name + "' but " +
+         SpriteFile(name, false) + " does not exist (add assets/sprites/" + name + ".svg and build again)";
 }
 
 bool Exists(std::string_view image) {
@@ -36,7 +41,87 @@ bool Exists(std::string_view image) {
          std::filesystem::is_regular_file(SpriteFile(image, true), ec);
 }
 
+bool SoundExists(std::string_view clip) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(SoundFile(clip), ec);
+}
+
+// A name from a scene file, for a message: escaped and short.
+std::string Shown(std::string_view name) {
+  std::string out;
+  for (char ch : name.substr(0, 60)) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  return name.size() > 60 ? out + "..." : out;
+}
+
+// Every asset name the object's components give, with what names it.
+template <class F>
+void EachAssetName(const SceneObject& o, F&& f) {
+  for (const auto& c : o.Components()) {
+    if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+      f("its sprite", s->image);
+    } else if (auto* e = dynamic_cast<const ParticleEmitter*>(c.get())) {
+      f("its particle emitter", e->image);
+    } else if (auto* a = dynamic_cast<const SpriteAnimator*>(c.get())) {
+      for (const SpriteClip& clip : a->clips)
+        for (const std::string& frame : clip.frames) f("its sprite animator", frame);
+    } else if (auto* b = dynamic_cast<const TapButton*>(c.get())) {
+      for (const std::string* image : {&b->down_sprite, &b->up_sprite, &b->pressed_sprite}) f("its tap button", *image);
+    } else if (auto* snd = dynamic_cast<const SoundSource*>(c.get())) {
+      f("its sound source", snd->clip);
+    }
+  }
+}
+
 }  // namespace
+
+bool AssetNameStaysInside(std::string_view name) {
+  if (name.empty()) return true;
+  if (name.front() == '/') return false;
+  for (char ch : name) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f || c == '\\') return false;
+  }
+  // No step of the path may be "..".
+  for (size_t at = 0; at <= name.size();) {
+    size_t end = name.find('/', at);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(at, end - at) == "..") return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+std::string CheckSceneAssets(const World& world) {
+  for (SceneObject* o : world.AllObjects()) {
+    std::string refusal;
+    EachAssetName(*o, [&](std::string_view what, const std::string& name) {
+      if (refusal.empty() && !AssetNameStaysInside(name))
+        refusal = "object '" + Shown(o->Name()) + "': " + std::string(what) + " names '" + Shown(name) +
+                  "', which leaves the assets folder (use a name under assets/, without \"..\" or a leading \"/\")";
+    });
+    if (!refusal.empty()) return refusal;
+    for (const auto& c : o->Components()) {
+      if (auto* b = dynamic_cast<const TapButton*>(c.get())) {
+        for (const std::string* image : {&b->down_sprite, &b->up_sprite, &b->pressed_sprite})
+          if (!image->empty() && !Exists(*image)) return Missing(*o, "its tap button", *image);
+      } else if (auto* snd = dynamic_cast<const SoundSource*>(c.get())) {
+        if (!snd->clip.empty() && !SoundExists(snd->clip))
+          return "object '" + Shown(o->Name()) + "': its sound source names the clip '" + Shown(snd->clip) + "' but " +
+                 SoundFile(Shown(snd->clip)) + " does not exist (add it to scripts/make-sounds.sh and build again)";
+      }
+    }
+  }
+  return CheckSceneImages(world);
+}
 
 std::string CheckSceneImages(const World& world) {
   for (SceneObject* o : world.AllObjects()) {

@@ -23,4 +23,13 @@ std::string SoundFile(std::string_view clip);
 // Meant for the scene loader, after a file's objects are made and before the scene is committed.
 std::string CheckSceneImages(const World& world);
 
+// What the scene loader checks before a scene is committed: every image (as CheckSceneImages, and
+// the tap buttons' press sprites) and every sound clip of a SoundSource exists, and no name climbs
+// out of the assets folder (an absolute path, a ".." step, a backslash or a control character is
+// refused). Returns the refusal naming the object, or empty.
+std::string CheckSceneAssets(const World& world);
+
+// Whether an image or clip name stays inside its assets folder.
+bool AssetNameStaysInside(std::string_view name);
+
 }  // namespace pw::app

@@ -105,6 +105,18 @@ void SdlAudio::Start(const SoundSource& source, Voice& voice) {
 
 void SdlAudio::Sync() {
   if (!open_) return;
+  // Under a full-screen ad the game is silent, music too; it goes on where it stopped afterwards.
+  if (world_.SceneCovered() != paused_) {
+    paused_ = world_.SceneCovered();
+    if (paused_) {
+      Mix_Pause(-1);
+      Mix_PauseMusic();
+    } else {
+      Mix_Resume(-1);
+      Mix_ResumeMusic();
+    }
+  }
+  if (paused_) return;
   for (auto& [source, voice] : voices_) voice.seen = false;
   for (SceneObject* o : world_.AllObjects())
     for (const auto& c : o->Components()) {

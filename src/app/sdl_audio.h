@@ -40,6 +40,8 @@ class SdlAudio {
   // clip is sounding now.
   unsigned Starts() const { return starts_; }
   bool Sounding(const SoundSource& source) const;
+  // Every channel and the music are paused while a full-screen ad covers the game.
+  bool Paused() const { return paused_; }
 
  private:
   struct Voice {
@@ -58,6 +60,7 @@ class SdlAudio {
 
   World& world_;
   bool open_ = false;
+  bool paused_ = false;
   uint64_t next_key_ = 1;
   unsigned starts_ = 0;
   std::unordered_map<const SoundSource*, Voice> voices_;

@@ -60,6 +60,12 @@ void TraceWriter::OnLog(LogLevel level, const std::string& text) {
 void TraceWriter::OnAd(std::string_view network, std::string_view what) {
   Write({{"ev", "ad"}, {"network", network}, {"what", what}});
 }
+// A full-screen ad covers the game ("on") or went ("off"); `t` stands still in between, and
+// `run_t` counts the seconds of every frame.
+void TraceWriter::OnCover(bool covered) {
+  Write({{"ev", "cover"}, {"state", covered ? "on" : "off"}, {"run_t", Seconds(world_.RunTime())}});
+}
+
 void TraceWriter::Finish() {
   Write({{"ev", "quit"}});
   if (file_) std::fflush(file_);

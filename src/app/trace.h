@@ -23,6 +23,7 @@ class TraceWriter : public WorldListener {
   void OnParticles(const SceneObject& o, bool play) override;
   void OnLog(LogLevel level, const std::string& text) override;
   void OnAd(std::string_view network, std::string_view what) override;
+  void OnCover(bool covered) override;
   void OnSnapshot(const World& world) override;
   // The last line of a run, after the exit snapshot.
   void Finish();

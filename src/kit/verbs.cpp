@@ -1,5 +1,6 @@
 #include "kit/verbs.h"
 
+#include "kit/tween.h"
 #include "platform/audio.h"
 #include "platform/particles.h"
 #include "platform/sprite.h"
@@ -46,6 +47,13 @@ void EnableButton(std::string_view name, bool enabled) { Get<TapButton>(name).en
 void Start(Component& self, std::string_view sequence) {
   if (!self.world().StartSequence(self, sequence))
     throw ScriptStop("no step sequence named '" + std::string(sequence) + "'");
+}
+void StartCycle(Component& self, int count, const CycleButton& b, std::span<const std::string_view> actions) {
+  if (count < 1 || count > static_cast<int>(actions.size())) return;
+  EnableButton(b.button, false);
+  if (b.pause_effect) PauseTweens(b.button);
+  HideHint(b.hint);
+  Start(self, actions[count - 1]);
 }
 void StopSequence(Component& self, std::string_view sequence) { self.world().StopSequence(self, sequence); }
 void Invoke(Component& self, std::string handler, float delay) { self.world().Invoke(self, std::move(handler), delay); }

@@ -4,6 +4,7 @@
 // finds nothing throws pw::ScriptStop: the handler or sequence that made it stops at that step, the
 // world writes the line to the log, and everything else goes on.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,16 @@ void RemoveComponent(std::string_view name) {
   SceneObject& o = Find(name);
   if (C* c = o.Get<C>()) o.RemoveComponent(*c);
 }
+
+// The button of a stage that runs one cycle per tap (compress's press, melting's push, shaping's
+// wheel): the Nth tap, N = 1 .. actions.size(), takes the button out of play while its cycle runs
+// (disabled, its hint hidden, and its effect standing still when `pause_effect`) and starts the
+// Nth step sequence; any other count does nothing. The cycle gives the button back at its end.
+struct CycleButton {
+  std::string_view button, hint;
+  bool pause_effect;
+};
+void StartCycle(Component& self, int count, const CycleButton& b, std::span<const std::string_view> actions);
 
 // Step sequences and delayed calls of the component that runs the script.
 void Start(Component& self, std::string_view sequence);

@@ -32,6 +32,13 @@ std::optional<bool> OnOff(const std::string& text) {
 
 }  // namespace
 
+std::string AdRequest::Flags() const {
+  std::string flags;
+  if (child_directed) flags += "child-directed";
+  if (non_personalised) flags += std::string(flags.empty() ? "" : ",") + "non-personalised";
+  return flags.empty() ? "none" : flags;
+}
+
 std::optional<std::string> ParseAdOptions(const std::string& text, AdNetworkOptions& out) {
   AdNetworkOptions o = out;
   std::vector<std::string> pairs;
@@ -70,12 +77,16 @@ std::optional<std::string> ParseAdOptions(const std::string& text, AdNetworkOpti
       auto v = Number(value);
       if (!v || !(*v > 0) || std::isinf(*v)) return "--ads: video_seconds must be a number above 0, not '" + value + "'";
       o.video_seconds = *v;
+    } else if (key == "cap") {
+      auto v = value == "off" ? std::optional<float>(0) : Number(value);
+      if (!v || *v < 0 || std::isinf(*v)) return "--ads: cap must be seconds (0 or more) or off, not '" + value + "'";
+      o.cap = *v;
     } else if (key == "video") {
       error = flag(o.video_ready);
     } else if (key == "store") {
       error = flag(o.store);
     } else {
-      return "--ads: unknown key '" + key + "' (known: fill, latency, failure, video, video_seconds, store)";
+      return "--ads: unknown key '" + key + "' (known: fill, latency, failure, video, video_seconds, store, cap)";
     }
     if (error) return error;
   }
@@ -97,11 +108,11 @@ bool RollChance(World& world, float p) {
 
 void AdEventQueue::After(float delay, std::function<void()> fn) {
   if (std::isinf(delay)) return;
-  events_.push_back({world_.Time() + std::max(0.0f, delay), world_.Frame(), serial_++, std::move(fn)});
+  events_.push_back({world_.RunTime() + std::max(0.0f, delay), world_.Frame(), serial_++, std::move(fn)});
 }
 
 void AdEventQueue::Deliver() {
-  const double now = world_.Time() + kWaitSlack;
+  const double now = world_.RunTime() + kWaitSlack;
   const int64_t frame = world_.Frame();
   std::vector<Event> due;
   for (auto it = events_.begin(); it != events_.end();) {

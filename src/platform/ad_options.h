@@ -3,7 +3,7 @@
 // queue through which all of them answer.
 //
 // Every answer of a network (a load, a close, a reward, a review flow) is queued with a due time
-// in game seconds and delivered on the main thread at the start of a frame, never inside the call
+// in seconds of the world's RunTime (it goes on while an ad covers the game) and delivered on the main thread at the start of a frame, never inside the call
 // that asked for it: the game sees the same order of events as with a real network, and a fixed
 // step with a fixed seed gives the same answers every run.
 
@@ -17,6 +17,21 @@
 namespace pw {
 
 class World;
+
+// What a request for an ad carries, on both networks: the display network takes it with each load,
+// the video network makes it from its privacy record (video_ads.h). A game for children asks for
+// ads fit for children and for none chosen from what is known of the user: both flags set on every
+// request (ChildDirected). The simulated networks refuse a request without them, so a request
+// that forgets one fails loudly in a test.
+struct AdRequest {
+  bool child_directed = false;    // treat this request as coming from a child-directed app
+  bool non_personalised = false;  // no ads chosen from the user's data or behaviour
+
+  static AdRequest ChildDirected() { return {true, true}; }
+  // The flags as the trace names them: "child-directed,non-personalised", or "none".
+  std::string Flags() const;
+  bool FitForChildren() const { return child_directed && non_personalised; }
+};
 
 struct AdNetworkOptions {
   // Share of display-ad loads (interstitial, rewarded, banner, native) that get an ad, 0 to 1;
@@ -34,11 +49,15 @@ struct AdNetworkOptions {
   float video_seconds = 5;
   // Whether the review service finds an app store on the device.
   bool store = true;
+  // The frequency cap of full-screen ads (interstitials, rewarded ads, videos): seconds of play
+  // (game time, which stands still under an ad) from one to the next, counted across both networks
+  // since they show on the same screen. 0: no cap.
+  float cap = 60;
 };
 
 // Parses the --ads option: comma-separated key=value pairs, any of
 //   fill=0..1  latency=SECONDS|never  failure=0..1  video=on|off  video_seconds=SECONDS
-//   store=on|off
+//   store=on|off  cap=SECONDS|off
 // e.g. "fill=0.5,latency=2,failure=0.1,video=off". An empty text keeps the defaults. Returns what
 // is wrong (and leaves `out` alone), or nothing.
 std::optional<std::string> ParseAdOptions(const std::string& text, AdNetworkOptions& out);

@@ -1,6 +1,7 @@
 #include "platform/ad_panel.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/box_shape.h"
 #include "platform/camera.h"
@@ -75,10 +76,17 @@ uint64_t AdPanels::Open(const AdPanelLook& look, std::function<void(bool watched
 
   root_ = root.Id();
   serial_ = next_serial_++;
-  opened_at_ = world_.Time();
+  opened_at_ = world_.RunTime();
+  last_opened_play_time_ = world_.Time();
+  // The game stands still under the ad, and goes on where it stopped once it closes.
+  world_.CoverScene(root_);
   watch_seconds_ = std::max(0.0f, look.watch_seconds);
   closed_ = std::move(closed);
   return serial_;
+}
+
+double AdPanels::PlaySinceLastAd() const {
+  return last_opened_play_time_ < 0 ? std::numeric_limits<double>::infinity() : world_.Time() - last_opened_play_time_;
 }
 
 void AdPanels::Close() {
@@ -104,6 +112,7 @@ void AdPanels::OnObjectRemoved(SceneObject& o) {
 }
 
 void AdPanels::Reset() {
+  if (serial_ != 0) world_.UncoverScene();
   serial_ = 0;
   root_ = {};
   closed_ = nullptr;

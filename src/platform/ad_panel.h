@@ -14,7 +14,8 @@
 // Each carries the tag "advertisement" and a sorting order above anything a scene uses. The tree
 // is marked to survive scene loads, and since it exists only while the ad is shown, it survives
 // only then. At most one panel is open at a time; a network asked to show while one is up fails
-// that show.
+// that show. While a panel is open it covers the game (World::CoverScene): the scene under it
+// stands still until it closes.
 
 #include <cstdint>
 #include <functional>
@@ -52,9 +53,15 @@ class AdPanels : public System {
   bool IsOpen() const { return serial_ != 0; }
   SceneObject* Panel() const { return world_.Get(root_); }
   // Game seconds the open panel has been up, and whether its watch time is over.
-  double Elapsed() const { return IsOpen() ? world_.Time() - opened_at_ : 0; }
+  // (The panel runs on the world's RunTime: game time stands still under it.)
+  double Elapsed() const { return IsOpen() ? world_.RunTime() - opened_at_ : 0; }
   bool Watched() const { return IsOpen() && Elapsed() + 1e-5 >= watch_seconds_; }
   float WatchSeconds() const { return watch_seconds_; }
+  // Seconds of play (game time) since the last panel opened; infinity before the first. Game time
+  // stands still under a panel, so this is also the play since it closed.
+  double PlaySinceLastAd() const;
+  // Whether a full-screen ad may open now under a frequency cap of `cap` seconds of play (0: none).
+  bool CapAllows(float cap) const { return cap <= 0 || PlaySinceLastAd() + 1e-5 >= cap; }
 
   void OnObjectRemoved(SceneObject& o) override;
 
@@ -64,7 +71,8 @@ class AdPanels : public System {
   World& world_;
   ObjectId root_;
   uint64_t serial_ = 0, next_serial_ = 1;
-  double opened_at_ = 0;
+  double opened_at_ = 0;              // RunTime
+  double last_opened_play_time_ = -1;  // game time; < 0 before the first panel
   float watch_seconds_ = 0;
   std::function<void(bool)> closed_;
 };

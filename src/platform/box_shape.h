@@ -22,8 +22,11 @@ class BoxShape2D : public Component {
     c.Field("size", &BoxShape2D::size)
         .Field("offset", &BoxShape2D::offset)
         .Field("trigger", &BoxShape2D::trigger)
-        .Field("enabled", &BoxShape2D::enabled);
+        .Field("enabled", &BoxShape2D::enabled)
+        .MaxPerScene(kMaxPerScene);
   }
+  // Every pair of boxes with a trigger among them is tested each frame: a scene holds a few dozen.
+  static constexpr size_t kMaxPerScene = 256;
 
   // Makes sure the world's trigger system knows this shape, so it takes part in trigger entries.
   void Awake() override;

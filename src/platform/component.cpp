@@ -1,5 +1,8 @@
 #include "platform/component.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/scene_object.h"
@@ -21,6 +24,25 @@ bool Component::CallHandler(std::string_view name) {
   return true;
 }
 
+std::string CheckHandlerName(const Component& self, std::string_view field_name, const std::string& handler,
+                             const ObjectRef& target, bool own_object_by_default) {
+  if (handler.empty()) return {};
+  const SceneObject* to = target.id.Empty() ? (own_object_by_default ? &self.object() : nullptr)
+                                            : self.world().Get(target.id);
+  if (!to) return {};
+  std::string known;
+  for (const auto& c : to->Components()) {
+    if (c->Class().FindHandler(handler)) return {};
+    for (const HandlerInfo& h : c->Class().handlers) {
+      if (known.size() > 300) break;
+      known += (known.empty() ? "" : ", ") + std::string(h.name);
+    }
+  }
+  std::string name = handler.size() > 60 ? handler.substr(0, 57) + "..." : handler;
+  return "field '" + std::string(field_name) + "': no component of '" + to->Name() + "' has a handler '" + name +
+         "' (" + (known.empty() ? "it has no handlers" : "its handlers: " + known) + ")";
+}
+
 const HandlerInfo* ClassInfo::FindHandler(std::string_view handler) const {
   for (auto& h : handlers)
     if (h.name == handler) return &h;
@@ -37,16 +59,49 @@ namespace field {
 
 using nlohmann::json;
 
+std::string Show(double number) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", number);
+  return buf;
+}
+
+// A number of the file as a double, if it is finite and not too large to use.
+static bool Number(const json& v, double& out) {
+  if (v.is_number_unsigned()) {
+    uint64_t u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(kMaxNumber)) return false;
+    out = static_cast<double>(u);
+    return true;
+  }
+  if (v.is_number_integer()) {
+    int64_t n = v.get<int64_t>();
+    if (n > static_cast<int64_t>(kMaxNumber) || n < -static_cast<int64_t>(kMaxNumber)) return false;
+    out = static_cast<double>(n);
+    return true;
+  }
+  if (!v.is_number_float()) return false;
+  double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > kMaxNumber) return false;
+  out = d;
+  return true;
+}
+
 std::string Set(int& out, const json& v, FieldContext&) {
-  if (v.is_number_integer() || v.is_number_unsigned()) {
+  if (v.is_number_unsigned()) {
+    if (v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return "a 32-bit integer";
+    out = static_cast<int>(v.get<uint64_t>());
+    return {};
+  }
+  if (v.is_number_integer()) {
     auto n = v.get<int64_t>();
     if (n < INT32_MIN || n > INT32_MAX) return "a 32-bit integer";
     out = static_cast<int>(n);
     return {};
   }
   if (v.is_number_float()) {
+    // Range first: turning a double beyond the integers into one is undefined.
     double d = v.get<double>();
-    if (d == static_cast<double>(static_cast<int64_t>(d)) && d >= INT32_MIN && d <= INT32_MAX) {
+    if (std::isfinite(d) && d >= INT32_MIN && d <= INT32_MAX && d == std::trunc(d)) {
       out = static_cast<int>(d);
       return {};
     }
@@ -55,8 +110,9 @@ std::string Set(int& out, const json& v, FieldContext&) {
 }
 
 std::string Set(float& out, const json& v, FieldContext&) {
-  if (!v.is_number()) return std::string(Expected<float>());
-  out = v.get<float>();
+  double d;
+  if (!Number(v, d)) return std::string(Expected<float>());
+  out = static_cast<float>(d);
   return {};
 }
 
@@ -75,8 +131,9 @@ std::string Set(std::string& out, const json& v, FieldContext&) {
 static bool NumberList(const json& v, size_t lo, size_t hi, float* out) {
   if (!v.is_array() || v.size() < lo || v.size() > hi) return false;
   for (size_t k = 0; k < v.size(); ++k) {
-    if (!v[k].is_number()) return false;
-    out[k] = v[k].get<float>();
+    double d;
+    if (!Number(v[k], d)) return false;
+    out[k] = static_cast<float>(d);
   }
   return true;
 }

@@ -82,6 +82,12 @@ struct ClassInfo {
   bool has_update = false;
   std::vector<HandlerInfo> handlers;
   std::vector<FieldInfo> fields;
+  // How many components of the class one scene file may hold (trigger boxes, emitters: each costs
+  // every frame, some of them per pair); 0 = no limit of its own.
+  size_t max_per_scene = 0;
+  // Checks run once a whole scene file is loaded (a handler name against its target's classes);
+  // each returns what is wrong, starting with the field, or "".
+  std::vector<std::function<std::string(const Component&)>> checks;
 
   const HandlerInfo* FindHandler(std::string_view handler) const;
   const FieldInfo* FindField(std::string_view field) const;
@@ -103,8 +109,12 @@ struct ClassInfo {
   mutable std::vector<std::pair<const ClassInfo*, bool>> is_a_;
 };
 
-// Field types a scene file can set, with the words a refusal uses.
+// Field types a scene file can set, with the words a refusal uses. Every number from a file is
+// finite and at most kMaxNumber in size before it is used: nothing later can overflow a float or
+// turn a huge value into an integer.
 namespace field {
+constexpr double kMaxNumber = 1e6;
+
 std::string Set(int& out, const nlohmann::json& v, FieldContext&);
 std::string Set(float& out, const nlohmann::json& v, FieldContext&);
 std::string Set(bool& out, const nlohmann::json& v, FieldContext&);
@@ -117,19 +127,26 @@ std::string Set(std::vector<std::string>& out, const nlohmann::json& v, FieldCon
 std::string Set(std::vector<Vec3>& out, const nlohmann::json& v, FieldContext&);
 std::string Set(nlohmann::json& out, const nlohmann::json& v, FieldContext&);
 
+std::string Show(double number);  // 5000, 0.5: the shortest words for a range bound
+
 template <class T> constexpr std::string_view Expected();
 template <> constexpr std::string_view Expected<int>() { return "an integer"; }
-template <> constexpr std::string_view Expected<float>() { return "a number"; }
+template <> constexpr std::string_view Expected<float>() { return "a number from -1000000 to 1000000"; }
 template <> constexpr std::string_view Expected<bool>() { return "true or false"; }
 template <> constexpr std::string_view Expected<std::string>() { return "a text"; }
-template <> constexpr std::string_view Expected<Vec3>() { return "[x, y] or [x, y, z]"; }
+template <> constexpr std::string_view Expected<Vec3>() { return "[x, y] or [x, y, z], each from -1000000 to 1000000"; }
 template <> constexpr std::string_view Expected<Color>() { return "[r, g, b] or [r, g, b, a], each 0 to 1"; }
 template <> constexpr std::string_view Expected<ObjectRef>() { return "the name of an object"; }
 template <> constexpr std::string_view Expected<std::vector<ObjectRef>>() { return "a list of object names"; }
 template <> constexpr std::string_view Expected<std::vector<std::string>>() { return "a list of texts"; }
-template <> constexpr std::string_view Expected<std::vector<Vec3>>() { return "a list of [x, y, z] points"; }
+template <> constexpr std::string_view Expected<std::vector<Vec3>>() { return "a list of [x, y, z] points (each number from -1000000 to 1000000)"; }
 template <> constexpr std::string_view Expected<nlohmann::json>() { return "a JSON value"; }
 }  // namespace field
+
+// What HandlerOn checks: "" when some component of the target has the handler (or nothing is
+// named, or there is no target to call).
+std::string CheckHandlerName(const Component& self, std::string_view field_name, const std::string& handler,
+                             const ObjectRef& target, bool own_object_by_default);
 
 template <class C>
 class ClassBuilder {
@@ -150,6 +167,38 @@ class ClassBuilder {
                             [member](Component& c, const nlohmann::json& v, FieldContext& ctx) {
                               return field::Set(static_cast<C&>(c).*member, v, ctx);
                             }});
+    return *this;
+  }
+  // A number field with a range of its own (counts, rates): a file value outside [lo, hi] is
+  // refused with the range in the words.
+  template <class T>
+    requires(std::is_same_v<T, int> || std::is_same_v<T, float>)
+  ClassBuilder& Field(std::string_view name, T C::*member, T lo, T hi) {
+    info_.fields.push_back({name, field::Expected<T>(),
+                            [member, lo, hi](Component& c, const nlohmann::json& v, FieldContext& ctx) {
+                              T value{};
+                              if (auto err = field::Set(value, v, ctx); !err.empty() || value < lo || value > hi)
+                                return std::string(std::is_same_v<T, int> ? "an integer" : "a number") + " from " +
+                                       field::Show(lo) + " to " + field::Show(hi);
+                              static_cast<C&>(c).*member = value;
+                              return std::string();
+                            }});
+    return *this;
+  }
+  // The text field `field_name` names a handler of the object that `target` refers to (its own
+  // object when the scene sets no target and `own_object_by_default`); checked at load against
+  // the class tables of that object's components, so a misspelt name is refused, not silent.
+  ClassBuilder& HandlerOn(std::string_view field_name, std::string C::*handler, ObjectRef C::*target,
+                          bool own_object_by_default) {
+    info_.checks.push_back([=](const Component& c) {
+      const C& self = static_cast<const C&>(c);
+      return CheckHandlerName(c, field_name, self.*handler, self.*target, own_object_by_default);
+    });
+    return *this;
+  }
+  // At most `n` components of this class in one scene file.
+  ClassBuilder& MaxPerScene(size_t n) {
+    info_.max_per_scene = n;
     return *this;
   }
   // A field whose scene-file value needs checks of its own (a table of clips): the member

@@ -31,15 +31,23 @@ class SimDisplayAd {
     copy(args...);
   }
 
-  void StartLoad() {
+  void StartLoad(const AdRequest& request) {
     if (state_ == State::kDestroyed || state_ == State::kShowing) return;
     state_ = State::kLoading;
     const uint64_t serial = ++load_serial_;
-    net_.Trace("request " + kind_ + " " + unit_);
-    Later(net_.options_.latency, [this, serial] {
+    const bool fit = request.FitForChildren();
+    net_.Trace("request " + kind_ + " " + unit_ + " flags=" + request.Flags());
+    if (!fit) {
+      net_.Trace("refused request " + kind_ + ": not child-directed and non-personalised");
+      net_.world_.Warn("display network: refused a " + kind_ + " request for " + unit_ + " with flags " +
+                       request.Flags() + "; a children's app sends child-directed, non-personalised requests");
+    }
+    Later(net_.options_.latency, [this, serial, fit] {
       if (serial != load_serial_ || state_ != State::kLoading) return;  // a newer load took over
       AdError error;
-      if (unit_.empty()) {
+      if (!fit) {
+        error = {kAdErrorInvalidRequest, "not child-directed and non-personalised"};
+      } else if (unit_.empty()) {
         error = {kAdErrorInvalidRequest, "no ad unit identifier"};
       } else if (RollChance(net_.world_, net_.options_.failure)) {
         error = {kAdErrorNetwork, "network error"};
@@ -62,13 +70,18 @@ class SimDisplayAd {
   // Opens the full-screen panel for a loaded ad; `failed` hears why it could not.
   bool OpenPanel(float watch_seconds, Color color, const std::function<void(const AdError&)>& failed) {
     AdError error;
+    auto& panels = net_.world_.GetSystem<AdPanels>();
     if (state_ != State::kLoaded) {
       error = {kAdErrorInternal, "the ad is not loaded"};
+    } else if (!panels.IsOpen() && !panels.CapAllows(net_.options_.cap)) {
+      // Too soon after the last full-screen ad: the ad stays loaded for a later show.
+      error = {kAdErrorFrequencyCap, "frequency cap: another full-screen ad showed less than " +
+                                         std::to_string(static_cast<int>(net_.options_.cap)) + " s of play ago"};
     } else if (RollChance(net_.world_, net_.options_.failure)) {
       state_ = State::kUsed;
       error = {kAdErrorInternal, "the ad could not be shown"};
     } else {
-      panel_ = net_.world_.GetSystem<AdPanels>().Open(
+      panel_ = panels.Open(
           {watch_seconds, color}, [net = &net_, id = id_, this](bool watched) {
             if (!net->Alive(id)) return;
             panel_ = 0;
@@ -118,7 +131,7 @@ template <class Ad>
 class SimFullScreen : public Ad, public SimDisplayAd {
  public:
   SimFullScreen(SimDisplayAds& net, const char* kind, std::string unit) : SimDisplayAd(net, kind, std::move(unit)) {}
-  void LoadAd(const AdRequest&) override { StartLoad(); }
+  void LoadAd(const AdRequest& request) override { StartLoad(request); }
   bool IsLoaded() const override { return state_ == State::kLoaded; }
   void Show() override {
     if (state_ == State::kDestroyed) return;
@@ -172,7 +185,7 @@ class SimBanner final : public BannerView, public SimDisplayAd {
   SimBanner(SimDisplayAds& net, std::string unit, AdSize size, AdPosition position)
       : SimDisplayAd(net, "banner", std::move(unit)), size_(size), position_(position) {}
   ~SimBanner() override { Destroy(); }
-  void LoadAd(const AdRequest&) override { StartLoad(); }
+  void LoadAd(const AdRequest& request) override { StartLoad(request); }
   void Show() override { SetVisible(true); }
   void Hide() override { SetVisible(false); }
   void Destroy() override {
@@ -205,7 +218,7 @@ class SimNativeLoader final : public NativeAdLoader, public SimDisplayAd {
  public:
   SimNativeLoader(SimDisplayAds& net, std::string unit) : SimDisplayAd(net, "native", std::move(unit)) {}
   ~SimNativeLoader() override { Withdraw(); }
-  void LoadAd(const AdRequest&) override { StartLoad(); }
+  void LoadAd(const AdRequest& request) override { StartLoad(request); }
   void Destroy() override { Withdraw(); }
 
  private:

@@ -22,17 +22,15 @@
 
 namespace pw {
 
-// What a load asks for. The game sends it empty: no targeting, no extras.
-struct AdRequest {};
-
 struct AdError {
   int code = 0;
   std::string message;
 };
 inline constexpr int kAdErrorInternal = 0;        // a show or load broke inside the network
-inline constexpr int kAdErrorInvalidRequest = 1;  // no ad unit identifier
+inline constexpr int kAdErrorInvalidRequest = 1;  // no ad unit identifier, or a request not fit for children
 inline constexpr int kAdErrorNetwork = 2;         // the request did not get through
 inline constexpr int kAdErrorNoFill = 3;          // answered, but with no ad to give
+inline constexpr int kAdErrorFrequencyCap = 4;    // a show too soon after the last full-screen ad
 
 struct AdReward {
   std::string type;
@@ -117,7 +115,9 @@ class SimDisplayAd;  // what every simulated ad object shares (display_ads.cpp)
 
 // The simulated network. Loads answer after the options' latency: an error with the failure
 // share, else an ad with the fill share, else "no fill"; a load without a unit identifier is
-// refused. Interstitials and rewarded ads show in the full-screen panel (ad_panel.h); a show
+// refused, and so is one whose request is not child-directed and non-personalised (with a warning
+// in the log). The trace line of each request names its flags. A show within the options' cap
+// (seconds of play since the last full-screen ad of either network) fails and leaves the ad loaded. Interstitials and rewarded ads show in the full-screen panel (ad_panel.h); a show
 // fails with the failure share, or while another panel is up. Trace lines go to the listeners'
 // OnAd("display", ...).
 class SimDisplayAds : public DisplayAds, public System {

@@ -14,7 +14,11 @@ class HoldControl : public Component {
  public:
   PW_COMPONENT(HoldControl)
   static void Bind(ClassBuilder<HoldControl>& c) {
-    c.Field("target", &HoldControl::target).Field("press", &HoldControl::press).Field("release", &HoldControl::release);
+    c.Field("target", &HoldControl::target)
+        .Field("press", &HoldControl::press)
+        .Field("release", &HoldControl::release)
+        .HandlerOn("press", &HoldControl::press, &HoldControl::target, true)
+        .HandlerOn("release", &HoldControl::release, &HoldControl::target, true);
   }
 
   void OnEnable() override { pressed_ = false; }

@@ -29,10 +29,10 @@ class ParticleEmitter : public Component {
  public:
   PW_COMPONENT(ParticleEmitter)
   static void Bind(ClassBuilder<ParticleEmitter>& c) {
-    c.Field("rate", &ParticleEmitter::rate)
-        .Field("burst", &ParticleEmitter::burst)
+    c.Field("rate", &ParticleEmitter::rate, 0.0f, kMaxRate)
+        .Field("burst", &ParticleEmitter::burst, 0, kMaxParticles)
         .Field("duration", &ParticleEmitter::duration)
-        .Field("lifetime", &ParticleEmitter::lifetime)
+        .Field("lifetime", &ParticleEmitter::lifetime, 0.0f, kMaxLifetime)
         .Field("speed", &ParticleEmitter::speed)
         .Field("speed_variation", &ParticleEmitter::speed_variation)
         .Field("direction", &ParticleEmitter::direction)
@@ -47,9 +47,15 @@ class ParticleEmitter : public Component {
         .Field("spin", &ParticleEmitter::spin)
         .Field("image", &ParticleEmitter::image)
         .Field("order", &ParticleEmitter::sorting_order)
-        .Field("max_particles", &ParticleEmitter::max_particles)
-        .Field("play_on_start", &ParticleEmitter::play_on_start);
+        .Field("max_particles", &ParticleEmitter::max_particles, 0, kMaxParticles)
+        .Field("play_on_start", &ParticleEmitter::play_on_start)
+        .MaxPerScene(kMaxPerScene);
   }
+  // Bounds of a scene file's numbers: each particle costs every frame and every draw.
+  static constexpr int kMaxParticles = 5000;     // live particles of one emitter
+  static constexpr float kMaxRate = 5000;        // births a second
+  static constexpr float kMaxLifetime = 60;      // seconds
+  static constexpr size_t kMaxPerScene = 64;     // emitters in one scene file
 
   void Start() override;
   void Update() override;

@@ -17,6 +17,9 @@ namespace {
 // Boxes with an edge shorter than this (scene units) or nearly flat get no fixture: Box2D cannot
 // make a polygon of them. That is below a hundredth of a unit, a sliver of a pixel on a phone.
 constexpr float kMinEdge = 2 * b2_linearSlop;
+// Farther than this from the centre of the world (or a box this large) has no body: far beyond
+// the view, and well inside what Box2D's floats handle. The comparisons fail for NaN too.
+constexpr float kMaxReach = 1e5f;
 // A change of a corner by less than this (scene units) does not reshape the fixture; it absorbs
 // the rounding of turning the corners into the body's frame.
 constexpr float kReshapeTolerance = 1e-4f;
@@ -116,9 +119,17 @@ void TriggerSystem::Sync(Entry& e) {
 
   b2Vec2 corners[4];
   const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  bool inside = std::isfinite(angle) && std::fabs(origin.x) <= kMaxReach && std::fabs(origin.y) <= kMaxReach;
   for (int k = 0; k < 4; ++k) {
     Vec3 w = box.center + box.half_x * signs[k][0] + box.half_y * signs[k][1];
     corners[k] = b2MulT(turn, b2Vec2(w.x, w.y) - origin);
+    inside = inside && std::fabs(corners[k].x) <= kMaxReach && std::fabs(corners[k].y) <= kMaxReach;
+  }
+  // Box2D asserts on numbers it cannot handle; a box that a script has sent that far away (or to
+  // infinity) simply takes part in nothing until it comes back.
+  if (!inside) {
+    impl_->DestroyBody(e);
+    return;
   }
 
   if (!e.body) {
@@ -177,6 +188,7 @@ void TriggerSystem::Sync(Entry& e) {
 }
 
 void TriggerSystem::Input() {
+  if (world_.FrameFrozen()) return;  // nothing moves under a full-screen ad, and no entry is heard
   size_t fixtures = 0, triggers = 0;
   for (Entry& e : impl_->entries) {
     Sync(e);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -22,14 +23,37 @@ namespace {
 
 using nlohmann::json;
 
+// Bounds on what one scene file may hold, so that a load and every frame after it cost a known
+// amount. The shipped scenes hold a few dozen objects, two levels of parents, a dozen boxes.
+constexpr size_t kMaxFileBytes = 4 << 20;   // 4 MiB
+constexpr size_t kMaxObjects = 4096;        // entries of "objects"
+constexpr size_t kMaxComponents = 64;       // components of one object
+constexpr size_t kMaxParentDepth = 32;      // parents above any object
+constexpr size_t kMaxQuoted = 80;           // bytes of a name shown in a refusal
+constexpr size_t kMaxRefusal = 900;         // bytes of a whole refusal line
+// A file's own transform numbers, and what they make in the world: far beyond the 10 x 6 view,
+// well inside what floats and the trigger boxes handle.
+constexpr float kMaxPosition = 10000;       // scene units, local and world
+constexpr float kMaxScale = 1000;           // local and world, each axis
+constexpr float kMaxRotation = 36000;       // degrees
+
 constexpr const char* kTopKeys[] = {"index", "name", "paths", "objects"};
 constexpr const char* kObjectKeys[] = {"name",   "parent", "position", "rotation", "scale",
                                        "active", "tag",    "survives", "sprite",   "components"};
 
-// Names come from the file and may hold anything; a refusal stays on one line.
+// Where a piece of text may be cut without splitting a UTF-8 letter: at most `max` bytes.
+size_t CutAt(std::string_view s, size_t max) {
+  if (s.size() <= max) return s.size();
+  size_t at = max;
+  while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
+// Names come from the file and may hold anything; a refusal stays on one short line.
 std::string Quote(std::string_view s) {
   std::string out = "'";
-  for (char ch : s) {
+  const size_t keep = CutAt(s, kMaxQuoted);
+  for (char ch : s.substr(0, keep)) {
     auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7f) {
       char buf[8];
@@ -39,14 +63,82 @@ std::string Quote(std::string_view s) {
       out += ch;
     }
   }
+  if (keep < s.size()) out += "...";
   return out + "'";
 }
 
-// A short picture of a value from the file, for "expected X, but the file has Y".
+// A short picture of a value from the file, for "expected X, but the file has Y". The value is
+// never walked whole: a list or object shows its first few entries, a text its first letters.
+void Sketch(const json& v, std::string& out, int depth) {
+  if (out.size() > 48) return;
+  if (v.is_string()) {
+    const std::string& text = v.get_ref<const std::string&>();
+    out += json(text.substr(0, CutAt(text, 40))).dump();  // as the file writes it, escapes and all
+    if (text.size() > 40) out.insert(out.size() - 1, "...");
+  } else if (v.is_array() || v.is_object()) {
+    if (depth >= 3) {
+      out += v.is_array() ? "[...]" : "{...}";
+      return;
+    }
+    out += v.is_array() ? "[" : "{";
+    size_t shown = 0;
+    for (auto it = v.begin(); it != v.end(); ++it, ++shown) {
+      if (shown) out += ", ";
+      if (shown == 4 || out.size() > 48) {
+        out += "...";
+        break;
+      }
+      if (v.is_object()) out += Quote(it.key()) + ": ";
+      Sketch(it.value(), out, depth + 1);
+    }
+    out += v.is_array() ? "]" : "}";
+  } else {
+    out += v.dump();  // a number, true, false or null: short
+  }
+}
+
 std::string Show(const json& v) {
-  std::string s = v.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
+  std::string out;
+  Sketch(v, out, 0);
+  if (out.size() > 60) out = out.substr(0, CutAt(out, 57)) + "...";
+  return out;
+}
+
+// Values nest at most this deep; deeper is refused before parsing, so nothing that walks a
+// value (the parser, a message, a copy) goes deep on the stack. Scene files need four levels.
+constexpr int kMaxDepth = 32;
+
+// "file:line:column" of the first place where values nest deeper than kMaxDepth, or "".
+std::string TooDeep(const std::string& path, const std::string& text) {
+  int depth = 0;
+  bool in_string = false, escaped = false;
+  long line = 1, column = 0;
+  for (char ch : text) {
+    ++column;
+    if (ch == '\n') {
+      ++line;
+      column = 0;
+    }
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (ch == '\\')
+        escaped = true;
+      else if (ch == '"')
+        in_string = false;
+      continue;
+    }
+    if (ch == '"') {
+      in_string = true;
+    } else if (ch == '[' || ch == '{') {
+      if (++depth > kMaxDepth)
+        return path + ":" + std::to_string(line) + ":" + std::to_string(column) + ": values nest deeper than " +
+               std::to_string(kMaxDepth) + " levels; a scene file needs a handful";
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return {};
 }
 
 template <class List>
@@ -84,6 +176,9 @@ size_t Distance(std::string_view a, std::string_view b) {
 
 // The registered classes a mistyped class name is likely to mean, nearest first.
 std::string NearClasses(const ComponentRegistry& registry, std::string_view wanted) {
+  // No class name is this long; comparing a huge one against every class would cost its length
+  // times theirs.
+  if (wanted.size() > 64) return "no registered class has a name that long";
   std::vector<std::pair<size_t, std::string_view>> near;
   const size_t limit = std::max<size_t>(2, wanted.size() / 3);
   for (const auto& [name, info] : registry.All()) {
@@ -150,7 +245,9 @@ class SceneFile : public FieldContext {
   std::string MakeObjects(const json& objects);
   std::string LinkParents(const json& objects);
   std::string SetObjectState(const json& objects);
+  std::string CheckWorldPlaces(const json& objects);
   std::string AddComponents(const json& objects);
+  std::string CheckComponents(const json& objects);
   std::string AddComponent(size_t k, const ClassInfo& cls, const json& fields, const std::string& label,
                            bool skip_class_key);
   std::string SetPaths(const json& paths);
@@ -161,6 +258,7 @@ class SceneFile : public FieldContext {
   std::vector<SceneObject*> made_;  // one per entry of "objects", in file order
   std::unordered_set<const SceneObject*> made_set_;
   std::unordered_map<std::string, SceneObject*> first_by_name_;
+  std::unordered_map<const ClassInfo*, size_t> per_class_;  // components made, by class
 };
 
 std::string SceneFile::Load(LoadedScene& out) {
@@ -168,14 +266,26 @@ std::string SceneFile::Load(LoadedScene& out) {
     return Refuse("the world is not staging a load; call World::BeginStaging first (World::LoadSceneNow does)");
   std::ifstream in(path_, std::ios::binary);
   if (!in) return Refuse("cannot open the scene file");
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  std::string text;
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes)
+      return Refuse("the file is larger than " + std::to_string(kMaxFileBytes >> 20) +
+                    " MiB; a scene file is a few kilobytes");
+  }
+  if (auto err = TooDeep(path_, text); !err.empty()) return err;
   json doc;
   try {
     doc = json::parse(text);
   } catch (const json::parse_error& e) {
     return SyntaxRefusal(path_, text, e);
+  } catch (const json::out_of_range& e) {
+    // "number overflow parsing '1e400'": a number beyond any double.
+    std::string what = e.what();
+    size_t at = what.find("parsing ");
+    return Refuse("a number is too large for the file to be read (" +
+                  (at == std::string::npos ? what : what.substr(at)) + ")");
   }
 
   if (auto err = ReadTop(doc, out); !err.empty()) return err;
@@ -183,7 +293,7 @@ std::string SceneFile::Load(LoadedScene& out) {
   const json& objects = doc.contains("objects") ? doc["objects"] : kNoObjects;
   // Objects first, so that parents and object fields may name objects declared later.
   for (auto step : {&SceneFile::MakeObjects, &SceneFile::LinkParents, &SceneFile::SetObjectState,
-                    &SceneFile::AddComponents})
+                    &SceneFile::CheckWorldPlaces, &SceneFile::AddComponents, &SceneFile::CheckComponents})
     if (auto err = (this->*step)(objects); !err.empty()) return err;
   // Paths last: nothing after them can refuse the file, so a refusal never touches the paths of
   // the scene that stays.
@@ -216,6 +326,9 @@ std::string SceneFile::ReadTop(const json& doc, LoadedScene& out) {
 }
 
 std::string SceneFile::MakeObjects(const json& objects) {
+  if (objects.size() > kMaxObjects)
+    return Refuse("\"objects\": " + std::to_string(objects.size()) + " objects, and a scene file holds at most " +
+                  std::to_string(kMaxObjects));
   for (size_t k = 0; k < objects.size(); ++k) {
     const json& o = objects[k];
     std::string place = "object #" + std::to_string(k + 1) + " of \"objects\"";
@@ -254,16 +367,37 @@ std::string SceneFile::LinkParents(const json& objects) {
       return Refuse(ObjectLabel(k) + ": parent " + Quote(p.get<std::string>()) + " is not an object of this scene");
     parent[k] = static_cast<long>(index_of[it->second]);
   }
-  // A chain of parents longer than the number of objects has come round to itself.
+  // Walk up from each object once: `depth` remembers what is known, so every object is passed
+  // over a bounded number of times (the chains are at most kMaxParentDepth long).
+  constexpr long kUnknown = -1, kOnPath = -2;
+  std::vector<long> depth(made_.size(), kUnknown);
+  std::vector<size_t> path;
   for (size_t k = 0; k < made_.size(); ++k) {
-    std::string chain = made_[k]->Name();
-    long at = parent[k];
-    for (size_t steps = 0; at >= 0; ++steps) {
-      chain += " -> " + made_[at]->Name();
-      if (static_cast<size_t>(at) == k)
-        return Refuse(ObjectLabel(k) + ": its parents make a cycle (" + chain + ")");
-      if (steps > made_.size()) break;  // a cycle further up; it is reported from its own objects
+    path.clear();
+    long at = static_cast<long>(k);
+    while (at >= 0 && depth[at] == kUnknown) {
+      depth[at] = kOnPath;
+      path.push_back(static_cast<size_t>(at));
       at = parent[at];
+    }
+    if (at >= 0 && depth[at] == kOnPath) {
+      // Came round to an object of this walk: the cycle is from there on.
+      auto bare = [&](size_t j) {
+        std::string q = Quote(made_[j]->Name());
+        return q.substr(1, q.size() - 2);
+      };
+      std::string chain;
+      size_t from = static_cast<size_t>(std::find(path.begin(), path.end(), static_cast<size_t>(at)) - path.begin());
+      for (size_t j = from; j < path.size() && chain.size() < 300; ++j) chain += bare(path[j]) + " -> ";
+      chain += bare(static_cast<size_t>(at));
+      return Refuse(ObjectLabel(static_cast<size_t>(at)) + ": its parents make a cycle (" + chain + ")");
+    }
+    long base = at < 0 ? -1 : depth[at];
+    for (size_t j = path.size(); j-- > 0;) {
+      depth[path[j]] = ++base;
+      if (static_cast<size_t>(base) > kMaxParentDepth)
+        return Refuse(ObjectLabel(path[j]) + ", field 'parent': " + std::to_string(base) +
+                      " parents above it, and a scene allows at most " + std::to_string(kMaxParentDepth));
     }
   }
   // Every transform is still the identity, so parenting keeps all of them as they are; the file's
@@ -282,17 +416,24 @@ std::string SceneFile::SetObjectState(const json& objects) {
       return Refuse(text + ", but the file has " + Show(o[key]));
     };
     Vec3 v;
+    // Each number inside its bound, so that no transform of the scene overflows a float.
+    auto bounded = [&](const char* key, float bound, std::string& err) {
+      err = field::Set(v, o[key], *this);
+      if (err.empty() && (std::fabs(v.x) > bound || std::fabs(v.y) > bound || std::fabs(v.z) > bound)) err = "x";
+      if (!err.empty()) err = "[x, y] or [x, y, z], each from -" + field::Show(bound) + " to " + field::Show(bound);
+      return err.empty();
+    };
+    std::string err;
     if (o.contains("position")) {
-      if (auto err = field::Set(v, o["position"], *this); !err.empty()) return refuse("position", err);
+      if (!bounded("position", kMaxPosition, err)) return refuse("position", err + " (scene units)");
       obj.SetLocalPosition(v);
     }
     if (o.contains("rotation")) {
-      if (auto err = field::Set(v, o["rotation"], *this); !err.empty())
-        return refuse("rotation", err + " (Euler degrees)");
+      if (!bounded("rotation", kMaxRotation, err)) return refuse("rotation", err + " (Euler degrees)");
       obj.SetLocalEuler(v);
     }
     if (o.contains("scale")) {
-      if (auto err = field::Set(v, o["scale"], *this); !err.empty()) return refuse("scale", err);
+      if (!bounded("scale", kMaxScale, err)) return refuse("scale", err);
       obj.SetLocalScale(v);  // [x, y] gives z = 0, as every two-component value does
     }
     if (o.contains("tag")) {
@@ -320,6 +461,33 @@ std::string SceneFile::SetObjectState(const json& objects) {
       return Refuse(ObjectLabel(k) + ", field 'active': expected " + err + ", but the file has " + Show(o["active"]));
     made_[k]->SetActive(active);
   }
+  return {};
+}
+
+std::string SceneFile::CheckWorldPlaces(const json& objects) {
+  // Scales multiply down a chain of parents: the world transform of each object must stay inside
+  // the world too, before anything (the trigger boxes' physics, drawing) uses it.
+  for (size_t k = 0; k < made_.size(); ++k) {
+    const Mat4& m = made_[k]->WorldMatrix();
+    bool inside = true;
+    for (int j = 0; j < 12 && inside; ++j)
+      if (j % 4 != 3) inside = std::isfinite(m.m[j]) && std::fabs(m.m[j]) <= kMaxScale;
+    for (int j = 12; j < 15 && inside; ++j) inside = std::isfinite(m.m[j]) && std::fabs(m.m[j]) <= 10 * kMaxPosition;
+    if (!inside)
+      return Refuse(ObjectLabel(k) + ", field 'position': with the scales and positions of its parents it lands "
+                    "outside the world (at most " + field::Show(10 * kMaxPosition) + " scene units from the "
+                    "centre, scaled at most " + field::Show(kMaxScale) + " times)");
+  }
+  return {};
+}
+
+std::string SceneFile::CheckComponents(const json& objects) {
+  // Names that point at other objects' handlers: every object of the file stands by now.
+  for (size_t k = 0; k < made_.size(); ++k)
+    for (const auto& c : made_[k]->Components())
+      for (const auto& check : c->Class().checks)
+        if (auto err = check(*c); !err.empty())
+          return Refuse(ObjectLabel(k) + ", component " + Quote(c->Class().name) + ", " + err);
   return {};
 }
 
@@ -360,6 +528,12 @@ std::string SceneFile::AddComponents(const json& objects) {
 
 std::string SceneFile::AddComponent(size_t k, const ClassInfo& cls, const json& fields, const std::string& label,
                                     bool skip_class_key) {
+  if (made_[k]->Components().size() >= kMaxComponents)
+    return Refuse(ObjectLabel(k) + ", " + label + ": an object holds at most " + std::to_string(kMaxComponents) +
+                  " components");
+  if (cls.max_per_scene && ++per_class_[&cls] > cls.max_per_scene)
+    return Refuse(ObjectLabel(k) + ", " + label + ": a scene holds at most " + std::to_string(cls.max_per_scene) +
+                  " " + std::string(cls.name) + " components; this is one more");
   // Added first and set after, so that a setter sees a component that knows its object. The
   // world is staging: nothing wakes until the load is committed.
   Component& c = made_[k]->AddComponent(cls.make());
@@ -406,8 +580,21 @@ std::string LoadSceneFile(World& world, const ComponentRegistry& registry, const
                           LoadedScene& out) {
   SceneFile file(world, registry, path);
   LoadedScene loaded;
-  std::string err = file.Load(loaded);
-  if (err.empty()) out = loaded;
+  std::string err;
+  try {
+    err = file.Load(loaded);
+  } catch (const std::exception& e) {
+    // Nothing a file holds may escape as an exception: the last guard, refused like the rest.
+    err = path + ": cannot be read as a scene (" + e.what() + ")";
+  }
+  if (err.empty()) {
+    out = loaded;
+    return err;
+  }
+  // Whatever a message took from the file: one line, short enough to read.
+  for (char& c : err)
+    if (c == '\n' || c == '\r') c = ' ';
+  if (err.size() > kMaxRefusal) err = err.substr(0, CutAt(err, kMaxRefusal - 3)) + "...";
   return err;
 }
 

@@ -24,6 +24,17 @@
 // A file with a mistake is refused whole, with one line naming the file, the object and the
 // field (or the line and column of a syntax error) and what was expected; nothing of it is
 // loaded. Unknown keys are refused too, at the top and on objects: they are typos.
+//
+// Limits, so that no file can make a load or a frame cost more than a known amount (the shipped
+// scenes stay far inside them): at most 4 MiB, values nested at most 32 deep, 4,096 objects,
+// 64 components on an object, 32 parents above an object; positions within +-10,000 scene units,
+// scales within +-1,000, rotations within +-36,000 degrees, and with the parents' transforms
+// every object within 100,000 units and scaled at most 1,000 times; every other number finite
+// and within +-1,000,000 (integers within 32 bits); at most 256 BoxShape2D and 64
+// ParticleEmitter components in a scene, each emitter at most 5,000 particles (classes set
+// their own limits in their Bind). Handler names that point at another object (a tap button's
+// "handler", a hold control's "press" and "release") must name a handler of that object's
+// components. A refusal is one line of at most 900 bytes; names in it are escaped and cut.
 
 #include <string>
 

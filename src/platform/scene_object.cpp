@@ -171,6 +171,8 @@ int SceneObject::SendHandler(std::string_view handler) {
       ++n;
     }
   }
+  // A name that reaches nobody is a mistake in a scene or a script, not a quiet no-op.
+  if (n == 0) world_.Warn("object '" + name_ + "': no component has a handler '" + std::string(handler) + "'; the call did nothing");
   return n;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/settings.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,8 +20,126 @@ namespace pw {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+namespace {
+
+// What lies at the store's file, looked at without ever blocking.
+struct Look {
+  enum Kind { Missing, Ours, Foreign } kind = Missing;
+  std::string reason;  // for Foreign: what the file is, in words for the log
+  std::map<std::string, int> values;
+  bool blank = false;  // an empty file of ours
+  mode_t mode = 0600;  // the file's permission bits, kept by the next write
+};
+
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a directory";
+  if (S_ISFIFO(mode)) return "is a FIFO";
+  if (S_ISCHR(mode)) return "is a character device";
+  if (S_ISBLK(mode)) return "is a block device";
+  if (S_ISSOCK(mode)) return "is a socket";
+  return "is not a regular file";
+}
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// Reads the file at `path` (links followed) and says whether it is a settings file of ours. A
+// non-regular file is never opened, so a FIFO cannot hang the game and a device sees no open.
+Look Inspect(const std::string& path) {
+  Look look;
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return look;
+    look.kind = Look::Foreign;
+    look.reason = std::string("cannot be looked at (") + std::strerror(errno) + ")";
+    return look;
+  }
+  look.kind = Look::Foreign;
+  if (!S_ISREG(st.st_mode)) {
+    look.reason = KindOf(st.st_mode);
+    return look;
+  }
+  if (st.st_size > Settings::kMaxFileBytes) {
+    look.reason = "is larger than any settings file (" + std::to_string(st.st_size) + " bytes)";
+    return look;
+  }
+  // O_NONBLOCK: if the file was swapped for a FIFO since the stat, the open still returns.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    look.reason = std::string("cannot be read (") + std::strerror(errno) + ")";
+    return look;
+  }
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    close(fd);
+    look.reason = KindOf(opened.st_mode);
+    return look;
+  }
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      look.reason = std::string("cannot be read (") + std::strerror(errno) + ")";
+      close(fd);
+      return look;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    if (text.size() > static_cast<size_t>(Settings::kMaxFileBytes)) {
+      close(fd);
+      look.reason = "is larger than any settings file";
+      return look;
+    }
+  }
+  close(fd);
+  look.mode = opened.st_mode & 07777;
+  if (IsBlank(text)) {
+    look.kind = Look::Ours;
+    look.blank = true;
+    return look;
+  }
+  json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) {
+    look.reason = "is not JSON";
+    return look;
+  }
+  if (!doc.is_object()) {
+    look.reason = "holds " + std::string(doc.type_name()) + ", not a settings object";
+    return look;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const json& v = it.value();
+    // nlohmann keeps a number without a sign as unsigned; it counts as an integer too.
+    bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                       : v.is_number_integer() && v.get<int64_t>() >= INT_MIN &&
+                                             v.get<int64_t>() <= INT_MAX;
+    if (!fits) {
+      look.reason = "holds '" + it.key() + "', which is not a 32-bit integer, so it is not a settings object";
+      look.values.clear();
+      return look;
+    }
+    look.values[it.key()] = static_cast<int>(v.get<int64_t>());
+  }
+  look.kind = Look::Ours;
+  return look;
+}
+
+// mkstemp fills the six X with letters and digits.
+bool IsOurTemporary(const std::string& name, const std::string& base) {
+  const std::string prefix = base + ".tmp-";
+  if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (size_t k = prefix.size(); k < name.size(); ++k) {
+    char c = name[k];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 Settings::Settings(std::string path, std::function<void(const std::string&)> log)
-    : path_(std::move(path)), log_(std::move(log)) {
+    : path_(std::move(path)), target_(path_), log_(std::move(log)) {
   Read();
 }
 
@@ -33,49 +151,51 @@ void Settings::Log(const std::string& line) const {
 }
 
 void Settings::Read() {
-  if (path_.empty()) return;  // a store in memory only (tests, a world without a file)
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
-    int e = errno;
-    if (e == ENOENT)
-      Log("settings: no file at " + path_ + " yet; every setting reads as its default");
-    else
-      Log("settings: cannot read " + path_ + " (" + std::strerror(e) + "); every setting reads as its default");
+  if (path_.empty()) return;  // a store in memory only (tests, `--settings ""`)
+  const std::string kept = "; it is left as it is, and the settings are kept for this run only";
+  struct stat link {};
+  if (lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    std::error_code ec;
+    fs::path real = fs::canonical(path_, ec);
+    if (ec) {
+      foreign_ = true;
+      Log("settings: " + path_ + " is a link to nothing we can use (" + ec.message() + ")" + kept);
+      return;
+    }
+    target_ = real.string();
+  }
+  Look look = Inspect(target_);
+  if (look.kind == Look::Foreign) {
+    foreign_ = true;
+    Log("settings: " + path_ + " " + look.reason + kept);
     return;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+  RemoveLeftovers();
+  if (look.kind == Look::Missing) {
+    Log("settings: no file at " + path_ + " yet; every setting reads as its default");
+  } else if (look.blank) {
     Log("settings: " + path_ + " is empty; every setting reads as its default");
-    return;
   }
-  json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    Log("settings: " + path_ + " is not valid JSON; every setting reads as its default, and the next write replaces it");
-    return;
+  values_ = std::move(look.values);
+}
+
+void Settings::RemoveLeftovers() const {
+  const fs::path target(target_);
+  const std::string base = target.filename().string();
+  const fs::path dir = target.parent_path();
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (dirent* e = readdir(d)) {
+    if (IsOurTemporary(e->d_name, base)) stale.push_back(e->d_name);
   }
-  if (!doc.is_object()) {
-    Log("settings: " + path_ + " holds " + std::string(doc.type_name()) +
-        ", not an object of integers; every setting reads as its default, and the next write replaces it");
-    return;
-  }
-  std::vector<std::string> ignored;
-  for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const json& v = it.value();
-    // nlohmann keeps a number without a sign as unsigned; it counts as an integer too.
-    bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                                       : v.is_number_integer() && v.get<int64_t>() >= INT_MIN &&
-                                             v.get<int64_t>() <= INT_MAX;
-    if (fits)
-      values_[it.key()] = static_cast<int>(v.get<int64_t>());
-    else
-      ignored.push_back("'" + it.key() + "'");
-  }
-  if (!ignored.empty()) {
-    std::string names;
-    for (auto& n : ignored) names += (names.empty() ? "" : ", ") + n;
-    Log("settings: " + path_ + ": " + names + " not a 32-bit integer; read as the default");
+  closedir(d);
+  for (const std::string& name : stale) {
+    const fs::path p = dir / name;
+    struct stat st {};
+    // Only regular files: never a link, a directory or anything else that happens to match.
+    if (lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(p.c_str()) == 0)
+      Log("settings: removed " + p.string() + ", left by a write that did not finish");
   }
 }
 
@@ -85,16 +205,24 @@ int Settings::GetInt(const std::string& key, int def) const {
 }
 
 void Settings::SetInt(const std::string& key, int value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value) return;  // unchanged: the file stays untouched
   values_[key] = value;  // holds for this run even if the file cannot be written
-  if (path_.empty()) return;
+  if (!Persists()) return;
   std::string error;
   if (!Write(error)) Log("settings: cannot write " + path_ + " (" + error + "); '" + key + "' is kept for this run only");
 }
 
 bool Settings::Write(std::string& error) const {
-  const fs::path target(path_);
+  // Look again: whatever took the file's place since the start is not ours to replace.
+  Look look = Inspect(target_);
+  if (look.kind == Look::Foreign) {
+    error = "it " + look.reason + " now, and is left as it is";
+    return false;
+  }
+  const fs::path target(target_);
   const fs::path dir = target.parent_path();
-  if (!dir.empty()) {
+  if (look.kind == Look::Missing && !dir.empty()) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
@@ -107,7 +235,7 @@ bool Settings::Write(std::string& error) const {
   const std::string text = doc.dump(2) + "\n";
 
   // The temporary file sits beside the target so the rename stays on one file system.
-  std::string tmp = path_ + ".tmp-XXXXXX";
+  std::string tmp = target_ + ".tmp-XXXXXX";
   int fd = mkstemp(tmp.data());
   if (fd < 0) {
     error = std::strerror(errno);
@@ -125,12 +253,14 @@ bool Settings::Write(std::string& error) const {
     if (n <= 0) return fail("write");
     done += static_cast<size_t>(n);
   }
+  // mkstemp makes the file 0600; a file that was there keeps its own mode.
+  if (look.kind == Look::Ours && fchmod(fd, look.mode) != 0) return fail("chmod");
   if (fsync(fd) != 0) return fail("fsync");
   int closing = std::exchange(fd, -1);
   if (close(closing) != 0) return fail("close");
-  if (rename(tmp.c_str(), path_.c_str()) != 0) return fail("rename");
+  if (rename(tmp.c_str(), target_.c_str()) != 0) return fail("rename");
   // The rename itself reaches the disk with the directory.
-  int dfd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  int dfd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     fsync(dfd);
     close(dfd);

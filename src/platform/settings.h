@@ -2,12 +2,23 @@
 // The settings store: integers by key, kept across launches in one small JSON file
 // ({"PolicyAgreed": 1}). The game stores only its consent flag here.
 //
-// The file is read once, when the store is made; every SetInt writes the whole file at once and
-// atomically (a temporary file in the same directory, flushed to the disk, then renamed over the
-// old one), so a crash mid-write leaves the old file or the new one, never half of one. A file
-// that is missing, empty, not JSON or of the wrong shape reads as defaults and costs one log
-// line; a file that cannot be written costs only the stored value (one log line; the value still
-// holds for this run). Nothing here ever stops the game.
+// The store only ever writes its own file. When the store is made it looks at the path once:
+// - nothing there (or an empty file): the values start as defaults and the first SetInt makes
+//   the file;
+// - a regular file holding a JSON object of 32-bit integers: those are the values, and later
+//   writes replace it;
+// - anything else (a file of another program, JSON of another shape, a directory, a FIFO, a
+//   device, a link to one of those or to nothing): the file is left exactly as it is, every
+//   value lives in memory for this run, and one log line says so.
+// Nothing here blocks: a FIFO or a device is never opened for reading or writing.
+//
+// A write happens only when a value changes. It replaces the whole file atomically (a temporary
+// file `<name>.tmp-XXXXXX` beside it, flushed to the disk, given the old file's mode, then renamed
+// over it), so a kill mid-write leaves the old file or the new one. The temporary files a killed
+// run left behind are removed when the store is made; only names of exactly that pattern beside
+// our own file are touched. A link to a settings file is followed: the file it names is
+// replaced and the link stays. A file that cannot be written costs only the stored value (one log
+// line; the value still holds for this run). Nothing here ever stops the game.
 
 #include <functional>
 #include <map>
@@ -25,17 +36,25 @@ class Settings {
   void SetInt(const std::string& key, int value);
 
   const std::string& Path() const { return path_; }
+  // False when the values live in memory only: an empty path, or a path that is not ours.
+  bool Persists() const { return !path_.empty() && !foreign_; }
 
   // $XDG_CONFIG_HOME/pedalworks/settings.json, else $HOME/.config/pedalworks/settings.json, else
   // pedalworks-settings.json in the working directory. The directory is made on the first write.
   static std::string DefaultPath();
 
+  // The largest file the store reads; a bigger one is not a settings file of ours.
+  static constexpr long kMaxFileBytes = 64 * 1024;
+
  private:
   void Read();
+  void RemoveLeftovers() const;
   bool Write(std::string& error) const;
   void Log(const std::string& line) const;
 
-  std::string path_;
+  std::string path_;    // as given
+  std::string target_;  // the file really written: path_, or the file a link at path_ names
+  bool foreign_ = false;
   std::function<void(const std::string&)> log_;
   std::map<std::string, int> values_;
 };

@@ -14,6 +14,7 @@ namespace {
 // Summed 1/60 s steps fall a hair short of a frame boundary (5 steps of 1/60 against 1/12 s);
 // this much of a frame is forgiven so that frame k still shows at exactly k / fps.
 constexpr double kFrameSlack = 1e-4;
+constexpr double kMaxFps = 1000;  // far above any display; keeps elapsed * fps a modest number
 
 std::string ClipNames(const std::vector<SpriteClip>& clips) {
   std::string out;
@@ -43,8 +44,8 @@ std::string SpriteAnimator::SetClips(const nlohmann::json& value) {
       clip.frames.push_back(frame.get<std::string>());
     }
     if (c.contains("fps")) {
-      if (!c["fps"].is_number() || !(c["fps"].get<double>() > 0) || !std::isfinite(c["fps"].get<double>()))
-        return where + "has \"fps\" " + c["fps"].dump() + ", not a number above 0";
+      if (!c["fps"].is_number() || !(c["fps"].get<double>() > 0) || !(c["fps"].get<double>() <= kMaxFps))
+        return where + "has \"fps\" " + c["fps"].dump() + ", not a number above 0 and at most 1000";
       clip.fps = c["fps"].get<float>();
     }
     if (c.contains("loop")) {
@@ -113,12 +114,17 @@ void SpriteAnimator::Update() {
   }
   elapsed_ += world().DeltaTime();
   const int n = static_cast<int>(c->frames.size());
-  auto k = static_cast<int64_t>(std::floor(elapsed_ * c->fps + kFrameSlack));
+  // Counted in doubles and brought into the clip before it becomes an integer: a clip that has
+  // looped for hours never overflows one.
+  double at = std::floor(elapsed_ * c->fps + kFrameSlack);
+  int64_t k;
   if (c->loop) {
-    k %= n;
-  } else if (k >= n) {
+    k = static_cast<int64_t>(std::fmod(at, static_cast<double>(n)));
+  } else if (at >= n) {
     k = n - 1;
     playing_ = false;  // the last frame has had its time; it stays
+  } else {
+    k = static_cast<int64_t>(at);
   }
   if (k != frame_) Show(static_cast<int>(k));
 }

@@ -46,7 +46,8 @@ class TapButton : public Component {
         .Field("up_sprite", &TapButton::up_sprite)
         .Field("pressed_sprite", &TapButton::pressed_sprite)
         .Field("down_sound", &TapButton::down_sound)
-        .Field("pressed_sound", &TapButton::pressed_sound);
+        .Field("pressed_sound", &TapButton::pressed_sound)
+        .HandlerOn("handler", &TapButton::handler, &TapButton::target, false);
   }
 
   void OnEnable() override;

@@ -42,7 +42,13 @@ void SimVideoAds::RemoveListener(VideoAdsListener* listener) { std::erase(listen
 
 bool SimVideoAds::IsReady(const std::string& placement) const {
   auto it = placements_.find(placement);
-  return initialized_ && it != placements_.end() && it->second.ready;
+  // Within the frequency cap the network has no video to offer.
+  return initialized_ && it != placements_.end() && it->second.ready && !Capped();
+}
+
+bool SimVideoAds::Capped() const {
+  auto& panels = world_.GetSystem<AdPanels>();
+  return !panels.IsOpen() && !panels.CapAllows(options_.cap);
 }
 
 void SimVideoAds::Show(const std::string& placement) {
@@ -50,6 +56,7 @@ void SimVideoAds::Show(const std::string& placement) {
     Trace("show failed " + placement + ": " + why);
     Finish(placement, ShowResult::Failed);
   };
+  if (Capped()) return fail("frequency cap");
   if (!IsReady(placement)) return fail("not ready");
   Placement& p = placements_[placement];
   p.ready = false;
@@ -76,6 +83,18 @@ void SimVideoAds::SetMetaData(const MetaData& data) {
     metadata_[data.category][key] = value;
     Trace("metadata " + data.category + " " + key + "=" + value);
   }
+  // A placement refused for want of the flags asks again once they are set.
+  if (initialized_ && PrivacyFlags().FitForChildren())
+    for (auto& [name, placement] : placements_)
+      if (placement.refused) {
+        placement.refused = false;
+        Refill(name);
+      }
+}
+
+AdRequest SimVideoAds::PrivacyFlags() const {
+  return {MetaDataValue(kPrivacyCategory, "child_directed") == "true",
+          MetaDataValue(kPrivacyCategory, "personalised") == "false"};
 }
 
 std::optional<std::string> SimVideoAds::MetaDataValue(const std::string& category, const std::string& key) const {
@@ -91,6 +110,15 @@ void SimVideoAds::Refill(const std::string& name) {
   queue_.After(options_.latency, [this, name] {
     Placement& p = placements_[name];
     if (p.ready) return;
+    const AdRequest flags = PrivacyFlags();
+    Trace("request " + name + " flags=" + flags.Flags());
+    if (!flags.FitForChildren()) {
+      p.refused = true;
+      Trace("refused request " + name + ": not child-directed and non-personalised");
+      world_.Warn("video network: refused a request for " + name + " with flags " + flags.Flags() +
+                  "; a children's app sets the privacy record child_directed=true, personalised=false");
+      return;
+    }
     p.ready = true;
     Trace("ready " + name);
     Tell([&](VideoAdsListener& l) { l.OnVideoAdsReady(name); });

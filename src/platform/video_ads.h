@@ -39,6 +39,16 @@ struct MetaData {
   }
 };
 
+// The privacy record the video network applies to every request it makes for the game: category
+// "privacy", entry "child_directed" = "true" (a child-directed app) and "personalised" = "false"
+// (no ads chosen from the user's data). The game sets it before it starts the network.
+inline constexpr const char* kPrivacyCategory = "privacy";
+inline MetaData ChildDirectedPrivacy() {
+  MetaData m{kPrivacyCategory, {}};
+  m.Set("child_directed", "true").Set("personalised", "false");
+  return m;
+}
+
 class VideoAds {
  public:
   virtual ~VideoAds() = default;
@@ -62,6 +72,13 @@ VideoAds& VideoNetwork(World& world);
 // full-screen panel (ad_panel.h) for video_seconds: closed before that it is skipped, after it
 // finished. A show fails (finish with Failed) when the placement is not ready, with the failure
 // share, or while another panel is up. Trace lines go to the listeners' OnAd("video", ...).
+// Within the options' frequency cap (seconds of play since the last full-screen ad of either
+// network) no placement is ready and a show fails.
+//
+// Getting a placement ready is a request to the network; its trace line names the flags of the
+// privacy record at that moment. Without both child-directed treatment and no personalisation
+// the request is refused (with a warning in the log) and the placement stays unready until the
+// record is set right.
 class SimVideoAds : public VideoAds, public System {
  public:
   static constexpr const char* kDefaultPlacement = "video";
@@ -94,7 +111,10 @@ class SimVideoAds : public VideoAds, public System {
  private:
   struct Placement {
     bool ready = false;
+    bool refused = false;  // its last request lacked the privacy flags
   };
+  AdRequest PrivacyFlags() const;
+  bool Capped() const;  // within the frequency cap of the last full-screen ad
   void Refill(const std::string& name);
   void Finish(const std::string& placement, ShowResult result);
   template <class F>

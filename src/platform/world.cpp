@@ -59,24 +59,57 @@ class World::Running {
 void World::Step(float dt) {
   Running running(this);
   ++frame_;
-  dt_ = dt;
-  time_ += dt;
+  run_time_ += dt;
+  // A frame is covered or not as a whole, by how it begins: the frame in which an ad opens runs to
+  // its end, the frame in which it closes stands still too. So the game sees the same frames, at
+  // the same game times, as if the ad had never been up. Under a cover the game's clock stands: a
+  // wait, a delayed call or a tween goes on afterwards from where it stopped.
+  frozen_ = covered_;
+  dt_ = frozen_ ? 0 : dt;
+  time_ += dt_;
   for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->Input();
   RunStarts();
   RunUpdates();
-  for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->LateUpdate();
-  RunSequences();
-  RunDelayedCalls();
+  if (!frozen_) {
+    for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->LateUpdate();
+    RunSequences();
+    RunDelayedCalls();
+  }
   FlushRemovals();
-  if (pending_load_ && !quit_) {
+  if (pending_load_ && !quit_ && !frozen_) {
     std::string request = std::move(*pending_load_);
     pending_load_.reset();
     std::string error = LoadSceneNow(request);
     if (!error.empty()) {
+      // The refused file changed nothing. A child never sees the window close over it: the game
+      // goes home, or, if home is what cannot be loaded, stays where it is.
       Warn(error);
-      Quit(2);
+      if (!home_scene.empty() && request != home_scene) {
+        Warn("going back to scene " + home_scene + " instead");
+        if (std::string again = LoadSceneNow(home_scene); !again.empty()) Warn(again);
+      }
     }
   }
+}
+
+void World::CoverScene(ObjectId cover) {
+  cover_ = cover;
+  if (covered_) return;
+  covered_ = true;
+  Emit([](WorldListener& l) { l.OnCover(true); });
+}
+
+void World::UncoverScene() {
+  cover_ = {};
+  if (!covered_) return;
+  covered_ = false;
+  Emit([](WorldListener& l) { l.OnCover(false); });
+}
+
+bool World::UnderCover(const SceneObject& o) const {
+  const SceneObject* root = &o;
+  while (root->parent_) root = root->parent_;
+  return root->id_ == cover_;
 }
 
 bool World::Leaving(const SceneObject& o) {
@@ -94,7 +127,7 @@ void World::RunStarts() {
       // A component whose object is on its way out never starts (a second music object that
       // removed itself when it woke does not get to play its song).
       if (c->removed_ || c->started_ || Leaving(*c->object_)) continue;
-      if (!c->object_->ActiveInHierarchy()) {
+      if (!c->object_->ActiveInHierarchy() || (frozen_ && !UnderCover(*c->object_))) {
         pending_start_.push_back(c);  // starts when its object is active
         continue;
       }
@@ -103,7 +136,10 @@ void World::RunStarts() {
       Guard(*c, "Start", [c] { c->Start(); });
     }
     bool progress = std::any_of(pending_start_.begin(), pending_start_.end(),
-                                [](Component* c) { return c->object_->ActiveInHierarchy() && !c->started_; });
+                                [this](Component* c) {
+                                  return c->object_->ActiveInHierarchy() && !c->started_ &&
+                                         !(frozen_ && !UnderCover(*c->object_));
+                                });
     if (!progress) break;
   }
 }
@@ -111,7 +147,8 @@ void World::RunStarts() {
 void World::RunUpdates() {
   // Components join the list only as they start (RunStarts), and a removal leaves it at the end
   // of the frame: it holds still while the hooks run. One try for the whole walk: a stopped hook
-  // is written to the log and the walk goes on with the next component.
+  // is written to the log and the walk goes on with the next component. Under a full-screen ad
+  // only the cover's own components run.
   const size_t n = updaters_.size();
   updaters_changed_ = false;
   size_t k = 0;
@@ -121,6 +158,8 @@ void World::RunUpdates() {
         Component* c = updaters_[k];
         const SceneObject* o = c->object_;
         if (c->removed_ || !o->active_in_hierarchy_ || o->pending_removal_) continue;
+        if (frozen_ && !UnderCover(*o)) [[unlikely]]
+          continue;
         c->Update();
         if (updaters_changed_) [[unlikely]] return;  // a scene was loaded from inside a hook
       }
@@ -506,6 +545,10 @@ size_t World::SequenceCount() const {
 
 void World::Invoke(Component& owner, std::string name, float delay) {
   if (owner.dying_) return;  // its object is going this moment
+  if (!owner.Class().FindHandler(name)) {
+    Warn(std::string(owner.Class().name) + ": a delayed call of '" + name + "', which is not one of its handlers; nothing is called");
+    return;
+  }
   delayed_.push_back({&owner, std::move(name), time_ + delay, frame_});
 }
 

@@ -9,6 +9,12 @@
 //   3. step sequences whose waits have expired continue, then due delayed calls run;
 //   4. removals requested this frame take effect; a requested scene load happens.
 // Game time is the sum of the frame times handed to Step; nothing in here reads a clock.
+//
+// While a full-screen ad covers the screen (CoverScene), the game under it stands still: its frames
+// still come and count, input is delivered (the cover takes every press) and the cover's own
+// objects start and update, but game time stays where it was, and no other start, per-frame hook,
+// tween, trigger, step sequence, delayed call or scene load runs until the cover goes. The
+// networks answer by RunTime, which goes on under the cover.
 
 #include <cstdint>
 #include <functional>
@@ -44,6 +50,8 @@ class WorldListener {
   virtual void OnLog(LogLevel, const std::string&) {}
   virtual void OnAd(std::string_view /*network*/, std::string_view /*what*/) {}
   virtual void OnQuit() {}
+  // A full-screen ad covered the game (true) or went (false): the front end pauses its sound.
+  virtual void OnCover(bool /*covered*/) {}
   // Just before a scene is unloaded, and at exit.
   virtual void OnSnapshot(const World&) {}
 };
@@ -81,9 +89,19 @@ class World {
 
   // --- frame -----------------------------------------------------------------------------
   void Step(float dt);
-  double Time() const { return time_; }
-  float DeltaTime() const { return dt_; }
+  double Time() const { return time_; }  // game time: stands still under a cover
+  float DeltaTime() const { return dt_; }  // 0 in a covered frame
   int64_t Frame() const { return frame_; }
+  // Seconds of every frame, covered ones included: the clock of the ad networks and their panel.
+  double RunTime() const { return run_time_; }
+
+  // The tree under `cover` (a full-screen ad's panel) covers the game until UncoverScene; a
+  // second cover replaces the first. Both tell the listeners when the state changes.
+  void CoverScene(ObjectId cover);
+  void UncoverScene();
+  bool SceneCovered() const { return covered_; }
+  // This frame began covered: the game under the cover does not run in it.
+  bool FrameFrozen() const { return frozen_; }
 
   // --- objects ---------------------------------------------------------------------------
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -147,6 +165,9 @@ class World {
   // A front end's own checks of a scene that has been read but not yet committed (its images
   // exist, say); returns the refusal, or empty.
   std::function<std::string(const World&)> check_scene;
+  // Where the game goes when a scene requested during play is refused (the main menu); empty:
+  // it stays in the scene it is in. Start-up loads (LoadSceneNow) only return the refusal.
+  std::string home_scene;
   // Called whenever a load of that index is requested (the headless runner's --until-scene).
   std::function<void(int index)> on_load_requested;
 
@@ -283,7 +304,12 @@ class World {
   std::unordered_map<std::type_index, size_t> system_index_;
   Random random_;
   double time_ = 0;
+  double run_time_ = 0;
   float dt_ = 0;
+  bool covered_ = false;
+  bool frozen_ = false;  // this frame began covered: only the cover runs
+  ObjectId cover_;
+  bool UnderCover(const SceneObject& o) const;  // o is the cover or inside it
   int64_t frame_ = 0;
   bool quit_ = false;
   int exit_code_ = 0;

@@ -4,6 +4,7 @@
 #include "kit/tween.h"
 #include "kit/verbs.h"
 #include "platform/opener.h"
+#include "shell/parental_gate.h"
 
 namespace pw {
 
@@ -33,9 +34,10 @@ Task main_menu::W8() {
   kit::LoadScene(2);
 }
 
+// The store page is a way out of the game: it opens only after the grown-ups' gate, and no
+// full-screen ad stands between the parent and the page.
 void main_menu::rate() {
-  if (kit::AdPlacements* ads = kit::AdManager()) ads->Heron_Tern();
-  OpenLink(StoreLink);
+  ParentalGate::Ask(*this, "store page", [this] { OpenLinkAfterGate(world(), StoreLink); });
 }
 
 }  // namespace pw

@@ -1,8 +1,8 @@
 #pragma once
 // The main menu's controller (scene 1). Its intro `Strt` slides the bicycle `Cycle` and the play
 // button in from the sides and drops the rate button onto the floor; it is over 3.25 s after the
-// scene starts. `play` leaves for the loading screen 1.2 s later, intro or not; `rate` opens the
-// game's store page.
+// scene starts. `play` leaves for the loading screen 1.2 s later, intro or not; `rate` asks the
+// grown-ups' gate and, after a pass, opens the game's store page.
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "screens/privacy_policy.h"
 
 #include "platform/opener.h"
+#include "shell/parental_gate.h"
 #include "platform/scene_object.h"
 #include "platform/settings.h"
 #include "platform/video_ads.h"
@@ -30,6 +31,8 @@ void PrivacyPolicy::OnClickContinueButton() {
 
 void PrivacyPolicy::OnClickQuitButton() { world().Quit(0); }
 
-void PrivacyPolicy::OnClickPrivayButton() { OpenLink(PrivacyPolicyLink); }
+void PrivacyPolicy::OnClickPrivayButton() {
+  ParentalGate::Ask(*this, "privacy policy", [this] { OpenLinkAfterGate(world(), PrivacyPolicyLink); });
+}
 
 }  // namespace pw

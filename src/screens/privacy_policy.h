@@ -5,7 +5,8 @@
 //
 // The panel's three buttons call its handlers: Accept (OnClickContinueButton), Quit
 // (OnClickQuitButton) and Privacy policy (OnClickPrivayButton). Only the video network is told of
-// the consent; the display network gets nothing from the game.
+// the consent; the display network gets nothing from the game. The privacy page is a way out of
+// the game, so it opens only through the grown-ups' gate (shell/parental_gate.h).
 
 #include <string>
 
@@ -30,7 +31,8 @@ class PrivacyPolicy : public Component {
   void OnClickContinueButton();
   // Leaves the game; nothing is stored, so the next launch asks again.
   void OnClickQuitButton();
-  // Opens the privacy-policy document in the browser; the panel stays up.
+  // Asks the grown-ups' gate; after a pass, opens the privacy-policy document in the browser. The
+  // panel stays up either way.
   void OnClickPrivayButton();
 
   ObjectRef Game;  // the rest of the screen, inactive in the scene until consent

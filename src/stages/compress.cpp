@@ -65,12 +65,8 @@ Task compress::strt() {
 void compress::push() {
   ++count_;
   static constexpr std::array<std::string_view, 4> kActions{"action1", "action2", "action3", "action4"};
-  if (count_ < 1 || count_ > 4) return;
   // No second cycle may start while this one runs; the button's breathing stands still.
-  kit::EnableButton("push", false);
-  kit::PauseTweens("push");
-  kit::HideHint("ind_push");
-  kit::Start(*this, kActions[count_ - 1]);
+  kit::StartCycle(*this, count_, {.button = "push", .hint = "ind_push", .pause_effect = true}, kActions);
 }
 
 void compress::celebrations() { kit::Celebrate(); }

@@ -70,12 +70,8 @@ Task melting::strt() {
 void melting::push() {
   ++count_;
   static constexpr std::array<std::string_view, 4> kActions{"action1", "action2", "action3", "action4"};
-  if (count_ < 1 || count_ > 4) return;
   // One melt at a time; the button's breathing stands still while it runs.
-  kit::EnableButton("push", false);
-  kit::PauseTweens("push");
-  kit::HideHint("ind_push");
-  kit::Start(*this, kActions[count_ - 1]);
+  kit::StartCycle(*this, count_, {.button = "push", .hint = "ind_push", .pause_effect = true}, kActions);
 }
 
 void melting::wheel() {

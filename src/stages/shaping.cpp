@@ -77,11 +77,8 @@ Task shaping::strt() {
 void shaping::wheel() {
   ++count;
   static constexpr std::array<std::string_view, 5> kActions{"action1", "action2", "action3", "action4", "action5"};
-  if (count < 1 || count > 5) return;
   // One cycle at a time.
-  kit::EnableButton("wheel", false);
-  kit::HideHint("ind_wheel");
-  kit::Start(*this, kActions[count - 1]);
+  kit::StartCycle(*this, count, {.button = "wheel", .hint = "ind_wheel", .pause_effect = false}, kActions);
 }
 
 void shaping::celebrations() { kit::Celebrate(); }

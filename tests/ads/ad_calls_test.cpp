@@ -107,7 +107,7 @@ struct ManagerRig : testing::WorldFixture {
   }
   // Watches the open panel to its end (or closes it at once), then lets the answers arrive.
   void Close(bool watch) {
-    if (watch) Until(world.Time() + panels().WatchSeconds() + 0.05);
+    if (watch) ForRun(panels().WatchSeconds() + 0.05);
     TapClose();
     Frames(2);
   }
@@ -187,22 +187,88 @@ TEST(AdPlacementFallback, RewardVideoTriesTheDisplayRewardedAdThenTheRewardedVid
   }
 }
 
-TEST(AdPlacementFallback, CallHeronRightAfterACloseFindsTheNewOneLoadingAndAsksAgain) {
-  ManagerRig rig;
-  rig.Settle();
-  rig.manager->CallHeron();
-  ASSERT_TRUE(rig.panels().IsOpen());
-  rig.Close(false);
-  EXPECT_EQ(rig.Count("display request interstitial"), 2) << "the close asks for a fresh one";
-  size_t from = rig.trace.lines.size();
-  rig.manager->CallHeron();
-  rig.Frames(1);
-  EXPECT_EQ(rig.Shown(from), "");
-  EXPECT_EQ(rig.Count("display request interstitial"), 3);
-  EXPECT_EQ(rig.Count("display destroy interstitial"), 2) << "each dropped interstitial is destroyed";
-  rig.Until(rig.world.Time() + 0.6);
-  rig.manager->CallHeron();
-  EXPECT_TRUE(rig.panels().IsOpen()) << "the last request loaded in its turn";
+TEST(AdPlacementFallback, AnInterstitialStillLoadingIsKeptByANewRequestAndShowsOnceLoaded) {
+  struct Row {
+    const char* title;
+    std::function<void(ManagerRig&)> before;  // up to the request that finds one loading
+    int requests;                             // interstitial requests made by then
+  };
+  const Row rows[] = {
+      {"the menu's placement before the network is ready, then the manager's start-up request",
+       [](ManagerRig& rig) {
+         rig.Frames(1);
+         rig.manager->Heron_Tern();  // what the menu's removecalling asks as it starts
+         rig.Until(0.55);            // the network is ready and the manager asks on its own
+       },
+       1},
+      {"a placement right after a close",
+       [](ManagerRig& rig) {
+         rig.Settle();
+         rig.manager->CallHeron();
+         rig.Close(false);            // the close asks for a fresh one
+         rig.manager->CallHeron();  // finds it loading
+         rig.Frames(1);
+       },
+       2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.title);
+    AdNetworkOptions o;
+    o.cap = 0;  // two ads in a row here; the cap has its own test
+    ManagerRig rig(o);
+    row.before(rig);
+    EXPECT_EQ(rig.Count("display request interstitial"), row.requests) << "no second request while one loads";
+    EXPECT_EQ(rig.Count("display destroy interstitial"), row.requests - 1) << "the loading one is not thrown away";
+    EXPECT_FALSE(rig.panels().IsOpen() && row.requests == 2);
+    rig.Until(rig.world.Time() + 0.6);
+    const size_t from = rig.trace.lines.size();
+    rig.manager->CallHeron();
+    EXPECT_EQ(rig.Shown(from), "display show interstitial") << "the kept one loaded in its turn";
+  }
+}
+
+TEST(AdPacing, NoFullScreenAdShowsWithinTheCapOfTheLastOneOnEitherNetwork) {
+  struct Row {
+    const char* title;
+    float cap;
+    double play_between;  // seconds of play between the first ad's close and the second call
+    bool second_shows;
+  };
+  const Row rows[] = {
+      {"the default cap, 2 s later", 60, 2, false},
+      {"the default cap, 59 s later", 60, 59, false},
+      {"the default cap, 60 s later", 60, 60.05, true},
+      {"a cap of 10 s, 11 s later", 10, 11, true},
+      {"no cap", 0, 0.6, true},
+  };
+  struct Second {
+    const char* name;
+    std::function<void(AdCalls&)> call;
+  } seconds[] = {
+      {"a display interstitial", [](AdCalls& a) { a.CallHeron(); }},
+      {"a video first", [](AdCalls& a) { a.Tern_Heron(); }},
+      {"a rewarded ad", [](AdCalls& a) { a.RewardVideo("gold"); }},
+  };
+  for (const Second& second : seconds)
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(second.name) + " after an interstitial: " + row.title);
+      AdNetworkOptions o;
+      o.cap = row.cap;
+      ManagerRig rig(o);
+      rig.Settle();
+      rig.manager->CallHeron();
+      ASSERT_TRUE(rig.panels().IsOpen());
+      rig.ForRun(30);  // the ad's own time does not count as play
+      rig.Close(false);
+      rig.Until(rig.world.Time() + row.play_between);
+      const size_t from = rig.trace.lines.size();
+      second.call(*rig.manager);
+      rig.Frames(1);
+      EXPECT_EQ(rig.panels().IsOpen(), row.second_shows) << rig.Shown(from);
+      if (!row.second_shows) {
+        EXPECT_EQ(rig.Shown(from), "");
+      }
+    }
 }
 
 // --- rewards -----------------------------------------------------------------------------
@@ -252,7 +318,9 @@ TEST(AdReward, OnlyTheVideoTheChildChoseForARewardAndWatchedToTheEndEarnsIt) {
 }
 
 TEST(AdReward, AVideoInterstitialAfterARewardedOneGrantsNothingMore) {
-  ManagerRig rig(Options(0, true));
+  AdNetworkOptions o = Options(0, true);
+  o.cap = 0;  // two ads in a row
+  ManagerRig rig(o);
   rig.Settle();
   rig.manager->RewardVideo("gold");
   rig.Frames(1);
@@ -416,9 +484,9 @@ TEST(AdCallsSetup, FromASceneFileEnteredTwiceOneManagerRunsWithTheSceneSettings)
   EXPECT_EQ(managers, 1);
   auto has = [&](const std::string& line) { return std::count(trace.lines.begin(), trace.lines.end(), line); };
   EXPECT_EQ(has("video initialise game-s"), 1);
-  EXPECT_EQ(has("display request banner banner-s1"), 1);
-  EXPECT_EQ(has("display request banner banner-s2"), 1);
-  EXPECT_EQ(has("display request interstitial inter-s"), 1);
+  EXPECT_EQ(has("display request banner banner-s1 flags=child-directed,non-personalised"), 1);
+  EXPECT_EQ(has("display request banner banner-s2 flags=child-directed,non-personalised"), 1);
+  EXPECT_EQ(has("display request interstitial inter-s flags=child-directed,non-personalised"), 1);
   std::vector<float> ys;
   for (SceneObject* o : fx.world.AllObjects())
     if (o->Name() == "ad_banner") ys.push_back(o->Position().y);
@@ -430,6 +498,35 @@ TEST(AdCallsSetup, FromASceneFileEnteredTwiceOneManagerRunsWithTheSceneSettings)
 }
 
 // --- faults ------------------------------------------------------------------------------
+
+TEST(AdChildDirected, EveryRequestOfBothNetworksIsChildDirectedAndNonPersonalised) {
+  ManagerRig rig({}, [](AdCalls& m) { m.TwoBanners = true; });
+  rig.Settle();
+  rig.manager->RequestNativeAd();
+  rig.manager->CallHeron();  // shows the loaded interstitial; its close asks for the next one
+  rig.Close(false);
+  rig.Until(rig.world.Time() + 61);  // past the cap between two full-screen ads
+  rig.manager->RewardVideo("coins");
+  rig.Close(true);
+  rig.Until(rig.world.Time() + 2);
+  // Every kind the manager asks for, on both networks, and each request's flags.
+  const char* kinds[] = {"display request interstitial", "display request rewarded", "display request banner",
+                         "display request native", "video request video", "video request rewardedVideo"};
+  for (const char* kind : kinds) {
+    SCOPED_TRACE(kind);
+    EXPECT_GE(rig.Count(kind), 1) << "the manager made such a request";
+  }
+  int requests = 0;
+  for (const std::string& line : rig.trace.lines) {
+    if (line.find(" request ") == std::string::npos || line.find("refused") != std::string::npos) continue;
+    ++requests;
+    EXPECT_TRUE(line.ends_with(" flags=child-directed,non-personalised")) << line;
+  }
+  EXPECT_GE(requests, 9);
+  EXPECT_EQ(rig.Count("display refused"), 0);
+  EXPECT_EQ(rig.Count("video refused"), 0);
+  EXPECT_FALSE(rig.recorder.Logged("refused"));
+}
 
 TEST(AdFaults, NoFillFailuresAndASilentNetworkLeaveTheGameAsItWas) {
   struct Row {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -32,7 +31,6 @@ using testing::kStep;
 // What is due T seconds after something a sequence started happens within two frames after T.
 constexpr double kLate = 2 * kStep + 1e-6;
 
-constexpr const char* kPromotions[] = {"promo_muffin_mill", "promo_tugboat_bay", "promo_rocket_garden"};
 
 // One run of the game, headless, with the ad networks' lines, the log and the taps on one
 // timeline.
@@ -79,10 +77,23 @@ class AdScenes : public ::testing::Test, public WorldListener {
   }
 
   void Load(const std::string& scene) { ASSERT_EQ(world.LoadSceneNow(scene), ""); }
+  // Game time stands still under a full-screen ad: a wait that outlasts an hour of frames fails.
   void Until(double t) {
-    while (world.Time() + 1e-6 < t) world.Step(kStep);
+    const int64_t limit = world.Frame() + 60 * 3600;
+    while (world.Time() + 1e-6 < t) {
+      if (world.Frame() > limit) {
+        ADD_FAILURE() << "game time stands still at " << world.Time() << " (an ad covers the game?)";
+        return;
+      }
+      world.Step(kStep);
+    }
   }
   void For(double seconds) { Until(world.Time() + seconds); }
+  // Frames for `seconds`, an ad over the game or not.
+  void ForRun(double seconds) {
+    const double until = world.RunTime() + seconds;
+    while (world.RunTime() + 1e-6 < until) world.Step(kStep);
+  }
   // A finger down on the named object where it is now, up again in the next frame.
   void Tap(std::string_view name) {
     testing::Tap(world, name);
@@ -119,6 +130,9 @@ class AdScenes : public ::testing::Test, public WorldListener {
 // --- the end screen ----------------------------------------------------------------------
 
 TEST_F(AdScenes, TheGiftButtonPlaysARewardedVideoThatRewardsWhenWatchedToTheEnd) {
+  AdNetworkOptions no_cap;
+  no_cap.cap = 0;  // the end screen's own interstitial has just been up
+  ConfigureAdNetworks(world, no_cap);
   StartAdManager();
   EnterEndScreenAndCloseItsAd();
   For(1);  // a fresh interstitial loads; the rewarded ad has been loaded since the menu
@@ -129,7 +143,7 @@ TEST_F(AdScenes, TheGiftButtonPlaysARewardedVideoThatRewardsWhenWatchedToTheEnd)
   ASSERT_TRUE(PanelUp());
   EXPECT_EQ(CloseImage(), "ad_skip") << "closing now would skip the video";
 
-  For(world.GetSystem<SimDisplayAds>().Options().video_seconds);
+  ForRun(world.GetSystem<SimDisplayAds>().Options().video_seconds);
   EXPECT_EQ(CloseImage(), "ad_close") << "the video has run its time";
   EXPECT_TRUE(Lines("log Give User Coins Reward", before).empty()) << "no reward before the close";
   Tap("ad_close");
@@ -150,71 +164,33 @@ TEST_F(AdScenes, TheGiftButtonWithoutAnAdManagerDoesNothingTheChildCanSee) {
   EXPECT_FALSE(PanelUp());
 }
 
-TEST_F(AdScenes, TheEndScreenAsksForAReviewAsItStartsAndEndsSilentlyWithoutAStore) {
-  struct Case {
-    const char* name;
-    bool store;
-    std::vector<std::string> review;  // the review service's lines, in order
-  } cases[] = {
-      {"with a store", true, {" request", " request done", " launch", " launch done"}},
-      {"without a store", false, {" request", " request failed: no store found"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    timeline.clear();
-    AdNetworkOptions options;
-    options.store = c.store;
-    ConfigureAdNetworks(world, options);
-    Load("11");
-    const double start = world.Time();
-    For(2);
-    std::vector<double> asked = Times("log requesting");
-    ASSERT_EQ(asked.size(), 1u) << Dump();
-    EXPECT_LE(asked[0] - start, kLate) << "in the screen's first frame";
-    EXPECT_EQ(Lines("ad review"), c.review) << Dump();
-    EXPECT_FALSE(world.QuitRequested());
-    EXPECT_FALSE(PanelUp());
-  }
+TEST_F(AdScenes, TheEndScreenAsksForNoReviewByItself) {
+  // A rating prompt leaves the game, so it waits for a grown-up's tap and the gate; nothing pops
+  // up in front of the child's finished bicycle.
+  Load("11");
+  For(2);
+  EXPECT_TRUE(Lines("ad review").empty()) << Dump();
+  EXPECT_TRUE(Lines("log requesting").empty()) << Dump();
+  EXPECT_EQ(world.Find("parental_gate"), nullptr);
+  EXPECT_NE(world.Find("review"), nullptr) << "the review component is there for a button";
 }
 
 // --- the main menu -----------------------------------------------------------------------
 
-TEST_F(AdScenes, MoreGamesShowsEachPromotionInTurnAndEachClosesItself0_95sLater) {
-  Load("1");
-  For(4);  // the intro is over
-  std::set<std::string> seen;
-  for (int tap = 0; tap < 30 && seen.size() < std::size(kPromotions); ++tap) {
-    SCOPED_TRACE("tap " + std::to_string(tap + 1));
-    Tap("more_games");
-    std::vector<double> taps = Times("tap more_games");
-    ASSERT_EQ(taps.size(), static_cast<size_t>(tap + 1)) << Dump();
-    std::vector<SceneObject*> shown;
-    for (const char* name : kPromotions)
-      if (SceneObject* panel = world.Find(name); panel && panel->ActiveInHierarchy()) shown.push_back(panel);
-    ASSERT_EQ(shown.size(), 1u) << "one promotion per tap";
-    SceneObject* panel = shown[0];
-    seen.insert(panel->Name());
-    while (world.Time() + kLate < taps.back() + 0.95) {
-      world.Step(kStep);
-      ASSERT_TRUE(panel->ActiveInHierarchy()) << panel->Name() << " closed early, at " << world.Time() - taps.back();
-    }
-    Until(taps.back() + 0.95 + kLate);
-    EXPECT_FALSE(panel->ActiveInHierarchy()) << panel->Name() << " still up";
-  }
-  EXPECT_EQ(seen.size(), std::size(kPromotions)) << "every promotion panel can be shown";
-}
-
-TEST_F(AdScenes, PlayIsStillReachedWhileAPromotionIsShown) {
+TEST_F(AdScenes, PlayIsStillReachedAfterTheChildClosesTheMoreGamesGate) {
   Load("1");
   For(4);
   Tap("more_games");
+  ASSERT_NE(world.Find("parental_gate"), nullptr) << Dump();
+  For(0.5);
+  Tap("gate_close");
   Tap("play");
   EXPECT_EQ(Times("tap play").size(), 1u) << "nothing lies over the way forward\n" << Dump();
-  For(1.3);
+  ForRun(1.3);
   EXPECT_EQ(Times("scene 2").size(), 1u) << Dump();
 }
 
-TEST_F(AdScenes, TheMenuAsksForAnAdAsItStartsWhenTheChildComesHome) {
+TEST_F(AdScenes, ComingHomeFromTheEndScreenShowsNoSecondAdWithinTheCap) {
   StartAdManager();
   EXPECT_TRUE(Lines("ad display show").empty()) << "the first arrival: nothing was loaded yet\n" << Dump();
   EXPECT_TRUE(Lines("ad video show").empty()) << Dump();
@@ -223,12 +199,12 @@ TEST_F(AdScenes, TheMenuAsksForAnAdAsItStartsWhenTheChildComesHome) {
   const size_t before = timeline.size();
   Tap("home");
   world.Step(kStep);
-  std::vector<std::string> after = Lines("", before);
-  std::vector<std::string> ads;
-  for (const std::string& line : after)
-    if (line == "scene 1" || line.starts_with("ad display show") || line.starts_with("ad video show")) ads.push_back(line);
-  EXPECT_EQ(ads, (std::vector<std::string>{"scene 1", "ad display show interstitial"})) << Dump();
-  EXPECT_TRUE(PanelUp());
+  // The menu asks for an ad as it starts; the network holds it back, and keeps it for later.
+  EXPECT_EQ(Lines("scene 1", before).size(), 1u);
+  EXPECT_TRUE(Lines("ad display show interstitial", before).empty()) << Dump();
+  EXPECT_TRUE(Lines("ad video show", before).empty()) << Dump();
+  EXPECT_EQ(Lines("ad display show failed interstitial: frequency cap", before).size(), 1u) << Dump();
+  EXPECT_FALSE(PanelUp());
 }
 
 // --- the loading screen ------------------------------------------------------------------
@@ -240,11 +216,15 @@ TEST_F(AdScenes, TheLoadingScreenRequestsANativeAdForItsCard) {
   const size_t before = timeline.size();
   Load("2");
   world.Step(kStep);
-  EXPECT_EQ(Lines("ad display request native", before), std::vector<std::string>{" " + ads.TestNativeUnit})
+  // The interstitial loaded on the menu covers the screen as it starts; the scene's own starts
+  // of that first frame, the card's among them, still run.
+  ASSERT_TRUE(PanelUp()) << Dump();
+  EXPECT_EQ(Lines("ad display request native", before),
+            std::vector<std::string>{" " + ads.TestNativeUnit + " flags=child-directed,non-personalised"})
       << "TestAds is on in the menu's ad manager\n"
       << Dump();
   EXPECT_EQ(ads.RawImg.get(), world.Find("native_ad"));
-  For(1);
+  ForRun(1);  // the network answers while the ad is up
   EXPECT_TRUE(ads.NativeAdLoaded()) << Dump();
 }
 

@@ -1,5 +1,5 @@
-// Reveiwrequest asks the store for its review prompt at start and from a button; a failure is
-// silent, and the answer may come after the component's scene is gone.
+// Reveiwrequest asks the store for its review prompt from a button, behind the grown-ups' gate; a
+// failure is silent, and the answer may come after the component's scene is gone.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "platform/ad_options.h"
 #include "platform/review_service.h"
 #include "platform/scene_object.h"
+#include "support/gate.h"
 #include "support/world_fixture.h"
 
 namespace pw {
@@ -30,7 +31,7 @@ struct ReviewRig : testing::WorldFixture {
   SimReviewService& service() { return world.GetSystem<SimReviewService>(); }
 };
 
-TEST(ReviewRequest, StartRequestsAFlowAndLaunchesItUnlessTheRequestFails) {
+TEST(ReviewRequest, APassedGateRequestsAFlowAndLaunchesItUnlessTheRequestFails) {
   struct Row {
     const char* title;
     bool store;
@@ -49,12 +50,17 @@ TEST(ReviewRequest, StartRequestsAFlowAndLaunchesItUnlessTheRequestFails) {
     o.failure = row.failure;
     ReviewRig rig(o);
     SceneObject& screen = rig.world.CreateObject("rate_screen");
-    screen.Add<Reveiwrequest>();
+    auto& review = screen.Add<Reveiwrequest>();
     rig.Frames(1);
-    EXPECT_EQ(rig.recorder.logs, std::vector<std::string>{"requesting"});
-    rig.Until(3);
+    EXPECT_EQ(rig.service().Pending(), 0u) << "nothing is asked when the scene starts";
+    review.CallHandler("RequestReview");  // the button
+    rig.Frames(1);
+    EXPECT_TRUE(rig.trace.lines.empty()) << "nothing before the gate is passed";
+    testing::PassGate(rig.world);
+    EXPECT_TRUE(rig.recorder.Logged("requesting"));
+    rig.Until(rig.world.Time() + 3);
     EXPECT_EQ(rig.trace.lines, row.want);
-    EXPECT_EQ(rig.recorder.logs.size(), 1u) << "a failed request writes nothing more";
+    EXPECT_EQ(rig.recorder.logs.back(), "requesting") << "a failed request writes nothing more";
     EXPECT_TRUE(screen.ActiveInHierarchy());
     EXPECT_EQ(rig.service().Pending(), 0u);
   }
@@ -65,12 +71,18 @@ TEST(ReviewRequest, EachCallMakesANewRequestAndItsAnswerOutlivesTheScene) {
   SceneObject& screen = rig.world.CreateObject("rate_screen");
   auto& review = screen.Add<Reveiwrequest>();
   rig.Frames(1);
-  review.CallHandler("RequestReview");  // the button
-  rig.world.Destroy(screen);            // the scene goes before the store answers
+  for (int k = 0; k < 2; ++k) {
+    review.CallHandler("RequestReview");  // the button, twice
+    rig.Frames(1);
+    testing::PassGate(rig.world);
+  }
+  rig.world.Destroy(screen);  // the scene goes before the store answers
   rig.Frames(1);
-  rig.Until(3);
+  rig.Until(rig.world.Time() + 3);
   EXPECT_EQ(rig.service().Launches(), 2);
-  EXPECT_EQ(rig.recorder.logs, (std::vector<std::string>{"requesting", "requesting"}));
+  int requests = 0;
+  for (auto& l : rig.recorder.logs) requests += l == "requesting";
+  EXPECT_EQ(requests, 2);
 }
 
 }  // namespace

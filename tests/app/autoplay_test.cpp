@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -188,6 +189,79 @@ TEST(Autoplay, AFirstLaunchPlaysTheWholeGameTwiceAndEndsInTheWorkshop) {
     char prefix[24];
     std::snprintf(prefix, sizeof prefix, "%03zu_", k);
     EXPECT_TRUE(pictures[k].starts_with(prefix + visits[k].name + "_")) << pictures[k];
+  }
+}
+
+// What a run of the player looked like: per scene, the events relative to the scene's start in game
+// time; and the ad lines.
+struct PlayRun {
+  std::vector<std::vector<std::string>> scenes;  // by order of the scene starts
+  std::vector<int> indices;
+  std::vector<std::string> requests;        // every ad request line
+  std::vector<double> full_screen_shows;    // game times of each full-screen ad shown
+  int covers = 0;
+};
+
+PlayRun PlayThrough(const std::string& ads, const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("pw_autoplay_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::path trace = dir / "trace.jsonl";
+  std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --autoplay --until-scene 5 --seconds 400" +
+                    (ads.empty() ? "" : " --ads " + ads) + " --settings " + (dir / "settings.json").string() +
+                    " --trace " + trace.string() + " 2>/dev/null";
+  int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+  PlayRun run;
+  double start = 0;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    json e = json::parse(line);
+    const std::string ev = e["ev"];
+    const double t = e["t"];
+    if (ev == "scene") {
+      run.scenes.emplace_back();
+      run.indices.push_back(e["index"]);
+      start = t;
+    } else if (ev == "cover" && e["state"] == "on") {
+      ++run.covers;
+    } else if (ev == "ad") {
+      const std::string what = e["what"];
+      if (what.starts_with("request ")) run.requests.push_back(std::string(e["network"]) + " " + what);
+      if (what == "show interstitial" || what == "show rewarded" || (e["network"] == "video" && what.starts_with("show ") &&
+                                                                     !what.starts_with("show failed")))
+        run.full_screen_shows.push_back(t);
+    } else if (!run.scenes.empty() && (ev == "sound" || ev == "particles" || ev == "tap" || ev == "hold" || ev == "drag") &&
+               !std::string(e["object"]).starts_with("ad_")) {  // the ad's own close is not the game's
+      char at[32];
+      std::snprintf(at, sizeof at, "%.3f", t - start);
+      run.scenes.back().push_back(std::string(at) + " " + ev + " " + std::string(e["object"]) + " " +
+                                  (e.contains("state") ? std::string(e["state"]) : std::string("")));
+    }
+  }
+  fs::remove_all(dir);
+  return run;
+}
+
+TEST(Autoplay, AdsAreChildDirectedPacedAndLeaveEveryStagesTimelineAsItWas) {
+  PlayRun with_ads = PlayThrough("", "ads");
+  PlayRun without = PlayThrough("fill=0,video=off", "no_ads");
+  ASSERT_EQ(with_ads.indices, (std::vector<int>{0, 1, 2, 3, 4}));
+  ASSERT_EQ(without.indices, with_ads.indices);
+  EXPECT_GE(with_ads.covers, 1) << "an ad showed on the way (the loading screen's interstitial)";
+  EXPECT_EQ(without.covers, 0);
+
+  ASSERT_FALSE(with_ads.requests.empty());
+  for (const std::string& r : with_ads.requests)
+    EXPECT_TRUE(r.ends_with(" flags=child-directed,non-personalised")) << r;
+  for (size_t k = 1; k < with_ads.full_screen_shows.size(); ++k)
+    EXPECT_GE(with_ads.full_screen_shows[k] - with_ads.full_screen_shows[k - 1], 60 - 1e-3)
+        << "two full-screen ads within a minute of play";
+
+  // Under the ad the game stood still: each scene's own timeline is the same, to the millisecond.
+  for (size_t k = 0; k < with_ads.scenes.size(); ++k) {
+    SCOPED_TRACE("scene " + std::to_string(with_ads.indices[k]));
+    EXPECT_EQ(with_ads.scenes[k], without.scenes[k]);
   }
 }
 

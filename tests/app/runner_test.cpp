@@ -78,6 +78,10 @@ TEST(Runner, RefusesBadInputWithOneLineAndExitCode2) {
       {"--scene 99", "scene index 99 is not in the scene table"},
       {"--scene Nowhere", "scene name 'Nowhere' is not in the scene table"},
       {"--seconds soon", "--seconds takes a number"},
+      {"--seconds inf", "--seconds takes a number"},
+      {"--seconds nan", "--seconds takes a number"},
+      {"--seconds 1e300", "--seconds takes a number"},
+      {"--seconds -0.5", "--seconds takes a number"},
       {"--frobnicate", "unknown option '--frobnicate'"},
   };
   for (const Case& c : cases) {
@@ -85,6 +89,19 @@ TEST(Runner, RefusesBadInputWithOneLineAndExitCode2) {
     EXPECT_EQ(r.code, 2) << c.args;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\nsaid: " << r.err;
   }
+}
+
+TEST(Runner, EmptySettingsPathKeepsConsentInMemory) {
+  const fs::path dir = fs::temp_directory_path() / ("pw_runner_" + std::to_string(::getpid()));
+  fs::remove(dir / "settings.json");
+  // The player agrees on the consent panel, which would store the flag in a file.
+  RunResult r = Pedalworks("--settings \"\" --autoplay --until-scene 2");
+  ASSERT_EQ(r.code, 0) << r.err;
+  bool agreed = false;
+  for (const json& e : r.trace)
+    if (e["ev"] == "scene" && e["index"] == 1) agreed = true;
+  EXPECT_TRUE(agreed) << "the main menu came after the consent panel";
+  EXPECT_FALSE(fs::exists(dir / "settings.json"));
 }
 
 }  // namespace

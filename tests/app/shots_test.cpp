@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,13 @@
 #include "app/sdl_assets.h"
 #include "app/sdl_input.h"
 #include "app/sdl_render.h"
+#include "platform/audio.h"
 #include "platform/box_shape.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/particles.h"
 #include "platform/sprite.h"
+#include "platform/tap_button.h"
 #include "platform/world.h"
 
 namespace pw::app {
@@ -399,6 +402,46 @@ TEST_F(ShotsTest, ASceneNamingAnImageWithoutItsPngIsRefusedWithTheFileNamed) {
   Sprite("broken", "nothing_here", {}, 0);
   refusal = CheckSceneImages(world);
   EXPECT_NE(refusal.find("'broken'"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("nothing_here.png"), std::string::npos) << refusal;
+}
+
+TEST(AssetNames, StayInsideTheAssetsFolder) {
+  const struct {
+    const char* name;
+    bool inside;
+  } rows[] = {
+      {"quads", true},           {"ui/play", true},        {"", true},
+      {"dots..and", true},       {"..", false},            {"../../etc/passwd", false},
+      {"ui/../../x", false},     {"ui/..", false},         {"/etc/passwd", false},
+      {"..\\x", false},         {"two\nlines", false},    {"tab\tbed", false},
+  };
+  for (const auto& r : rows) EXPECT_EQ(AssetNameStaysInside(r.name), r.inside) << r.name;
+}
+
+TEST_F(ShotsTest, ASceneNamingAClipThatIsNotThereOrAPathOutsideIsRefused) {
+  fs::create_directories(dir_ / "sounds");
+  std::ofstream(dir_ / "sounds" / "click.wav") << "RIFF";
+  Sprite("fine", "quads", {}, 0);
+  auto& sound = world.CreateObject("click_s").Add<SoundSource>();
+  sound.clip = "click";
+  EXPECT_EQ(CheckSceneAssets(world), "");
+
+  sound.clip = "clack";
+  std::string refusal = CheckSceneAssets(world);
+  EXPECT_NE(refusal.find("object 'click_s': its sound source names the clip 'clack'"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find((dir_ / "sounds" / "clack.wav").string()), std::string::npos) << refusal;
+
+  sound.clip = "../sounds/click";  // the file is there, but the name climbs out
+  refusal = CheckSceneAssets(world);
+  EXPECT_NE(refusal.find("leaves the assets folder"), std::string::npos) << refusal;
+
+  sound.clip = "click";
+  auto& button = world.CreateObject("btn\n1").Add<TapButton>();
+  button.down_sprite = "/etc/passwd";
+  refusal = CheckSceneAssets(world);
+  EXPECT_NE(refusal.find("object 'btn\\x0a1': its tap button names '/etc/passwd'"), std::string::npos) << refusal;
+  button.down_sprite = "nothing_here";
+  refusal = CheckSceneAssets(world);
   EXPECT_NE(refusal.find("nothing_here.png"), std::string::npos) << refusal;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "app/front_end.h"
 #include "app/sdl_audio.h"
@@ -22,6 +23,19 @@
 
 namespace pw::app {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL loads the software GL driver for the window and unloads it at SDL_Quit; the driver keeps a
+// few small allocations to the end, which the leak check reports only after the driver is gone,
+// from frames it can no longer name. Pinned here (loaded once more, never unloaded), its frames
+// keep their library names, and scripts/sanitizer/lsan-gl-driver.supp suppresses them by name.
+[[maybe_unused]] const bool kDriverPinned = [] {
+  for (const char* lib : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "swrast_dri.so",
+                          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+  return true;
+}();
+#endif
 
 constexpr double kStep = 1.0 / 60.0;
 
@@ -282,6 +296,29 @@ TEST_F(WindowSound, EachPlayStartsFromTheBeginningAndStopSilences) {
   stamp.Stop();
   audio.Sync();
   EXPECT_EQ(audio.Starts(), 3u) << "played and stopped between two syncs: nothing to hear";
+}
+
+TEST_F(WindowSound, SoundAndMusicPauseUnderAFullScreenAdAndGoOnAfterIt) {
+  SdlAudio audio(world);
+  ASSERT_TRUE(audio.Open());
+  SoundSource& music = Source("music", "music", true, true);
+  SoundSource& hum = Source("machine_s", "machine", true);
+  world.Step(1.0f / 60);
+  music.Play();
+  hum.Play();
+  audio.Sync();
+  SceneObject& ad = world.CreateObject("ad_panel");
+  world.CoverScene(ad.Id());
+  audio.Sync();
+  EXPECT_TRUE(audio.Paused());
+  EXPECT_TRUE(Mix_PausedMusic());
+  world.UncoverScene();
+  audio.Sync();
+  EXPECT_FALSE(audio.Paused());
+  EXPECT_FALSE(Mix_PausedMusic());
+  EXPECT_TRUE(audio.Sounding(music));
+  EXPECT_TRUE(audio.Sounding(hum));
+  EXPECT_EQ(audio.Starts(), 2u) << "they go on; nothing starts again";
 }
 
 TEST_F(WindowSound, SoundsEndWithTheirObjectsAndMusicHasItsOwnChannel) {

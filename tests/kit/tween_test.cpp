@@ -595,7 +595,9 @@ TEST_F(TweenCompletion, EveryComponentOfTheTargetWithTheHandlerGetsIt) {
   EXPECT_EQ(far.times.size(), 1u);
   Until(2.0);
   EXPECT_EQ(first.times.size(), 1u);  // once for a tween without loop
-  EXPECT_TRUE(recorder.logs.empty());  // a handler no component has is ignored
+  // A handler no component has calls nothing, and says so once, at the end of that tween.
+  ASSERT_EQ(recorder.logs.size(), 1u);
+  EXPECT_NE(recorder.logs[0].find("'nobody_has_this'"), std::string::npos) << recorder.logs[0];
 }
 
 TEST_F(TweenCompletion, AHandlerMaySendItsObjectBackAndRemoveOtherObjects) {

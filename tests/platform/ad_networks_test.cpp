@@ -29,6 +29,9 @@ namespace {
 
 using testing::kStep;
 
+// What the game sends with every load: a child-directed, non-personalised request.
+const AdRequest kChild = AdRequest::ChildDirected();
+
 struct AdLines : WorldListener {
   std::vector<std::string> lines;  // "display request interstitial u1", "video show video"
   void OnAd(std::string_view network, std::string_view what) override {
@@ -46,6 +49,7 @@ struct AdRig : testing::WorldFixture {
   explicit AdRig(AdNetworkOptions options = {}) {
     world.AddListener(&trace);
     ConfigureAdNetworks(world, options);
+    video().SetMetaData(ChildDirectedPrivacy());  // as the game sets it before it starts the network
   }
   ~AdRig() { world.RemoveListener(&trace); }
   SimDisplayAds& display() { return world.GetSystem<SimDisplayAds>(); }
@@ -93,43 +97,43 @@ Counter& MakeGameButton(World& world, Vec3 at) {
 struct Kind {
   const char* name;
   std::function<std::shared_ptr<void>(SimDisplayAds&, const std::string& unit, std::function<void()> loaded,
-                                      std::function<void(const AdError&)> failed)>
+                                      std::function<void(const AdError&)> failed, const AdRequest& request)>
       make;
 };
 
 const Kind kKinds[] = {
     {"interstitial",
-     [](SimDisplayAds& n, const std::string& unit, auto loaded, auto failed) {
+     [](SimDisplayAds& n, const std::string& unit, auto loaded, auto failed, const AdRequest& request) {
        std::shared_ptr<InterstitialAd> ad = n.CreateInterstitial(unit);
        ad->OnAdLoaded = loaded;
        ad->OnAdFailedToLoad = failed;
-       ad->LoadAd({});
+       ad->LoadAd(request);
        return std::shared_ptr<void>(ad);
      }},
     {"rewarded",
-     [](SimDisplayAds& n, const std::string& unit, auto loaded, auto failed) {
+     [](SimDisplayAds& n, const std::string& unit, auto loaded, auto failed, const AdRequest& request) {
        std::shared_ptr<RewardedAd> ad = n.CreateRewardedAd(unit);
        ad->OnAdLoaded = loaded;
        ad->OnAdFailedToLoad = failed;
-       ad->LoadAd({});
+       ad->LoadAd(request);
        return std::shared_ptr<void>(ad);
      }},
     {"banner",
-     [](SimDisplayAds& n, const std::string& unit, auto loaded, auto failed) {
+     [](SimDisplayAds& n, const std::string& unit, auto loaded, auto failed, const AdRequest& request) {
        std::shared_ptr<BannerView> ad = n.CreateBannerView(unit, AdSize::Banner, AdPosition::Top);
        ad->OnAdLoaded = loaded;
        ad->OnAdFailedToLoad = failed;
-       ad->LoadAd({});
+       ad->LoadAd(request);
        return std::shared_ptr<void>(ad);
      }},
     {"native",
-     [](SimDisplayAds& n, const std::string& unit, auto loaded, auto failed) {
+     [](SimDisplayAds& n, const std::string& unit, auto loaded, auto failed, const AdRequest& request) {
        std::shared_ptr<NativeAdLoader> ad = n.CreateNativeAdLoader(unit);
        ad->OnNativeAdLoaded = [loaded](std::shared_ptr<const NativeAdContent> c) {
          if (c && !c->headline.empty()) loaded();
        };
        ad->OnAdFailedToLoad = failed;
-       ad->LoadAd({});
+       ad->LoadAd(request);
        return std::shared_ptr<void>(ad);
      }},
 };
@@ -161,7 +165,7 @@ TEST(AdDisplayNetwork, EveryKindOfLoadAnswersAfterTheLatencyWithFillOrTheRightEr
       double at = -1;
       auto ad = kind.make(
           rig.display(), row.unit, [&] { got = "loaded", at = rig.world.Time(); },
-          [&](const AdError& e) { got = "error " + std::to_string(e.code), at = rig.world.Time(); });
+          [&](const AdError& e) { got = "error " + std::to_string(e.code), at = rig.world.Time(); }, kChild);
       rig.Until(std::isinf(row.latency) ? 60 : row.latency - kStep);
       if (!std::isinf(row.latency)) {
         EXPECT_EQ(got, "nothing") << "answered early, at " << at;
@@ -174,12 +178,42 @@ TEST(AdDisplayNetwork, EveryKindOfLoadAnswersAfterTheLatencyWithFillOrTheRightEr
     }
 }
 
+TEST(AdDisplayNetwork, EveryKindOfLoadIsRefusedUnlessChildDirectedAndNonPersonalised) {
+  struct Row {
+    const char* title;
+    AdRequest request;
+    const char* flags;  // as the request's trace line names them
+    bool refused;
+  };
+  const Row rows[] = {
+      {"an empty request", {}, "none", true},
+      {"child-directed but personalised", {true, false}, "child-directed", true},
+      {"non-personalised but not child-directed", {false, true}, "non-personalised", true},
+      {"both flags", AdRequest::ChildDirected(), "child-directed,non-personalised", false},
+  };
+  for (const Kind& kind : kKinds)
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(kind.name) + ": " + row.title);
+      AdRig rig;
+      std::string got = "nothing";
+      auto ad = kind.make(
+          rig.display(), "unit-1", [&] { got = "loaded"; },
+          [&](const AdError& e) { got = "error " + std::to_string(e.code); }, row.request);
+      rig.Until(1);
+      EXPECT_EQ(rig.trace.Count(std::string("display request ") + kind.name + " unit-1 flags=" + row.flags), 1)
+          << "the request's line names its flags";
+      EXPECT_EQ(got, row.refused ? "error 1" : "loaded");
+      EXPECT_EQ(rig.trace.Count("display refused request"), row.refused ? 1 : 0);
+      EXPECT_EQ(rig.recorder.Logged("display network: refused"), row.refused) << "a refusal is a warning in the log";
+    }
+}
+
 TEST(AdDisplayNetwork, AnAdDestroyedOrReloadedBeforeItsAnswerHearsOnlyTheLatestLoad) {
   AdRig rig;  // latency 0.5
   int loaded = 0, failed = 0;
   auto dropped = rig.display().CreateInterstitial("unit-1");
   dropped->OnAdLoaded = [&] { ++loaded; };
-  dropped->LoadAd({});
+  dropped->LoadAd(kChild);
   rig.Until(0.2);
   dropped.reset();
   EXPECT_EQ(rig.display().LiveAds(), 0u) << "a dropped ad is withdrawn, not kept";
@@ -189,9 +223,9 @@ TEST(AdDisplayNetwork, AnAdDestroyedOrReloadedBeforeItsAnswerHearsOnlyTheLatestL
   double at = -1;
   again->OnAdLoaded = [&] { ++loaded, at = rig.world.Time(); };
   again->OnAdFailedToLoad = [&](const AdError&) { ++failed; };
-  again->LoadAd({});
+  again->LoadAd(kChild);
   rig.Until(0.4);
-  again->LoadAd({});  // the first answer (due at 0.7) belongs to a load that was replaced
+  again->LoadAd(kChild);  // the first answer (due at 0.7) belongs to a load that was replaced
   rig.Until(3);
   EXPECT_EQ(loaded, 1);
   EXPECT_EQ(failed, 0);
@@ -211,7 +245,7 @@ TEST(AdDisplayNetwork, TheSameSeedGivesTheSameFillAndAnotherSeedAnother) {
       ads.push_back(rig.display().CreateInterstitial("unit"));
       ads.back()->OnAdLoaded = [&] { answers += 'L'; };
       ads.back()->OnAdFailedToLoad = [&](const AdError& e) { answers += e.code == kAdErrorNoFill ? 'n' : 'x'; };
-      ads.back()->LoadAd({});
+      ads.back()->LoadAd(kChild);
       rig.Frames(1);
     }
     rig.Until(2);
@@ -236,7 +270,7 @@ TEST_F(AdPanel, AnInterstitialCoversTheGameUntilTheChildClosesIt) {
   int opened = 0, closed = 0;
   ad->OnAdOpening = [&] { ++opened; };
   ad->OnAdClosed = [&] { ++closed; };
-  ad->LoadAd({});
+  ad->LoadAd(kChild);
   Until(0.6);
   ASSERT_TRUE(ad->IsLoaded());
   ad->Show();
@@ -274,8 +308,8 @@ TEST_F(AdPanel, AShowFailsWithoutALoadedAdOrWhileAnotherPanelIsUp) {
   EXPECT_EQ(heard, std::vector<std::string>({"first failed to show"}));
   EXPECT_FALSE(panels().IsOpen());
 
-  first->LoadAd({});
-  second->LoadAd({});
+  first->LoadAd(kChild);
+  second->LoadAd(kChild);
   Until(0.6);
   first->Show();
   second->Show();
@@ -293,7 +327,7 @@ TEST_F(AdPanel, ShowFailsWithTheFailureShareAndTheGameGoesOn) {
   auto ad = display().CreateInterstitial("unit-1");
   bool failed_show = false;
   ad->OnAdFailedToShow = [&](const AdError&) { failed_show = true; };
-  ad->LoadAd({});
+  ad->LoadAd(kChild);
   Until(0.6);
   ASSERT_TRUE(ad->IsLoaded());
   display().SetOptions(o);  // the network breaks after the load
@@ -314,7 +348,7 @@ TEST_F(AdPanel, APanelStaysOverASceneLoadOnlyWhileItIsShown) {
   ASSERT_EQ(world.LoadSceneNow(scene), "");
 
   auto ad = display().CreateInterstitial("unit-1");
-  ad->LoadAd({});
+  ad->LoadAd(kChild);
   Until(0.6);
   ad->Show();
   Frames(1);
@@ -332,7 +366,7 @@ TEST_F(AdPanel, DestroyingAShownAdTakesItsPanelAwaySilently) {
   auto ad = display().CreateInterstitial("unit-1");
   int closed = 0;
   ad->OnAdClosed = [&] { ++closed; };
-  ad->LoadAd({});
+  ad->LoadAd(kChild);
   Until(0.6);
   ad->Show();
   ASSERT_TRUE(panels().IsOpen());
@@ -363,11 +397,10 @@ TEST_F(AdPanel, ARewardedAdRewardsOnlyAViewerWhoStaysToTheEnd) {
     std::vector<std::string> heard;
     ad->OnUserEarnedReward = [&](const AdReward& r) { heard.push_back("reward " + r.type); };
     ad->OnAdClosed = [&] { heard.push_back("closed"); };
-    ad->LoadAd({});
+    ad->LoadAd(kChild);
     rig.Until(0.6);
     ad->Show();
-    double shown = rig.world.Time();
-    rig.Until(shown + row.close_after);
+    rig.ForRun(row.close_after);
     rig.TapClose();  // the close lands one frame after the press
     rig.Frames(1);
     EXPECT_EQ(heard, row.want);
@@ -403,7 +436,7 @@ TEST(AdBanner, ALoadedBannerIsDrawnAtItsSizeAndPlaceAndGoesWhenDestroyed) {
     SCOPED_TRACE(static_cast<int>(row.position) * 10 + static_cast<int>(row.size));
     AdRig rig;
     auto banner = rig.display().CreateBannerView("unit-b", row.size, row.position);
-    banner->LoadAd({});
+    banner->LoadAd(kChild);
     rig.Until(0.4);
     EXPECT_TRUE(drawn(rig.world).empty()) << "nothing shows before the load";
     rig.Until(0.6);
@@ -431,7 +464,7 @@ TEST(AdBanner, ABannerWithNoFillDrawsNothing) {
   o.fill = 0;
   AdRig rig(o);
   auto banner = rig.display().CreateBannerView("unit-b", AdSize::Banner, AdPosition::Bottom);
-  banner->LoadAd({});
+  banner->LoadAd(kChild);
   rig.Until(2);
   EXPECT_EQ(rig.world.Find("ad_banner"), nullptr);
 }
@@ -514,13 +547,13 @@ TEST(AdVideoShow, AVideoIsSkippedWatchedOrFailedAndComesBackAfterwards) {
     if (row.another_panel_up) rig.panels().Open({0, {}}, nullptr);
     AdNetworkOptions o;
     o.failure = row.failure;
+    o.cap = 0;  // the video comes back for a next show at once
     rig.video().SetOptions(o);
     ears.heard.clear();
     rig.video().Show();
-    double shown = rig.world.Time();
     EXPECT_EQ(rig.video().IsReady(), row.ready_after_show);
     if (row.close_after >= 0) {
-      rig.Until(shown + row.close_after);
+      rig.ForRun(row.close_after);
       rig.TapClose();
     }
     rig.Frames(2);
@@ -530,7 +563,7 @@ TEST(AdVideoShow, AVideoIsSkippedWatchedOrFailedAndComesBackAfterwards) {
       EXPECT_EQ(ears.heard.front(), "start video");
     }
     if (row.ready) {
-      rig.Until(rig.world.Time() + 0.55);
+      rig.ForRun(0.55);  // (the other panel, where there is one, is still up)
       EXPECT_TRUE(rig.video().IsReady()) << "the placement fills again one latency later";
     }
     rig.video().RemoveListener(&ears);
@@ -548,6 +581,46 @@ TEST_F(AdVideoNetwork, ConsentIsKeptAsMetadataAndARemovedListenerHearsNothing) {
   Until(2);
   EXPECT_TRUE(video().IsReady());
   EXPECT_TRUE(ears.heard.empty());
+}
+
+TEST(AdVideoPrivacy, ARequestWithoutThePrivacyRecordIsRefusedUntilItIsSet) {
+  struct Row {
+    const char* title;
+    MetaData record;
+    const char* flags;
+    bool refused;
+  };
+  const Row rows[] = {
+      {"no privacy record", MetaData{"gdpr", {{"consent", "true"}}}, "none", true},
+      {"child-directed but personalised", MetaData{kPrivacyCategory, {{"child_directed", "true"}}}, "child-directed",
+       true},
+      {"not personalised, not child-directed",
+       MetaData{kPrivacyCategory, {{"child_directed", "false"}, {"personalised", "false"}}}, "non-personalised", true},
+      {"the game's record", ChildDirectedPrivacy(), "child-directed,non-personalised", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.title);
+    testing::WorldFixture fx;  // a network without the record the test rig sets
+    AdLines trace;
+    fx.world.AddListener(&trace);
+    SimVideoAds& video = fx.world.GetSystem<SimVideoAds>();
+    video.SetMetaData(row.record);
+    video.Initialize("game-7", false);
+    fx.Until(2);
+    EXPECT_EQ(trace.Count(std::string("video request video flags=") + row.flags), 1);
+    EXPECT_EQ(trace.Count(std::string("video request rewardedVideo flags=") + row.flags), 1);
+    EXPECT_EQ(video.IsReady(), !row.refused);
+    EXPECT_EQ(video.IsReady("rewardedVideo"), !row.refused);
+    EXPECT_EQ(fx.recorder.Logged("video network: refused"), row.refused);
+    if (row.refused) {
+      // Set right, the refused placements ask again.
+      video.SetMetaData(ChildDirectedPrivacy());
+      fx.Until(3);
+      EXPECT_TRUE(video.IsReady());
+      EXPECT_TRUE(video.IsReady("rewardedVideo"));
+    }
+    fx.world.RemoveListener(&trace);
+  }
 }
 
 }  // namespace

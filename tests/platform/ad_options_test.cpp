@@ -39,6 +39,8 @@ TEST(AdOptions, EachKeySetsItsOwnValueAndNothingElse) {
       {"latency=never", With([](AdNetworkOptions& o) { o.latency = kNever; })},
       {"video=on,store=off", With([](AdNetworkOptions& o) { o.store = false; })},
       {"video_seconds=2.5", With([](AdNetworkOptions& o) { o.video_seconds = 2.5f; })},
+      {"cap=30", With([](AdNetworkOptions& o) { o.cap = 30; })},
+      {"cap=off", With([](AdNetworkOptions& o) { o.cap = 0; })},
       {"fill=0.2,fill=0.7", With([](AdNetworkOptions& o) { o.fill = 0.7f; })},  // the last one counts
   };
   for (const Good& row : rows) {
@@ -50,6 +52,7 @@ TEST(AdOptions, EachKeySetsItsOwnValueAndNothingElse) {
     EXPECT_EQ(got.failure, row.want.failure);
     EXPECT_EQ(got.video_ready, row.want.video_ready);
     EXPECT_EQ(got.video_seconds, row.want.video_seconds);
+    EXPECT_EQ(got.cap, row.want.cap);
     EXPECT_EQ(got.store, row.want.store);
   }
 }
@@ -72,6 +75,8 @@ TEST(AdOptions, BadTextIsRefusedWithTheKeyNamedAndChangesNothing) {
       {"video=maybe", "video must be on or off"},
       {"store=", "store must be on or off"},
       {"video_seconds=0", "video_seconds must be a number above 0"},
+      {"cap=-5", "cap must be seconds (0 or more) or off"},
+      {"cap=soon", "cap must be seconds (0 or more) or off"},
       {"speed=2", "unknown key 'speed'"},
       {"fill=0.5,", "not key=value"},
       {"fill=0.5,,latency=1", "not key=value"},

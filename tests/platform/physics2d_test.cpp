@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -187,4 +189,33 @@ TEST_F(TriggerTest, ABoxOnTheSameObjectDoesNotEnterItsNeighbour) {
 }
 
 }  // namespace
+TEST_F(TriggerTest, BoxSentOutOfTheWorldTakesPartInNothingUntilItComesBack) {
+  SceneObject& far = Box("far", {0, 0, 0}, true);
+  Box("sheet", {0, 0, 0}, false);
+  Frames(1);
+  ASSERT_EQ(System().BodyCount(), 2u);
+  const float nan = std::nanf("");
+  const struct {
+    const char* title;
+    Vec3 position, scale;
+  } rows[] = {
+      {"far away", {1e30f, 0, 0}, {1, 1, 1}},
+      {"at infinity", {0, INFINITY, 0}, {1, 1, 1}},
+      {"nowhere", {nan, 0, 0}, {1, 1, 1}},
+      {"huge", {0, 0, 0}, {1e12f, 1e12f, 1}},
+      {"scale not a number", {0, 0, 0}, {nan, 1, 1}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.title);
+    far.SetLocalPosition(r.position);
+    far.SetLocalScale(r.scale);
+    Frames(2);  // Box2D would assert here on numbers it cannot take
+    EXPECT_EQ(System().BodyCount(), 1u);
+    far.SetLocalPosition({3, 0, 0});
+    far.SetLocalScale({1, 1, 1});
+    Frames(1);
+    EXPECT_EQ(System().BodyCount(), 2u) << "back inside, it has its body again";
+  }
+}
+
 }  // namespace pw

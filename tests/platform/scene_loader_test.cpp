@@ -3,10 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/box_shape.h"
+#include "platform/hold_control.h"
+#include "platform/particles.h"
 #include "platform/registry.h"
+#include "platform/tap_button.h"
 #include "platform/scene_loader.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
@@ -25,8 +33,10 @@ class Probe : public Component {
     c.Field("target", &Probe::target)
         .Field("count", &Probe::count)
         .Field("speed", &Probe::speed)
-        .Field("label", &Probe::label);
+        .Field("label", &Probe::label)
+        .Handler("ping", &Probe::ping);
   }
+  void ping() {}
   void Awake() override {
     ++awakes;
     count_at_awake = count;
@@ -52,6 +62,10 @@ class SceneLoader : public ::testing::Test {
     registry.Register<Probe>();
     registry.Register<SpriteRenderer>();
     registry.Register<SpriteAnimator>();
+    registry.Register<BoxShape2D>();
+    registry.Register<ParticleEmitter>();
+    registry.Register<TapButton>();
+    registry.Register<HoldControl>();
     world.SetRegistry(&registry);
     world.echo_log = false;
     Probe::awakes = Probe::starts = 0;
@@ -236,6 +250,148 @@ INSTANTIATE_TEST_SUITE_P(
       std::string name = info.param.file;
       return name.substr(0, name.find('.'));
     });
+
+
+// Files made by the test for what no fixture should hold: huge, deep, out of range. Each is
+// refused at once, in one line under 1,000 characters that names the place, and the scene before
+// it stays.
+struct MadeFile {
+  const char* title;
+  std::function<std::string()> text;
+  std::vector<std::string> says;
+};
+
+std::string Objects(const std::string& list) { return "{\"index\": 3, \"objects\": [" + list + "]}"; }
+
+std::string Chain(size_t n) {
+  std::string list = "{\"name\": \"o0\"}";
+  for (size_t k = 1; k < n; ++k)
+    list += ", {\"name\": \"o" + std::to_string(k) + "\", \"parent\": \"o" + std::to_string(k - 1) + "\"}";
+  return Objects(list);
+}
+
+std::string Many(size_t n, const std::string& component) {
+  std::string list;
+  for (size_t k = 0; k < n; ++k)
+    list += std::string(k ? ", " : "") + "{\"name\": \"o" + std::to_string(k) + "\", \"components\": [" + component + "]}";
+  return Objects(list);
+}
+
+class SceneLoaderMadeFile : public SceneLoader, public ::testing::WithParamInterface<MadeFile> {};
+
+TEST_P(SceneLoaderMadeFile, IsRefusedInOneShortLine) {
+  const MadeFile& made = GetParam();
+  std::string dir = (std::filesystem::temp_directory_path() / "pw-scene-XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const std::string path = dir + "/made.json";
+  std::ofstream(path, std::ios::binary) << made.text();
+  ASSERT_EQ(world.LoadSceneNow(Fixture("good.json")), "");
+  const Picture before = Take(world);
+
+  std::string error = world.LoadSceneNow(path);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(error.rfind(path, 0), 0u) << "names the file first: " << error.substr(0, 200);
+  for (const std::string& s : made.says) EXPECT_NE(error.find(s), std::string::npos) << "expected '" << s << "' in: " << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+  EXPECT_LT(error.size(), 1000u) << error.substr(0, 200);
+  EXPECT_EQ(Take(world), before);
+}
+
+const std::string kLongName(10000, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneLoader, SceneLoaderMadeFile,
+    ::testing::Values(
+        MadeFile{"deep_nesting",
+                 [] { return "{\"objects\": [{\"name\": \"a\", \"tag\": " + std::string(100000, '[') + std::string(100000, ']') + "}]}"; },
+                 {"made.json:1:", "nest deeper than 32 levels"}},
+        MadeFile{"brackets_in_a_text_do_not_nest",
+                 [] { return Objects("{\"name\": \"" + std::string(100, '[') + "\", \"position\": 1}"); }, {"field 'position'"}},
+        MadeFile{"position_beyond_floats", [] { return Objects(R"({"name": "a", "position": [1e39, 0]})"); },
+                 {"object 'a', field 'position': expected [x, y] or [x, y, z], each from -10000 to 10000", "1e+39"}},
+        MadeFile{"position_overflowing_to_infinity", [] { return Objects(R"({"name": "a", "position": [0, 1e400]})"); },
+                 {"made.json: a number is too large for the file to be read", "1e400"}},
+        MadeFile{"scale_too_big", [] { return Objects(R"({"name": "a", "scale": [1e30, 1]})"); },
+                 {"object 'a', field 'scale': expected [x, y] or [x, y, z], each from -1000 to 1000"}},
+        MadeFile{"rotation_too_big", [] { return Objects(R"({"name": "a", "rotation": [0, 0, 1e12]})"); },
+                 {"object 'a', field 'rotation'"}},
+        MadeFile{"scales_multiplied_out_of_the_world",
+                 [] { return Objects(R"({"name": "a", "scale": [1000, 1000]}, {"name": "b", "parent": "a", "scale": [1000, 1]},
+                                        {"name": "c", "parent": "b", "position": [1, 0]})"); },
+                 {"object 'b'", "outside the world"}},
+        MadeFile{"parent_chain_too_long", [] { return Chain(40); }, {"object 'o33', field 'parent': 33 parents above it", "at most 32"}},
+        MadeFile{"parent_chain_of_thousands", [] { return Chain(4000); }, {"parents above it"}},
+        MadeFile{"too_many_objects", [] { return Many(5000, ""); }, {"\"objects\": 5000 objects", "at most 4096"}},
+        MadeFile{"integer_beyond_any_integer", [] { return Many(1, R"({"class": "Probe", "count": 1e300})"); },
+                 {"object 'o0', component 'Probe', field 'count': expected an integer"}},
+        MadeFile{"float_beyond_floats", [] { return Many(1, R"({"class": "Probe", "speed": -1e300})"); },
+                 {"field 'speed': expected a number from -1000000 to 1000000"}},
+        MadeFile{"newline_in_a_name", [] { return Objects(R"({"name": "two\nlines", "position": "here"})"); },
+                 {"object 'two\\x0alines', field 'position'"}},
+        MadeFile{"huge_name", [] { return Objects("{\"name\": \"" + kLongName + "\", \"postion\": 1}"); },
+                 {"object 'xxxxxxxx", "...': unknown key 'postion'"}},
+        MadeFile{"huge_class_name", [] { return Many(1, "{\"class\": \"" + std::string(4 << 20, 'P').substr(0, (4 << 20) - 100) + "\"}"); },
+                 {"unknown component class 'PPPP", "no registered class has a name that long"}},
+        MadeFile{"huge_text_value", [] { return Many(1, "{\"class\": \"Probe\", \"count\": \"" + kLongName + "\"}"); },
+                 {"field 'count': expected an integer, but the file has \"xxx"}},
+        MadeFile{"too_many_trigger_boxes", [] { return Many(300, R"({"class": "BoxShape2D", "trigger": true})"); },
+                 {"object 'o256', component 'BoxShape2D': a scene holds at most 256 BoxShape2D components"}},
+        MadeFile{"unbounded_particles", [] { return Many(1, R"({"class": "ParticleEmitter", "max_particles": 1000000000})"); },
+                 {"field 'max_particles': expected an integer from 0 to 5000"}},
+        MadeFile{"particle_rate_too_high", [] { return Many(1, R"({"class": "ParticleEmitter", "rate": 1e6})"); },
+                 {"field 'rate': expected a number from 0 to 5000"}},
+        MadeFile{"misspelt_tap_handler",
+                 [] { return Objects(R"({"name": "ctrl", "components": [{"class": "Probe"}]},
+                                        {"name": "btn", "components": [{"class": "TapButton", "target": "ctrl", "handler": "pnig"}]})"); },
+                 {"object 'btn', component 'TapButton', field 'handler': no component of 'ctrl' has a handler 'pnig'",
+                  "its handlers: ping"}},
+        MadeFile{"misspelt_release_handler_on_its_own_object",
+                 [] { return Objects(R"({"name": "up", "components": [{"class": "Probe"},
+                                        {"class": "HoldControl", "press": "ping", "release": "pong"}]})"); },
+                 {"object 'up', component 'HoldControl', field 'release': no component of 'up' has a handler 'pong'"}}),
+    [](const ::testing::TestParamInfo<MadeFile>& info) { return std::string(info.param.title); });
+
+TEST_F(SceneLoader, HandlerNamesThatExistLoad) {
+  // The target may be declared after the button and may be the control's own object.
+  std::string dir = (std::filesystem::temp_directory_path() / "pw-scene-XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const std::string path = dir + "/fine.json";
+  std::ofstream(path) << Objects(R"({"name": "btn", "components": [{"class": "TapButton", "target": "ctrl", "handler": "ping"}]},
+                                    {"name": "ctrl", "components": [{"class": "Probe"},
+                                      {"class": "HoldControl", "press": "ping", "release": "ping"}]},
+                                    {"name": "plain", "components": [{"class": "TapButton", "handler": "no_target_calls_nobody"}]})");
+  EXPECT_EQ(world.LoadSceneNow(path), "");
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(SceneLoader, SceneRefusedDuringPlayGoesHomeInsteadOfQuitting) {
+  struct Logs : WorldListener {
+    void OnLog(LogLevel, const std::string& text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+  } logs;
+  world.AddListener(&logs);
+  world.SetSceneTable({{1, "main_menu", Fixture("good.json")},
+                       {5, "melting", Fixture("next.json")},
+                       {6, "shaping", Fixture("bad_syntax.json")}});
+  world.home_scene = "1";
+  ASSERT_EQ(world.LoadSceneNow("1"), "");
+  ASSERT_EQ(world.LoadSceneNow("5"), "");  // next.json needs the survivor of good.json
+  world.LoadScene(6);  // the stage's end asks for a scene whose file is broken
+  Steps(1);
+  EXPECT_FALSE(world.QuitRequested()) << "the window stays open over the child";
+  EXPECT_EQ(world.SceneName(), "compress") << "the scene behind index 1";
+  ASSERT_GE(logs.lines.size(), 2u);
+  EXPECT_NE(logs.lines[0].find("bad_syntax.json"), std::string::npos) << logs.lines[0];
+
+  // Home itself broken: the game stays where it is.
+  world.SetSceneTable({{1, "main_menu", Fixture("bad_syntax.json")}, {5, "melting", Fixture("next.json")}});
+  ASSERT_EQ(world.LoadSceneNow("5"), "");
+  world.LoadScene(1);
+  Steps(1);
+  EXPECT_FALSE(world.QuitRequested());
+  EXPECT_EQ(world.SceneName(), "melting");
+  world.RemoveListener(&logs);
+}
 
 }  // namespace
 }  // namespace pw

@@ -1,13 +1,18 @@
-// The settings store on real files: whatever the file holds, the game reads defaults or values
-// and goes on; writes replace the file whole and leave no temporary file behind.
+// The settings store on real files in a temporary folder of the test's own: whatever the path
+// holds, the game reads defaults or values and goes on; writes replace only a file of our own,
+// whole, and leave no temporary file behind.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -49,7 +54,7 @@ class SettingsTest : public ::testing::Test {
   // Every file in the directory tree, so a stray temporary file shows.
   std::vector<std::string> Files() const {
     std::vector<std::string> out;
-    for (auto& e : fs::recursive_directory_iterator(dir)) out.push_back(fs::relative(e.path(), dir).string());
+    for (auto& e : fs::recursive_directory_iterator(dir)) out.push_back(e.path().lexically_relative(dir).string());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -69,6 +74,7 @@ struct FileCase {
 
 class SettingsFile : public SettingsTest, public ::testing::WithParamInterface<FileCase> {};
 
+// Files of our own: read, and the next write makes a good file that keeps the values it had.
 TEST_P(SettingsFile, ReadsValuesOrDefaultsAndTheNextWriteMakesAGoodFile) {
   const FileCase& c = GetParam();
   const fs::path path = dir / "cfg" / "settings.json";
@@ -76,6 +82,7 @@ TEST_P(SettingsFile, ReadsValuesOrDefaultsAndTheNextWriteMakesAGoodFile) {
 
   {
     Settings s(path.string(), Recorder());
+    EXPECT_TRUE(s.Persists());
     EXPECT_EQ(s.GetInt("PolicyAgreed", 7), c.policy);
     EXPECT_EQ(s.GetInt("Other", 7), c.other);
     EXPECT_EQ(s.GetInt("Absent"), 0) << "the default default is 0";
@@ -88,7 +95,6 @@ TEST_P(SettingsFile, ReadsValuesOrDefaultsAndTheNextWriteMakesAGoodFile) {
   }
   EXPECT_EQ(log.size(), c.log_lines) << "the write went through without a complaint";
 
-  // The file now parses, keeps the good values it had and holds the new one.
   auto doc = nlohmann::json::parse(ReadFile(path));
   EXPECT_EQ(doc["Volume"], 3);
   log.clear();
@@ -106,39 +112,195 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"missing", std::nullopt, 7, 7, 1, "no file"},
         FileCase{"empty", "", 7, 7, 1, "empty"},
         FileCase{"blank", " \n\t", 7, 7, 1, "empty"},
-        FileCase{"garbage", "{\"PolicyAgreed\": 1,", 7, 7, 1, "not valid JSON"},
-        FileCase{"binary", std::string("\x00\xff\x13", 3), 7, 7, 1, "not valid JSON"},
-        FileCase{"list", "[1, 2]", 7, 7, 1, "array"},
-        FileCase{"number", "1", 7, 7, 1, "number"},
-        FileCase{"wrong_value_types", R"({"PolicyAgreed": "yes", "Other": 2.5})", 7, 7, 1, "'Other', 'PolicyAgreed'"},
-        FileCase{"too_big", R"({"PolicyAgreed": 4294967296, "Other": -2, "Huge": 18446744073709551615})", 7, -2, 1, "'Huge', 'PolicyAgreed'"},
+        FileCase{"empty_object", "{}", 7, 7, 0, ""},
         FileCase{"valid", R"({"PolicyAgreed": 1, "Other": -5})", 1, -5, 0, ""}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.title); });
 
-TEST_F(SettingsTest, UnwritableFileCostsOnlyTheStoredValue) {
-  // A regular file where the directory should be: no write can succeed, even as root.
+// Anything that is not a settings file of ours: the values live in memory, the file keeps every
+// byte, and one line says why.
+struct ForeignCase {
+  const char* title;
+  std::string content;
+  const char* log_says;
+};
+
+class SettingsForeignFile : public SettingsTest, public ::testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(SettingsForeignFile, IsLeftAsItIsAndTheValuesLiveInMemory) {
+  const ForeignCase& c = GetParam();
+  const fs::path path = dir / "settings.json";
+  WriteFile(path, c.content);
+  // A leftover-looking name beside a file that is not ours is not ours either.
+  WriteFile(dir / "settings.json.tmp-AbC123", "someone else's");
+  {
+    Settings s(path.string(), Recorder());
+    EXPECT_FALSE(s.Persists());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(c.log_says), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("left as it is"), std::string::npos) << log[0];
+    EXPECT_EQ(s.GetInt("PolicyAgreed", 7), 7);
+    s.SetInt("PolicyAgreed", 1);
+    EXPECT_EQ(s.GetInt("PolicyAgreed"), 1) << "the value holds for this run";
+  }
+  EXPECT_EQ(log.size(), 1u) << log.back();
+  EXPECT_EQ(ReadFile(path), c.content);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"settings.json", "settings.json.tmp-AbC123"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsForeignFile,
+    ::testing::Values(
+        ForeignCase{"shell_script", "# ~/.bashrc\nexport PATH=$HOME/bin:$PATH\n", "is not JSON"},
+        ForeignCase{"truncated_json", "{\"PolicyAgreed\": 1,", "is not JSON"},
+        ForeignCase{"binary", std::string("\x00\xff\x13", 3), "is not JSON"},
+        ForeignCase{"number_overflow", R"({"PolicyAgreed": 1e400})", "is not JSON"},
+        ForeignCase{"list", "[1, 2]", "array"},
+        ForeignCase{"number", "1", "number"},
+        ForeignCase{"package_file", R"({"name": "kit", "version": "1.0"})", "'name'"},
+        ForeignCase{"fraction", R"({"PolicyAgreed": 1, "Other": 2.5})", "'Other'"},
+        ForeignCase{"too_big", R"({"PolicyAgreed": 4294967296})", "'PolicyAgreed'"},
+        ForeignCase{"huge", std::string(Settings::kMaxFileBytes + 1, ' '), "larger than"}),
+    [](const ::testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.title); });
+
+// Whatever is at the path that is not a regular file: never opened, never replaced, never waited on.
+TEST_F(SettingsTest, NonRegularFilesAreNeverOpenedOrReplaced) {
+  struct Row {
+    const char* title;
+    std::function<void(const fs::path&)> make;
+    const char* log_says;
+  };
+  const Row rows[] = {
+      {"directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }, "is a directory"},
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "is a FIFO"},
+      {"link_to_fifo",
+       [this](const fs::path& p) {
+         ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+         fs::create_symlink(dir / "pipe", p);
+       },
+       "is a FIFO"},
+      {"link_to_nothing", [this](const fs::path& p) { fs::create_symlink(dir / "gone", p); }, "link to nothing"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.title);
+    for (auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    log.clear();
+    const fs::path path = dir / "settings.json";
+    r.make(path);
+    const auto before = Files();
+    // A store that blocked on the FIFO would never come back: the watch ends the test instead.
+    auto made = std::async(std::launch::async, [&] {
+      Settings s(path.string(), Recorder());
+      s.SetInt("PolicyAgreed", 1);
+      return std::make_pair(s.Persists(), s.GetInt("PolicyAgreed"));
+    });
+    if (made.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << "the store blocked on " << r.title;
+      std::_Exit(1);
+    }
+    auto [persists, value] = made.get();
+    EXPECT_FALSE(persists);
+    EXPECT_EQ(value, 1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(r.log_says), std::string::npos) << log[0];
+    EXPECT_EQ(Files(), before) << "nothing made, nothing replaced";
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode));
+  }
+}
+
+TEST_F(SettingsTest, PathThatCannotBeLookedAtCostsOnlyTheStoredValue) {
+  // A regular file where the directory should be: nothing can be read or written there.
   WriteFile(dir / "blocked", "x");
   const fs::path path = dir / "blocked" / "settings.json";
   Settings s(path.string(), Recorder());
-  log.clear();
-  s.SetInt("PolicyAgreed", 1);
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_NE(log[0].find("cannot write"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("cannot be looked at"), std::string::npos) << log[0];
+  s.SetInt("PolicyAgreed", 1);
   EXPECT_EQ(s.GetInt("PolicyAgreed"), 1) << "the value holds for this run";
+  EXPECT_EQ(ReadFile(dir / "blocked"), "x");
   Settings next_launch(path.string(), [](const std::string&) {});
   EXPECT_EQ(next_launch.GetInt("PolicyAgreed"), 0);
 }
 
-TEST_F(SettingsTest, FailedRenameRemovesItsTemporaryFile) {
-  // The store's path is a directory: the temporary file is written, the rename over it fails.
+TEST_F(SettingsTest, FileThatStopsBeingOursBeforeTheWriteIsLeftAlone) {
   const fs::path path = dir / "settings.json";
-  fs::create_directories(path);
+  WriteFile(path, R"({"PolicyAgreed": 0})");
   Settings s(path.string(), Recorder());
-  log.clear();
+  WriteFile(path, "notes of a parent");  // another program took the name meanwhile
   s.SetInt("PolicyAgreed", 1);
   ASSERT_EQ(log.size(), 1u);
-  EXPECT_NE(log[0].find("rename"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("cannot write"), std::string::npos) << log[0];
+  EXPECT_EQ(ReadFile(path), "notes of a parent");
   EXPECT_EQ(Files(), (std::vector<std::string>{"settings.json"}));
+}
+
+TEST_F(SettingsTest, UnchangedValueDoesNotTouchTheFile) {
+  const fs::path path = dir / "settings.json";
+  WriteFile(path, "{\"PolicyAgreed\": 1}");
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  {
+    Settings s(path.string(), Recorder());
+    s.SetInt("PolicyAgreed", 1);  // every launch of a child who agreed once
+  }
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "a write would rename a new file over it";
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(ReadFile(path), "{\"PolicyAgreed\": 1}");
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
+TEST_F(SettingsTest, WriteKeepsTheModeOfTheFile) {
+  const fs::path path = dir / "settings.json";
+  WriteFile(path, "{\"PolicyAgreed\": 0}");
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  Settings(path.string(), Recorder()).SetInt("PolicyAgreed", 1);
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(path))["PolicyAgreed"], 1);
+}
+
+TEST_F(SettingsTest, LinkToASettingsFileStaysALink) {
+  WriteFile(dir / "real" / "settings.json", "{\"PolicyAgreed\": 0}");
+  const fs::path link = dir / "settings.json";
+  fs::create_symlink(dir / "real" / "settings.json", link);
+  Settings s(link.string(), Recorder());
+  ASSERT_TRUE(s.Persists());
+  s.SetInt("PolicyAgreed", 1);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "real" / "settings.json"))["PolicyAgreed"], 1);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"real", "real/settings.json", "settings.json"}));
+}
+
+TEST_F(SettingsTest, LeftoversOfAKilledWriteAreRemovedAndNothingElse) {
+  const fs::path path = dir / "settings.json";
+  WriteFile(path, "{\"PolicyAgreed\": 1}");
+  WriteFile(dir / "settings.json.tmp-AbC123", "{\"Policy");  // a write killed before its rename
+  WriteFile(dir / "settings.json.tmp-zz9900", "");
+  WriteFile(dir / "settings.json.tmp-short", "not ours: not six letters");
+  WriteFile(dir / "settings.json.tmp-AbC1234", "not ours: seven");
+  WriteFile(dir / "other.json.tmp-AbC123", "not ours: another file's");
+  fs::create_directories(dir / "settings.json.tmp-DIR000");
+  fs::create_symlink(dir / "other.json.tmp-AbC123", dir / "settings.json.tmp-LNK000");
+  Settings s(path.string(), Recorder());
+  EXPECT_EQ(s.GetInt("PolicyAgreed"), 1);
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"other.json.tmp-AbC123", "settings.json", "settings.json.tmp-AbC1234",
+                                               "settings.json.tmp-DIR000", "settings.json.tmp-LNK000",
+                                               "settings.json.tmp-short"}));
+}
+
+TEST_F(SettingsTest, EmptyPathKeepsEverythingInMemory) {
+  Settings s("", Recorder());
+  EXPECT_FALSE(s.Persists());
+  s.SetInt("PolicyAgreed", 1);
+  EXPECT_EQ(s.GetInt("PolicyAgreed"), 1);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(SettingsTest, EveryWriteReplacesTheWholeFile) {

@@ -111,6 +111,9 @@ TEST(SpriteAnimatorClips, BadClipDataIsRefused) {
       {R"({"a": {"frames": ["x"], "fps": 0}})", "\"fps\" 0"},
       {R"({"a": {"frames": ["x"], "fps": -4}})", "\"fps\" -4"},
       {R"({"a": {"frames": ["x"], "fps": "fast"}})", "\"fps\" \"fast\""},
+      {R"({"a": {"frames": ["x"], "fps": 1000}})", ""},
+      {R"({"a": {"frames": ["x"], "fps": 18446744073709551615}})", "at most 1000"},
+      {R"({"a": {"frames": ["x"], "fps": 1e300}})", "at most 1000"},
       {R"({"a": {"frames": ["x"], "loop": 1}})", "\"loop\" 1"},
       {R"({"a": {"frames": ["x"], "lop": true}})", "unknown key 'lop'"},
   };

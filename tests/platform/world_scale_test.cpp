@@ -60,7 +60,7 @@ struct BigScene : ::testing::Test {
     world.SetRegistry(&registry);
     fs::create_directories(dir);
   }
-  // A scene of `n` objects under `n / 100` parents, every one with a `busy`.
+  // A scene file of `n` objects under `n / 100` parents, every one with a `busy`.
   std::string WriteScene(const std::string& name, int index, int n) {
     nlohmann::json objects = nlohmann::json::array();
     for (int k = 0; k < n; ++k) {
@@ -76,7 +76,11 @@ struct BigScene : ::testing::Test {
 
 TEST_F(BigScene, UnloadingTenThousandObjectsLeavesNothingBehind) {
   auto& tweens = world.GetSystem<kit::TweenRunner>();
-  ASSERT_EQ(world.LoadSceneNow(WriteScene("big", 0, 10000)), "");
+  // A scene file holds at most 4,096 objects: the rest of the 10,000 are made by code in the
+  // scene, under the file's objects, as scripts make theirs.
+  ASSERT_EQ(world.LoadSceneNow(WriteScene("big", 0, 100)), "");
+  for (int k = 100; k < 10000; ++k)
+    world.CreateObject("obj" + std::to_string(k), world.Find("obj" + std::to_string(k % 100))).Add<busy>();
   for (int k = 0; k < 3; ++k) world.Step(kStep);
   ASSERT_EQ(world.ObjectCount(), 10000u);
   ASSERT_EQ(world.SequenceCount(), 10000u);

@@ -25,6 +25,7 @@
 #include "screens/splash.h"
 #include "shell/game_manager.h"
 #include "shell/scene_table.h"
+#include "support/gate.h"
 #include "support/world_fixture.h"
 
 namespace pw {
@@ -118,10 +119,27 @@ class Game {
     scene_start = world.Time();
     return refusal;
   }
+  // Game time stands still under a full-screen ad: a wait that outlasts an hour of frames fails.
   void Until(double t) {
-    while (world.Time() + 1e-6 < t && !world.QuitRequested()) world.Step(kStep);
+    const int64_t limit = world.Frame() + 60 * 3600;
+    while (world.Time() + 1e-6 < t && !world.QuitRequested()) {
+      if (world.Frame() > limit) {
+        ADD_FAILURE() << "game time stands still at " << world.Time() << " (an ad covers the game?)";
+        return;
+      }
+      world.Step(kStep);
+    }
   }
   void For(double seconds) { Until(world.Time() + seconds); }
+  // Frames for `seconds`, an ad over the game or not.
+  void ForRun(double seconds) {
+    const double until = world.RunTime() + seconds;
+    while (world.RunTime() + 1e-6 < until && !world.QuitRequested()) world.Step(kStep);
+  }
+  void CloseAd() {
+    ASSERT_TRUE(world.GetSystem<AdPanels>().IsOpen());
+    Tap("ad_close");
+  }
 
   // A child's finger on the named object: down on where it is now, up again in the next frame.
   void Tap(std::string_view name) {
@@ -254,12 +272,14 @@ TEST_F(Privacy, AcceptOpensTheGameAndEveryLaterLaunchSkipsThePanel) {
   }
 }
 
-TEST_F(Privacy, ThePolicyButtonOpensTheLinkEachTimeAndThePanelStays) {
+TEST_F(Privacy, ThePolicyButtonOpensTheLinkAfterEachPassedGateAndThePanelStays) {
   Launch launch(file);
   Game& g = launch.game;
   for (int k = 0; k < 3; ++k) {
     g.For(0.5);  // past the button's post-press wait
     g.Tap("privacy");
+    EXPECT_EQ(g.timeline.Count("link"), k) << "the gate comes first";
+    testing::PassGate(g.world);
   }
   EXPECT_EQ(g.timeline.Count(std::string("link ") + kPrivacyLink), 3);
   EXPECT_EQ(g.timeline.Count("link"), 3);
@@ -321,7 +341,7 @@ TEST(MainMenu, IntroReachesItsEndStateAt3_25sWithItsSoundsOnTime) {
   struct End {
     const char* object;
     Vec3 at;  // world position at the end of the intro: one axis moved, the others as in the scene
-  } ends[] = {{"Cycle", {-2.12f, -0.72f, 0}}, {"play", {1.96f, -0.45f, 0}}, {"rate", {4.3f, -2.04f, 0}}};
+  } ends[] = {{"Cycle", {-2.12f, -0.72f, 0}}, {"play", {1.96f, -0.45f, 0}}, {"rate", {4.5f, -2.04f, 0}}};
   for (const End& e : ends) {
     Vec3 p = g.world.Find(e.object)->Position();
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], e.at[k], 1e-4) << e.object << " axis " << k;
@@ -352,13 +372,13 @@ TEST(MainMenu, PlayLoadsTheLoadingScreen1_2sAfterTheFirstTap) {
     }
     std::vector<double> taps = g.timeline.Times("tap play");
     ASSERT_EQ(taps.size(), c.taps.size()) << g.timeline.Dump();
-    g.Until(taps[0] + 3);
+    g.ForRun(3);  // the loading screen's interstitial may be up by then
     ExpectAt(g.timeline.Times("scene 2 Loading"), taps[0], 1.2, "the loading screen", g.timeline);
     EXPECT_EQ(g.timeline.Count("load"), 1) << "the load ends a second wait";
   }
 }
 
-TEST(MainMenu, RateOpensTheStorePageAfterTheAdManagersTurn) {
+TEST(MainMenu, RateOpensTheStorePageAfterAPassedGateWithNoAdInBetween) {
   for (bool manager : {true, false}) {
     SCOPED_TRACE(manager ? "with the ad manager" : "without an ad manager");
     Game g;
@@ -368,15 +388,17 @@ TEST(MainMenu, RateOpensTheStorePageAfterTheAdManagersTurn) {
     g.Until(g.scene_start + 4);  // the intro is over and an interstitial has loaded
     const size_t before = g.timeline.entries.size();
     g.Tap("rate");
+    testing::PassGate(g.world);
     std::vector<std::string> after;
     for (size_t k = before; k < g.timeline.entries.size(); ++k)
-      if (!g.timeline.entries[k].what.starts_with("sound")) after.push_back(g.timeline.entries[k].what);
+      if (!g.timeline.entries[k].what.starts_with("sound") && !g.timeline.entries[k].what.starts_with("ad display request") &&
+          !g.timeline.entries[k].what.starts_with("ad display loaded"))
+        after.push_back(g.timeline.entries[k].what);
     std::vector<std::string> expected;
-    if (manager) expected.push_back("ad display show interstitial");
+    expected.push_back("tap rate");  // the button asks the gate, and reports its tap
     expected.push_back(std::string("link ") + kStoreLink);
-    expected.push_back("tap rate");  // the button reports its tap once the handler is done
     EXPECT_EQ(after, expected) << g.timeline.Dump();
-    EXPECT_EQ(g.world.GetSystem<AdPanels>().IsOpen(), manager);
+    EXPECT_FALSE(g.world.GetSystem<AdPanels>().IsOpen()) << "no full-screen ad in front of the store page";
   }
 }
 
@@ -396,21 +418,42 @@ TEST(MainMenu, StartRemovesALeftOverCycleLikeTheLoadingScreen) {
 
 // --- the loading screen -----------------------------------------------------------------
 
-TEST(LoadingScreen, Lasts5_8sAdOrNot) {
-  for (bool from_menu : {false, true}) {
-    SCOPED_TRACE(from_menu ? "from the menu, with the ad manager" : "straight in, no ad manager");
+TEST(LoadingScreen, Lasts5_8sOfPlayHoweverLongItsAdStaysUp) {
+  struct Case {
+    const char* name;
+    bool from_menu;     // with the ad manager, whose interstitial has loaded on the menu
+    double ad_seconds;  // how long the child leaves the ad up
+  } cases[] = {
+      {"straight in, no ad manager", false, 0},
+      {"from the menu, the ad closed at once", true, 0.5},
+      {"from the menu, the ad left up for 20 s", true, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Game g;
-    ASSERT_EQ(g.Load(from_menu ? "1" : "2"), "");
-    if (from_menu) {
+    ASSERT_EQ(g.Load(c.from_menu ? "1" : "2"), "");
+    if (c.from_menu) {
       g.Until(g.scene_start + 4);
       g.Tap("play");
-      g.For(1.3);
+      g.ForRun(1.3);
     }
     std::vector<double> start = g.timeline.Times("scene 2 Loading");
     ASSERT_EQ(start.size(), 1u) << g.timeline.Dump();
     g.world.Step(kStep);
     // An interstitial loaded while the menu was up is shown as the loading screen starts.
-    EXPECT_EQ(g.world.GetSystem<AdPanels>().IsOpen(), from_menu) << g.timeline.Dump();
+    ASSERT_EQ(g.world.GetSystem<AdPanels>().IsOpen(), c.from_menu) << g.timeline.Dump();
+    if (c.from_menu) {
+      // Under the ad the screen stands still: no time, sound, tween, blink or load goes on.
+      const double frozen_at = g.world.Time();
+      const Vec3 dot = g.world.Find("dot1")->LocalScale();
+      const size_t lines = g.timeline.entries.size();
+      g.ForRun(c.ad_seconds);
+      EXPECT_EQ(g.world.Time(), frozen_at);
+      EXPECT_EQ(g.world.Find("dot1")->LocalScale(), dot);
+      for (size_t k = lines; k < g.timeline.entries.size(); ++k)
+        EXPECT_TRUE(g.timeline.entries[k].what.starts_with("ad ")) << g.timeline.entries[k].what;
+      g.CloseAd();
+    }
     g.Until(start[0] + 5.7);
     EXPECT_EQ(g.timeline.Count("load 3"), 0);
     g.Until(start[0] + 6);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/components.h"
 #include "effects/arrow_effect.h"
 #include "effects/button_effect.h"
 #include "effects/left_arrow_effect.h"
@@ -15,35 +14,25 @@
 #include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/random.h"
-#include "platform/registry.h"
 #include "platform/sprite.h"
 #include "platform/tap_button.h"
 #include "shell/game_manager.h"
-#include "shell/scene_table.h"
 #include "shell/tap_recorder.h"
 #include "stages/assembly.h"
-#include "support/world_fixture.h"
+#include "support/stage_fixture.h"
 
 namespace pw {
 namespace {
 
 using namespace assembly_chain;
 
-constexpr double kFrame = 1.0 / 60;
-constexpr double kSlack = 2.5 * kFrame;  // waits end in the first frame at or after their time
-constexpr double kLive = 1.1;            // btn1 takes its first tap
+using testing::kFrame;
+using testing::kSlack;
+constexpr double kLive = 1.1;  // btn1 takes its first tap
 
-class Assembly : public ::testing::Test, public testing::WorldFixture {
+class Assembly : public testing::StageFixture {
  protected:
-  Assembly() {
-    app::RegisterComponents(registry_);
-    world.SetRegistry(&registry_);
-    world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
-    // The next scene is not loaded: the run ends at the request, and the stage stays to be seen.
-    world.on_load_requested = [this](int index) {
-      loads.push_back({world.Time(), index});
-      world.Quit(0);
-    };
+  Assembly() : StageFixture(-1) {
     world.AddListener(&taps_);  // as the game does: a completed press leaves its number in `i`
   }
   ~Assembly() override {
@@ -52,29 +41,9 @@ class Assembly : public ::testing::Test, public testing::WorldFixture {
     GameManager::Instance().bottles = 0;
     GameManager::Instance().i = 0;
   }
-  void Load() { ASSERT_EQ(world.LoadSceneNow("8"), ""); }
-
-  SceneObject& Obj(std::string_view name) {
-    for (SceneObject* o : world.AllObjects())
-      if (o->Name() == name) return *o;
-    throw std::runtime_error("no object " + std::string(name));
-  }
-  TapButton& Button(std::string_view name) { return *Obj(name).Get<TapButton>(); }
+  void Load() { StageFixture::Load(8); }
   float ScaleX(std::string_view name) { return Obj(name).LocalScale().x; }
-  bool Shown(std::string_view name) { return ScaleX(name) > 0; }
-  kit::TweenRunner& Tweens() { return world.GetSystem<kit::TweenRunner>(); }
 
-  // A finger taps the middle of the named button's box: down in one frame, up in the next.
-  // Returns the time of the frame that delivered the release (when the handler runs).
-  double Tap(std::string_view name) {
-    Vec3 at = Obj(name).Get<BoxShape2D>()->WorldBox().center;
-    auto& finger = world.GetSystem<PointerInput>();
-    finger.Press(1, at);
-    world.Step(testing::kStep);
-    finger.Release(1, at);
-    world.Step(testing::kStep);
-    return world.Time();
-  }
   // Waits until the button is enabled and at rest where the finger can reach it, then taps it.
   double TapWhenLive(std::string_view name, double timeout = 6) {
     const double end = world.Time() + timeout;
@@ -100,10 +69,9 @@ class Assembly : public ::testing::Test, public testing::WorldFixture {
   // Taps the chain from btn1 through btn13; returns the time of the btn13 tap.
   double BuildFrame() {
     Until(kLive);
-    double last = 0;
     for (size_t k = 0; k < kParts.size(); ++k) {
-      last = TapWhenLive(kParts[k].button);
-      if (kParts[k].button == "btn7") last = TapWhenLive("next_btn");
+      TapWhenLive(kParts[k].button);
+      if (kParts[k].button == "btn7") TapWhenLive("next_btn");
     }
     return TapWhenLive("btn13");
   }
@@ -117,14 +85,8 @@ class Assembly : public ::testing::Test, public testing::WorldFixture {
     return live;
   }
 
-  struct LoadRequest {
-    double t;
-    int index;
-  };
-  std::vector<LoadRequest> loads;
 
  private:
-  ComponentRegistry registry_;
   TapRecorder taps_{world};
 };
 

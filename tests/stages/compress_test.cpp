@@ -7,92 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "app/components.h"
 #include "kit/tween.h"
-#include "platform/input.h"
-#include "platform/registry.h"
 #include "platform/tap_button.h"
-#include "shell/scene_table.h"
 #include "stages/compress.h"
-#include "support/world_fixture.h"
+#include "support/stage_fixture.h"
 
 namespace pw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-constexpr double kSlack = 2.5 * kFrame;  // waits end in the first frame at or after their time
-constexpr double kReady = 1.7;           // `push` takes its first tap
+using testing::kFrame;
+using testing::kSlack;
+using Events = testing::StageEvents;
+constexpr double kReady = 1.7;  // `push` takes its first tap
 
-// Sounds, particles and taps with their game times.
-struct Event {
-  double t;
-  std::string what, state;
-};
-struct Events : WorldListener {
-  explicit Events(World& w) : world(w) { w.AddListener(this); }
-  ~Events() override { world.RemoveListener(this); }
-  void OnSound(const SceneObject& o, bool play) override { Add(o.Name(), play ? "play" : "stop"); }
-  void OnParticles(const SceneObject& o, bool play) override { Add(o.Name(), play ? "play" : "stop"); }
-  void OnTap(const SceneObject& o, std::string_view handler, int) override { Add("tap " + o.Name(), std::string(handler)); }
-  void Add(std::string what, std::string state) { list.push_back({world.Time(), std::move(what), std::move(state)}); }
-  std::vector<double> Times(std::string_view what, std::string_view state, double from = 0, double to = 1e9) const {
-    std::vector<double> out;
-    for (const Event& e : list)
-      if (e.what == what && e.state == state && e.t + 1e-9 >= from && e.t <= to + 1e-9) out.push_back(e.t);
-    return out;
-  }
-  World& world;
-  std::vector<Event> list;
-};
-
-class Compress : public ::testing::Test, public testing::WorldFixture {
+class Compress : public testing::StageFixture {
  protected:
-  Compress() {
-    app::RegisterComponents(registry_);
-    world.SetRegistry(&registry_);
-    world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
-    // The next scene is not loaded: the run ends at the request, and the stage stays to be seen.
-    world.on_load_requested = [this](int index) {
-      loads.push_back({world.Time(), index});
-      world.Quit(0);
-    };
-    refusal = world.LoadSceneNow("4");
-  }
-
-  SceneObject& Obj(std::string_view name) {
-    for (SceneObject* o : world.AllObjects())
-      if (o->Name() == name) return *o;
-    throw std::runtime_error("no object " + std::string(name));
-  }
-  TapButton& Push() { return *Obj("push").Get<TapButton>(); }
-  bool Shown(std::string_view name) { return Obj(name).LocalScale().x > 0; }
-
-  // A finger taps `push`: down in one frame, up in the next. Returns the time of the frame that
-  // delivered the release (when the handler runs).
-  double TapPush() {
-    auto& input = world.GetSystem<PointerInput>();
-    input.Press(1, Obj("push").Position());
-    world.Step(testing::kStep);
-    input.Release(1, Obj("push").Position());
-    world.Step(testing::kStep);
-    return world.Time();
-  }
-  // Waits until `push` takes taps again (or `timeout` s), then taps it.
-  double TapWhenReady(double timeout = 5) {
-    const double end = world.Time() + timeout;
-    while ((!Push().enabled || Push().Held()) && world.Time() < end) world.Step(testing::kStep);
-    return TapPush();
-  }
-
-  struct Load {
-    double t;
-    int index;
-  };
-  std::string refusal;
-  std::vector<Load> loads;
-
- private:
-  ComponentRegistry registry_;
+  Compress() : StageFixture(4) {}
+  TapButton& Push() { return Button("push"); }
+  double TapPush() { return Tap("push"); }
+  // Waits until `push` takes taps again, then taps it.
+  double TapWhenReady() { return StageFixture::TapWhenReady("push", 5); }
 };
 
 // The raw sheet each tap stamps, the pressed sheet shown in its place, and the raw sheet brought
@@ -244,8 +178,7 @@ TEST_F(Compress, TheFourthCycleCelebratesAndLoadsMeltingAfterSixSeconds) {
   EXPECT_TRUE(ev.Times("machine_s", "play", last + 2.6).empty()) << "silent for the last 3.5 s";
   for (const char* s : {"m3", "m4", "m7", "m8"}) EXPECT_NEAR(Obj(s).LocalPosition().x, 7, 1e-4) << s;
   EXPECT_FALSE(Shown("ind_push"));
-  for (const std::string& line : recorder.logs)
-    EXPECT_EQ(line.find("stops at this step"), std::string::npos) << "the scene lacks what a script names: " << line;
+  ExpectNoScriptStops();
   // The whole stage, tapped as soon as the button is ready each time.
   RecordProperty("stage_seconds", std::to_string(loads[0].t));
 }

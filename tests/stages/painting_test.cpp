@@ -164,8 +164,11 @@ TEST_F(Painting, APressPaintsWhileHeldAndResumesWhereItStopped) {
     Press();
     EXPECT_NEAR(Alpha(c.layer), held + c.press + painter::kStepPerFrame, 1e-6);
     Release();
-    for (const ColourRow& other : kColours)
-      if (other.code != c.code) EXPECT_EQ(Alpha(other.layer), 0) << other.layer << " is not painted";
+    for (const ColourRow& other : kColours) {
+      if (other.code != c.code) {
+        EXPECT_EQ(Alpha(other.layer), 0) << other.layer << " is not painted";
+      }
+    }
   }
 }
 

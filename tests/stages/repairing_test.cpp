@@ -7,77 +7,38 @@
 #include <string>
 #include <vector>
 
-#include "app/components.h"
 #include "kit/tween.h"
 #include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/random.h"
-#include "platform/registry.h"
 #include "platform/sprite.h"
 #include "shell/game_manager.h"
-#include "shell/scene_table.h"
 #include "stages/drag.h"
 #include "stages/repairing.h"
-#include "support/world_fixture.h"
+#include "support/stage_fixture.h"
 
 namespace pw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-constexpr double kSlack = 2.5 * kFrame;
+using testing::kFrame;
+using testing::kSlack;
+using Events = testing::StageEvents;
 constexpr double kDraggable = 0.9;  // the drill takes a press
 
-// Sounds, particles and drag lines with their game times.
-struct Event {
-  double t;
-  std::string what, state;
-};
-struct Events : WorldListener {
-  explicit Events(World& w) : world(w) { w.AddListener(this); }
-  ~Events() override { world.RemoveListener(this); }
-  void OnSound(const SceneObject& o, bool play) override { Add(o.Name(), play ? "play" : "stop"); }
-  void OnParticles(const SceneObject& o, bool play) override { Add(o.Name(), play ? "play" : "stop"); }
-  void OnDrag(const SceneObject& o, std::string_view state) override { Add("drag " + o.Name(), std::string(state)); }
-  void Add(std::string what, std::string state) { list.push_back({world.Time(), std::move(what), std::move(state)}); }
-  std::vector<double> Times(std::string_view what, std::string_view state, double from = 0) const {
-    std::vector<double> out;
-    for (const Event& e : list)
-      if (e.what == what && e.state == state && e.t + 1e-9 >= from) out.push_back(e.t);
-    return out;
-  }
-  World& world;
-  std::vector<Event> list;
-};
-
-class Repairing : public ::testing::Test, public testing::WorldFixture {
+class Repairing : public testing::StageFixture {
  protected:
-  Repairing() {
-    app::RegisterComponents(registry_);
-    world.SetRegistry(&registry_);
-    world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
-    world.on_load_requested = [this](int index) {
-      loads.push_back({world.Time(), index});
-      world.Quit(0);
-    };
-  }
+  Repairing() : StageFixture(-1) {}
   ~Repairing() override {
     GameManager::Instance().tyres = 0;
     GameManager::Instance().bottles = 0;
   }
-  void Load() { ASSERT_EQ(world.LoadSceneNow("9"), ""); }
+  void Load() { StageFixture::Load(9); }
 
-  SceneObject& Obj(std::string_view name) {
-    for (SceneObject* o : world.AllObjects())
-      if (o->Name() == name) return *o;
-    throw std::runtime_error("no object " + std::string(name));
-  }
-  bool Shown(std::string_view name) { return Obj(name).LocalScale().x > 0; }
   Bounds Area() { return Obj("rct2").Get<SpriteRenderer>()->WorldBounds(); }
   Vec3 AreaMiddle() {
     Bounds b = Area();
     return {(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2, 0};
   }
-  kit::TweenRunner& Tweens() { return world.GetSystem<kit::TweenRunner>(); }
   PointerInput& Pointer() { return world.GetSystem<PointerInput>(); }
 
   // One frame each: the pointer goes down, moves, comes up.
@@ -108,15 +69,6 @@ class Repairing : public ::testing::Test, public testing::WorldFixture {
     EXPECT_EQ(arrivals.size(), 1u) << tool;
     return arrivals.empty() ? 0 : arrivals[0];
   }
-
-  struct LoadRequest {
-    double t;
-    int index;
-  };
-  std::vector<LoadRequest> loads;
-
- private:
-  ComponentRegistry registry_;
 };
 
 TEST_F(Repairing, TheChosenTyresAndBottleStandOnTheBicycle) {
@@ -417,8 +369,9 @@ TEST_F(Repairing, RandomTouchesAndDragsNeverLoseAToolOrStallTheStage) {
           EXPECT_NEAR(Obj(tool).Position().x, 3.07f, 1e-4) << tool;
           EXPECT_NEAR(Obj(tool).Position().y, 0.137f, 1e-4) << tool;
         }
-      if (!pointer.PointerDown())
+      if (!pointer.PointerDown()) {
         for (const char* hint : {"ind_drill1", "ind_drill2", "ind_welder", "ind_hammer"}) EXPECT_FALSE(Shown(hint)) << hint;
+      }
     }
     // Finish with whichever tools are still to come.
     for (const char* tool : {"drill", "welder", "hammer"})

@@ -15,6 +15,7 @@
 #include "app/components.h"
 #include "kit/ad_request.h"
 #include "kit/tween.h"
+#include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/sprite.h"
@@ -27,7 +28,7 @@ namespace pw::testing {
 inline constexpr double kFrame = 1.0 / 60;
 inline constexpr double kSlack = 2.5 * kFrame;  // waits end in the first frame at or after their time
 
-// Sounds, particles and taps with their game times.
+// Sounds, particles, taps and drag lines with their game times.
 struct StageEvents : WorldListener {
   struct Event {
     double t;
@@ -38,6 +39,7 @@ struct StageEvents : WorldListener {
   void OnSound(const SceneObject& o, bool play) override { Add(o.Name(), play ? "play" : "stop"); }
   void OnParticles(const SceneObject& o, bool play) override { Add(o.Name(), play ? "play" : "stop"); }
   void OnTap(const SceneObject& o, std::string_view handler, int) override { Add("tap " + o.Name(), std::string(handler)); }
+  void OnDrag(const SceneObject& o, std::string_view state) override { Add("drag " + o.Name(), std::string(state)); }
   void Add(std::string what, std::string state) { list.push_back({world.Time(), std::move(what), std::move(state)}); }
   // Times of the events of `what` with `state` between `from` and `to` (inclusive).
   std::vector<double> Times(std::string_view what, std::string_view state, double from = 0, double to = 1e9) const {
@@ -75,6 +77,7 @@ struct StageAds : kit::AdPlacements {
 
 class StageFixture : public ::testing::Test, public WorldFixture {
  protected:
+  // Loads the scene at once, or (with -1) when the test calls Load after setting up the game state.
   explicit StageFixture(int scene) : ads(world) {
     app::RegisterComponents(registry_);
     world.SetRegistry(&registry_);
@@ -85,8 +88,9 @@ class StageFixture : public ::testing::Test, public WorldFixture {
       loads.push_back({world.Time(), index});
       world.Quit(0);
     };
-    refusal = world.LoadSceneNow(std::to_string(scene));
+    if (scene >= 0) refusal = world.LoadSceneNow(std::to_string(scene));
   }
+  void Load(int scene) { ASSERT_EQ(world.LoadSceneNow(std::to_string(scene)), ""); }
 
   SceneObject& Obj(std::string_view name) {
     for (SceneObject* o : world.AllObjects())
@@ -100,11 +104,13 @@ class StageFixture : public ::testing::Test, public WorldFixture {
   // The local z angle as the engine reads it back, in [0, 360).
   float AngleZ(std::string_view name) { return Obj(name).LocalEuler().z; }
 
-  // A finger taps the named object where it is now: down in one frame, up in the next. Returns
-  // the time of the frame that delivered the release (when the handler runs).
+  // A finger taps the named object where it is now (the middle of its box, if it has one): down
+  // in one frame, up in the next. Returns the time of the frame that delivered the release (when
+  // the handler runs).
   double Tap(std::string_view name) {
     auto& input = world.GetSystem<PointerInput>();
-    const Vec3 at = Obj(name).Position();
+    SceneObject& o = Obj(name);
+    const Vec3 at = o.Get<BoxShape2D>() ? o.Get<BoxShape2D>()->WorldBox().center : o.Position();
     input.Press(1, at);
     world.Step(kStep);
     input.Release(1, at);
@@ -124,13 +130,13 @@ class StageFixture : public ::testing::Test, public WorldFixture {
       EXPECT_EQ(line.find("stops at this step"), std::string::npos) << "the scene lacks what a script names: " << line;
   }
 
-  struct Load {
+  struct LoadRequest {
     double t;
     int index;
   };
   StageAds ads;
   std::string refusal;
-  std::vector<Load> loads;
+  std::vector<LoadRequest> loads;
 
  private:
   ComponentRegistry registry_;

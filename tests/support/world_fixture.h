@@ -54,9 +54,22 @@ struct WorldFixture {
   void Frames(int n) {
     for (int k = 0; k < n; ++k) world.Step(kStep);
   }
-  // Steps until game time reaches t seconds (to the frame).
+  // Steps until game time reaches t seconds (to the frame). Game time stands still while a
+  // full-screen ad covers the game: a wait that outlasts an hour of frames fails instead of hanging.
   void Until(double t) {
-    while (world.Time() + 1e-6 < t) world.Step(kStep);
+    const int64_t limit = world.Frame() + 60 * 3600;
+    while (world.Time() + 1e-6 < t) {
+      if (world.Frame() > limit) {
+        ADD_FAILURE() << "game time stands still at " << world.Time() << " (an ad covers the game?)";
+        return;
+      }
+      world.Step(kStep);
+    }
+  }
+  // Steps for `seconds` of frames, whether or not an ad covers the game (a video watched).
+  void ForRun(double seconds) {
+    const double until = world.RunTime() + seconds;
+    while (world.RunTime() + 1e-6 < until) world.Step(kStep);
   }
 };
 

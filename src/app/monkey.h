@@ -1,0 +1,52 @@
+#pragma once
+// The built-in random player (--monkey[=SECONDS]): a soak of the game through the same input a
+// child gives. In each scene it reaches it sends random taps, holds and drags all over the screen
+// for SECONDS of game time; then it hands the finger to the autoplay player, which plays the
+// scene on to the next one, where the random play starts again. Once it has had its time on the
+// end screen it quits. Everything it does comes from its own seeded random numbers, so the same
+// seed gives the same run (and the same trace).
+//
+// If the autoplay player cannot move a scene on within kStuckSeconds after the random play, the
+// game is stuck: one warning line, and the run ends with exit code 3, for soak scripts to count.
+
+#include <cstdint>
+
+#include "app/autoplay.h"
+#include "platform/camera.h"
+#include "platform/random.h"
+#include "platform/world.h"
+
+namespace pw::app {
+
+class Monkey {
+ public:
+  static constexpr double kStuckSeconds = 600;
+  static constexpr int kStuckExitCode = 3;
+
+  Monkey(World& world, const Camera& camera, double seconds_per_scene, uint64_t seed);
+  // Decides and queues this frame's input; call before every World::Step.
+  void BeforeStep();
+
+ private:
+  void Play();  // one frame of random play
+  Vec3 AnyPoint();
+
+  World& world_;
+  const Camera& camera_;
+  Finger finger_;
+  Autoplay autoplay_;
+  Random random_;
+  double per_scene_;
+  int scene_ = -2;
+  bool scene_seen_ = false;
+  double scene_start_ = 0;
+  bool handed_over_ = false;
+  bool end_reached_ = false;
+  // The move under way: frames left of it, and for a drag where it goes.
+  int frames_left_ = 0;
+  bool dragging_ = false;
+  Vec3 from_, to_;
+  int drag_frames_ = 0;
+};
+
+}  // namespace pw::app

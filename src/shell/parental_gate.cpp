@@ -1,0 +1,150 @@
+#include "shell/parental_gate.h"
+
+#include <algorithm>
+
+#include "platform/box_shape.h"
+#include "platform/input.h"
+#include "platform/opener.h"
+#include "platform/scene_object.h"
+#include "platform/sprite.h"
+#include "platform/world.h"
+
+namespace pw {
+
+namespace {
+
+constexpr const char* kRootName = "parental_gate";
+
+// Scene units. The keys are 1.1 across (99 px even on a 4:3 screen 720 px high) with half a key
+// between neighbours; the whole pad stays clear of the banner strips at the top and bottom.
+constexpr Vec3 kBackdropSize{40, 40, 0};
+constexpr Vec3 kCardAt{0, 0.3f, 0};
+constexpr Vec3 kCardSize{8.4f, 5.2f, 0};
+constexpr float kWordsY = 1.35f, kWordsStep = 2.4f;
+constexpr Vec3 kWordSize{2.2f, 0.75f, 0};
+constexpr float kKey = 1.1f, kKeyStep = 1.65f;
+constexpr float kTopRowY = 0.25f, kBottomRowY = kTopRowY - kKeyStep;
+constexpr Vec3 kCloseAt{3.65f, 2.35f, 0};
+constexpr float kClose = 0.9f;
+
+SpriteRenderer& AddSprite(SceneObject& o, std::string image, Color color, Vec3 size, int order) {
+  auto& s = o.Add<SpriteRenderer>();
+  s.image = std::move(image);
+  s.color = color;
+  s.size = size;
+  s.sorting_order = order;
+  return s;
+}
+
+SceneObject& Part(World& world, SceneObject& root, std::string name, Vec3 at) {
+  SceneObject& o = world.CreateObject(std::move(name), &root);
+  o.SetLocalPosition(at);
+  return o;
+}
+
+void AddKey(World& world, SceneObject& root, std::string name, std::string image, Vec3 at, float size, int digit) {
+  SceneObject& key = Part(world, root, std::move(name), at);
+  AddSprite(key, std::move(image), {1, 1, 1, 1}, {size, size, 0}, kGateSortingOrder + 3);
+  key.Add<BoxShape2D>().size = {size, size, 0};
+  key.Add<GateKey>().digit = digit;
+}
+
+// Where key `digit` sits: 1 to 5 on the top row, 6 to 9 on the one below.
+Vec3 KeyAt(int digit) {
+  if (digit <= 5) return {(digit - 3) * kKeyStep, kTopRowY, 0};
+  return {(digit - 7.5f) * kKeyStep, kBottomRowY, 0};
+}
+
+}  // namespace
+
+ParentalGate* ParentalGate::Open(World& world) {
+  for (SceneObject* o : world.AllObjects())
+    if (o->Name() == kRootName && !o->PendingRemoval())
+      if (auto* gate = o->Get<ParentalGate>(); gate && !gate->closed_) return gate;
+  return nullptr;
+}
+
+SceneObject* ParentalGate::Ask(Component& asker, std::string what, std::function<void()> pass) {
+  World& world = asker.world();
+  if (Open(world)) return nullptr;  // one gate at a time: the first question stands
+
+  // Three different numbers, so no key is tapped twice in a row by chance.
+  std::array<int, 3> answer{};
+  for (int k = 0; k < 3; ++k) {
+    int d;
+    do d = world.random().Range(1, 10);
+    while (std::find(answer.begin(), answer.begin() + k, d) != answer.begin() + k);
+    answer[k] = d;
+  }
+
+  SceneObject& root = world.CreateObject(kRootName);
+  AddSprite(root, "square", {0.11f, 0.13f, 0.25f, 0.8f}, kBackdropSize, kGateSortingOrder);
+  root.Add<BoxShape2D>().size = kBackdropSize;
+  AddSprite(Part(world, root, "gate_card", kCardAt), "gate_card", {1, 1, 1, 1}, kCardSize, kGateSortingOrder + 1);
+  for (int k = 0; k < 3; ++k)
+    AddSprite(Part(world, root, "gate_word" + std::to_string(k + 1), {(k - 1) * kWordsStep, kWordsY, 0}),
+              "gate_word_" + std::to_string(answer[k]), {1, 1, 1, 1}, kWordSize, kGateSortingOrder + 2);
+  for (int d = 1; d <= 9; ++d)
+    AddKey(world, root, "gate_key" + std::to_string(d), "gate_key_" + std::to_string(d), KeyAt(d), kKey, d);
+  AddKey(world, root, "gate_close", "gate_close", kCloseAt, kClose, 0);
+
+  auto& gate = root.Add<ParentalGate>();
+  gate.answer_ = answer;
+  gate.what_ = std::move(what);
+  gate.pass_ = std::move(pass);
+  gate.asker_ = asker.object().Id();
+  gate.asker_component_ = &asker;
+  world.Info("parental gate: asked for " + gate.what_);
+  return &root;
+}
+
+void ParentalGate::Key(int digit) {
+  if (closed_) return;
+  if (digit != answer_[progress_]) {
+    Close("wrong key, closed");
+    return;
+  }
+  if (++progress_ < 3) return;
+  auto pass = std::move(pass_);
+  Close("passed");
+  if (pass && AskerAlive()) pass();
+}
+
+bool ParentalGate::AskerAlive() const {
+  SceneObject* asker = world().Get(asker_);
+  if (!asker || asker->PendingRemoval()) return false;
+  for (auto& c : asker->Components())
+    if (c.get() == asker_component_) return !c->removed();
+  return false;
+}
+
+void ParentalGate::Dismiss() {
+  if (!closed_) Close("dismissed");
+}
+
+void ParentalGate::Close(const char* why) {
+  closed_ = true;
+  pass_ = nullptr;
+  world().Info(std::string("parental gate: ") + why + " (" + what_ + ")");
+  world().Destroy(object());
+}
+
+bool OpenLinkAfterGate(World& world, const std::string& url) {
+  world.Info("open link " + url);
+  return OpenLink(url);
+}
+
+void GateKey::OnPointerUp() {
+  // Let go over this key, not slid off it onto another.
+  auto& input = world().GetSystem<PointerInput>();
+  if (input.HitTest(input.PointerWorld()) != object().Get<BoxShape2D>()) return;
+  SceneObject* root = object().Parent();
+  ParentalGate* gate = root ? root->Get<ParentalGate>() : nullptr;
+  if (!gate) return;
+  if (digit == 0)
+    gate->Dismiss();
+  else
+    gate->Key(digit);
+}
+
+}  // namespace pw

@@ -1,0 +1,83 @@
+#pragma once
+// The grown-ups' gate: stands in front of every way out of the game (the privacy-policy page, the
+// store page, the store's rating prompt, other games). It asks for three numbers written in words
+// ("seven", "two", "five") to be tapped in that order on a pad of numeral keys 1 to 9: a reader of
+// about eight does it at once, a child who cannot read words yet cannot.
+//
+// The gate is a small tree of objects made when it is asked for and removed when it closes; it
+// belongs to the scene that asked (a scene load takes it away, and its pass with it):
+//   parental_gate   a dim backdrop over the whole view; its box takes every press, so nothing
+//                   under the gate can be tapped while it is up
+//     gate_card     the card, "For grown-ups / Tap these numbers in this order:"
+//     gate_word1..3 the three numbers, in words
+//     gate_key1..9  the numeral keys
+//     gate_close    the X: closes the gate, nothing opens
+// Any wrong key closes the gate at once (a child trying keys gets one go); only the third right key
+// in a row passes it, and only then does the protected action run, once. The gate draws above the
+// scenes and the banner strips, and under a full-screen ad.
+//
+// Every step goes to the diagnostic log ("parental gate: asked for ...", "passed", "wrong key,
+// closed", "dismissed"; never the answer), and so does each link a pass opens ("open link ..."),
+// so a trace shows that nothing left the game without a pass.
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+
+namespace pw {
+
+inline constexpr int kGateSortingOrder = 29500;  // above banners (29000), under an ad panel (30000)
+
+class ParentalGate : public Component {
+ public:
+  PW_COMPONENT(ParentalGate)
+  static void Bind(ClassBuilder<ParentalGate>&) {}
+
+  // Opens the gate in front of `what` (named in the log: "privacy policy", "store page"). `pass`
+  // runs after a pass, and only if `asker`'s object is still in the world. While a gate is up a
+  // second ask is ignored. Returns the gate's object, or nullptr when one was up already.
+  static SceneObject* Ask(Component& asker, std::string what, std::function<void()> pass);
+  // The gate that is up in `world`, or nullptr.
+  static ParentalGate* Open(World& world);
+
+  // A key of the pad, 1 to 9.
+  void Key(int digit);
+  // The X: the gate closes and nothing opens.
+  void Dismiss();
+
+  // The three numbers asked for, in order.
+  const std::array<int, 3>& Answer() const { return answer_; }
+  int Progress() const { return progress_; }
+
+ private:
+  void Close(const char* why);
+  bool AskerAlive() const;
+
+  std::array<int, 3> answer_{};
+  int progress_ = 0;  // right keys tapped so far
+  std::string what_;
+  std::function<void()> pass_;
+  ObjectId asker_;
+  Component* asker_component_ = nullptr;  // checked against asker_'s object before use
+  bool closed_ = false;
+};
+
+// Opens a link out of the game (through OpenLink, which takes only web addresses) and writes it to
+// the log. Called from a gate's pass.
+bool OpenLinkAfterGate(World& world, const std::string& url);
+
+// A key or the X of the gate: a press let go over it calls the gate. It is not one of the game's
+// tap buttons, so it counts no tap and leaves the game state alone.
+class GateKey : public Component {
+ public:
+  PW_COMPONENT(GateKey)
+  static void Bind(ClassBuilder<GateKey>&) {}
+  void OnPointerUp() override;
+
+  int digit = 0;  // 1 to 9; 0 is the X
+};
+
+}  // namespace pw

@@ -1,0 +1,292 @@
+// Targets for small fingers, clear of the ads, in every scene file: each scene in scenes/ is played
+// on its own twice (ads that never fill), once left alone for a while and once by the built-in
+// player until it leaves the scene, so the bars and buttons that come in only after a tap are seen
+// too. It is looked at every frame, at
+// 4:3, 16:9 and 21:9 (720 px high). Every live target (an enabled tap button, a hold control or a
+// drag tool, shown and at rest) is measured in screen pixels through the camera at that size, since
+// a scene unit is 90 px at 4:3 but 120 px at 16:9 and 21:9. It must be
+//   - at least 96 px across each way (twice the 48 px a finger needs);
+//   - at least half the smaller one's size from every other live target (a 96 px button keeps
+//     48 px of space around it);
+//   - clear of the banner strips: x in [-2.7, 2.7] below y = -2.1 and above y = 2.1, and the strip a
+//     banner takes at the screen's own top and bottom edge;
+//   - wholly on the screen.
+// Scenes added later are walked the same way.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "app/components.h"
+#include "platform/ad_options.h"
+#include "platform/ad_panel.h"
+#include "platform/box_shape.h"
+#include "platform/camera.h"
+#include "platform/hold_control.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+#include "platform/scene_object.h"
+#include "platform/sprite.h"
+#include "platform/tap_button.h"
+#include "platform/world.h"
+#include "shell/scene_table.h"
+#include "support/world_fixture.h"
+
+namespace pw {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::kStep;
+
+constexpr float kMinTargetPx = 96;     // each way, on a screen 720 px high
+constexpr float kSpacingShare = 0.5f;  // of the smaller neighbour's size, as space between them
+constexpr float kStripHalfWidth = 2.7f, kStripEdge = 2.1f;
+constexpr float kEdgeBanner = 0.9f;   // height of a banner laid against the screen's edge
+constexpr double kWatchSeconds = 14;  // left alone: long enough for every scene's first targets
+constexpr double kPlaySeconds = 240;  // played: far longer than any stage takes the player
+// A target counts as at rest once it has stood still for two frames: its box has not moved and
+// has not grown or shrunk faster than a button's slow pulse (a pop-in from nothing is not at rest).
+// Two frames, not more: the player taps a style the moment the style bar shows.
+constexpr double kRest = 2 * kStep;
+constexpr float kStill = 1e-4f;        // scene units the centre may move in a frame
+constexpr float kSlowGrowth = 0.005f;  // scene units the box may grow or shrink in a frame
+
+struct Rect {
+  float x0, y0, x1, y1;
+  float W() const { return x1 - x0; }
+  float H() const { return y1 - y0; }
+  float Size() const { return std::min(W(), H()); }
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// The space between two rectangles (0 when they touch or overlap).
+float Distance(const Rect& a, const Rect& b) {
+  float gx = std::max({0.0f, b.x0 - a.x1, a.x0 - b.x1});
+  float gy = std::max({0.0f, b.y0 - a.y1, a.y0 - b.y1});
+  return std::sqrt(gx * gx + gy * gy);
+}
+
+Rect Bounds(const BoxShape2D& shape) {
+  WorldBox2D b = shape.WorldBox();
+  float ex = std::fabs(b.half_x.x) + std::fabs(b.half_y.x),
+        ey = std::fabs(b.half_x.y) + std::fabs(b.half_y.y);
+  return {b.center.x - ex, b.center.y - ey, b.center.x + ex, b.center.y + ey};
+}
+
+bool UnderAnAdOrGate(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->Parent())
+    if (p->Tag() == kAdTag || p->Name() == "parental_gate") return true;
+  return false;
+}
+
+bool Shown(const SceneObject& o) {
+  const Mat4& m = o.WorldMatrix();
+  if (std::fabs(m.m[0] * m.m[5] - m.m[1] * m.m[4]) < 1e-4f) return false;
+  if (const auto* sprite = o.Get<SpriteRenderer>()) return sprite->shown && sprite->color.a > 0.05f;
+  return true;
+}
+
+// A target the child can use now: what a finger can press and something answers.
+bool Live(const SceneObject& o) {
+  if (!o.ActiveInHierarchy() || o.PendingRemoval() || UnderAnAdOrGate(o) || !Shown(o)) return false;
+  const auto* shape = o.Get<BoxShape2D>();
+  if (!shape || !shape->enabled || shape->trigger) return false;
+  if (const auto* button = o.Get<TapButton>()) return button->enabled;
+  if (o.Get<HoldControl>()) return true;
+  for (const auto& c : o.Components())
+    if (std::string_view(c->Class().name).find("Drag") != std::string_view::npos) return true;
+  return false;
+}
+
+struct Aspect {
+  const char* name;
+  int w, h;
+};
+constexpr Aspect kAspects[] = {{"4:3", 960, 720}, {"16:9", 1280, 720}, {"21:9", 1680, 720}};
+
+// The rectangles a banner may take at this aspect: the strips the scenes keep clear, and a strip
+// at the very top and bottom of the screen.
+std::vector<Rect> BannerStrips(const Camera& camera) {
+  const float hh = camera.HalfHeight();
+  return {{-kStripHalfWidth, -100, kStripHalfWidth, -kStripEdge},
+          {-kStripHalfWidth, kStripEdge, kStripHalfWidth, 100},
+          {-kStripHalfWidth, -hh, kStripHalfWidth, -hh + kEdgeBanner},
+          {-kStripHalfWidth, hh - kEdgeBanner, kStripHalfWidth, hh}};
+}
+
+// The rectangle as the camera draws it on this screen, in pixels (y still growing upwards).
+Rect OnScreen(const Rect& r, const Camera& camera) {
+  const float ppu = camera.PixelsPerUnit();
+  return {r.x0 * ppu, r.y0 * ppu, r.x1 * ppu, r.y1 * ppu};
+}
+
+std::string Show(const Rect& r) {
+  std::ostringstream s;
+  s.precision(3);
+  s << "[" << r.x0 << ", " << r.y0 << " .. " << r.x1 << ", " << r.y1 << "]";
+  return s.str();
+}
+
+enum class Play { kAlone, kByThePlayer };
+
+// Plays one scene file and collects what is wrong with its live targets, once per fault. It stops
+// when the scene loads another (a splash, a finished stage): that one is checked on its own.
+std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
+  ComponentRegistry registry;
+  app::RegisterComponents(registry);
+  World world;
+  world.echo_log = false;
+  world.SetRegistry(&registry);
+  world.SetSceneTable(GameSceneTable(file.parent_path().string()));
+  AdNetworkOptions no_ads;
+  no_ads.fill = 0;
+  no_ads.video_ready = false;
+  ConfigureAdNetworks(world, no_ads);
+  std::vector<std::string> faults;
+  if (std::string refusal = world.LoadSceneNow(file.string()); !refusal.empty())
+    return {"refused: " + refusal};
+
+  Camera player_view;  // the player looks at a 16:9 screen
+  std::optional<app::Autoplay> player;
+  if (play == Play::kByThePlayer) player.emplace(world, player_view, 1);
+  const double watch = play == Play::kByThePlayer ? kPlaySeconds : kWatchSeconds;
+
+  std::map<std::string, std::string> once;  // one line per fault, the first time it is seen
+  struct Seen {
+    Rect box;  // in the world, as a moving bar carries it
+    double still_since;
+  };
+  std::map<const SceneObject*, Seen> last_seen;
+  int looked = 0;
+  std::string scene;
+  while (world.RunTime() < watch && !world.QuitRequested()) {
+    if (player) player->BeforeStep();
+    world.Step(kStep);
+    if (scene.empty()) scene = world.SceneName();
+    if (world.SceneName() != scene) break;
+    struct Target {
+      const SceneObject* o;
+      Rect r;
+    };
+    std::vector<Target> targets;
+    std::map<const SceneObject*, Seen> seen;
+    const PointerInput& pointer = world.GetSystem<PointerInput>();
+    for (SceneObject* o : world.AllObjects()) {
+      if (!Live(*o)) continue;
+      // In the finger's hand: a dragged tool is where the finger takes it, a pressed button grows
+      // for as long as it is held. It is weighed once it is let go.
+      if (pointer.PointerDown() && o->Get<BoxShape2D>()->Contains(pointer.PointerWorld())) continue;
+      const Rect box = Bounds(*o->Get<BoxShape2D>());
+      auto before = last_seen.find(o);
+      bool moved = before == last_seen.end();
+      if (!moved) {
+        const Rect& b = before->second.box;
+        moved = std::fabs((b.x0 + b.x1) - (box.x0 + box.x1)) * 0.5f +
+                        std::fabs((b.y0 + b.y1) - (box.y0 + box.y1)) * 0.5f >
+                    kStill ||
+                std::fabs(b.W() - box.W()) > kSlowGrowth || std::fabs(b.H() - box.H()) > kSlowGrowth;
+      }
+      Seen& now = seen[o] = {box, moved ? world.RunTime() : before->second.still_since};
+      // On its way in (a tween): looked at once it has stood still.
+      if (world.RunTime() - now.still_since + 1e-6 < kRest) continue;
+      targets.push_back({o, box});
+    }
+    last_seen = std::move(seen);
+    looked += !targets.empty();
+    for (const Aspect& a : kAspects) {
+      Camera camera;
+      camera.screen_w = a.w;
+      camera.screen_h = a.h;
+      const float hw = camera.HalfWidth(), hh = camera.HalfHeight();
+      const Rect view{-hw, -hh, hw, hh};
+      // Out of sight (waiting to come in): not live at this aspect.
+      auto in_sight = [&](const Target& t) { return Overlap(t.r, view); };
+      for (const Target& t : targets) {
+        if (!in_sight(t)) continue;
+        const std::string& name = t.o->Name();
+        const Rect px = OnScreen(t.r, camera);
+        if (px.W() + 0.01f < kMinTargetPx || px.H() + 0.01f < kMinTargetPx)
+          once[std::string("small ") + a.name + name] =
+              std::string("at ") + a.name + " " + name + " is " + std::to_string(int(px.W())) + " x " +
+              std::to_string(int(px.H())) + " px " + Show(t.r) + ", under 96 px across";
+        for (const Target& u : targets) {
+          if (!(t.o < u.o) || !in_sight(u)) continue;
+          const Rect upx = OnScreen(u.r, camera);
+          const float need = kSpacingShare * std::min(px.Size(), upx.Size()), gap = Distance(px, upx);
+          if (gap + 0.01f < need)
+            once[std::string("close ") + a.name + name + "|" + u.o->Name()] =
+                std::string("at ") + a.name + " " + name + " " + Show(t.r) + " and " + u.o->Name() + " " +
+                Show(u.r) + " are " + std::to_string(int(gap)) + " px apart, less than half a target (" +
+                std::to_string(int(std::ceil(need))) + " px)";
+        }
+        for (const Rect& strip : BannerStrips(camera))
+          if (Overlap(t.r, strip))
+            once[std::string("banner ") + a.name + name] = std::string("at ") + a.name + " " + name + " " +
+                                                           Show(t.r) + " lies under a banner " + Show(strip);
+        if (t.r.x0 < -hw || t.r.x1 > hw || t.r.y0 < -hh || t.r.y1 > hh)
+          once[std::string("off ") + a.name + name] =
+              std::string("at ") + a.name + " " + name + " " + Show(t.r) + " is not wholly on the screen";
+      }
+    }
+  }
+
+  for (auto& [key, line] : once) faults.push_back(line);
+  if (looked == 0) faults.push_back("(no live target came to rest in " + std::to_string(int(watch)) + " s)");
+  return faults;
+}
+
+TEST(SceneLayout, EveryLiveTargetIsLargeApartOnScreenAndClearOfTheBanners) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(fs::path(PEDALWORKS_SOURCE_DIR) / "scenes"))
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_GE(files.size(), 6u);
+  for (const fs::path& file : files)
+    for (Play play : {Play::kAlone, Play::kByThePlayer}) {
+      SCOPED_TRACE(file.filename().string() + (play == Play::kAlone ? ", left alone" : ", played"));
+      std::vector<std::string> faults = Check(file, play);
+      // A scene with nothing to press in its first seconds (the loading screen) has nothing to check.
+      std::erase_if(faults, [](const std::string& f) { return f.starts_with("(no live target"); });
+      std::string all;
+      for (const std::string& f : faults) all += "\n  " + f;
+      EXPECT_TRUE(faults.empty()) << all;
+    }
+}
+
+// The checker itself: a fixture scene with one fault of each kind is caught.
+TEST(SceneLayout, TheCheckFindsSmallCloseCoveredAndOffScreenTargets) {
+  std::vector<std::string> faults =
+      Check(fs::path(PEDALWORKS_SOURCE_DIR) / "tests/fixtures/layout/faults.json");
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  // Whether one fault line holds every one of the words.
+  auto found = [&](std::initializer_list<std::string_view> words) {
+    return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
+      return std::all_of(words.begin(), words.end(),
+                         [&](std::string_view w) { return f.find(w) != std::string::npos; });
+    });
+  };
+  EXPECT_TRUE(found({"at 16:9 tiny", "under 96 px"})) << all;
+  EXPECT_TRUE(found({"at 4:3", "left_twin", "right_twin", "less than half a target"})) << all;
+  EXPECT_TRUE(found({"at 4:3 narrow_only", "under 96 px"})) << "0.9 units is 81 px at 4:3\n" << all;
+  EXPECT_FALSE(found({"at 16:9 narrow_only", ""})) << "0.9 units is 108 px at 16:9\n" << all;
+  EXPECT_TRUE(found({"under_banner", "under a banner"})) << all;
+  EXPECT_TRUE(found({"at 16:9 far_right", "not wholly on the screen"})) << all;
+  EXPECT_FALSE(found({"at 21:9 far_right", "not wholly"})) << "the wide screen shows it\n" << all;
+  EXPECT_FALSE(found({"good", ""})) << "half a target apart is enough\n" << all;
+  EXPECT_FALSE(found({"disabled", ""})) << "a disabled button is not live\n" << all;
+}
+
+}  // namespace
+}  // namespace pw

@@ -1,0 +1,261 @@
+// The grown-ups' gate in front of every way out of the game, as the scenes carry it: the real
+// scene files, driven by finger presses on their buttons and on the gate's keys.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ads/reveiwrequest.h"
+#include "app/components.h"
+#include "platform/ad_options.h"
+#include "platform/box_shape.h"
+#include "platform/input.h"
+#include "platform/opener.h"
+#include "platform/registry.h"
+#include "platform/review_service.h"
+#include "platform/scene_object.h"
+#include "platform/settings.h"
+#include "platform/sprite.h"
+#include "shell/parental_gate.h"
+#include "shell/scene_table.h"
+#include "support/gate.h"
+#include "support/world_fixture.h"
+
+namespace pw {
+namespace {
+
+using testing::kStep;
+
+// A run of the game with the links it opened, the review flows it asked for and its taps.
+class GateRig : public WorldListener {
+ public:
+  GateRig() {
+    app::RegisterComponents(registry);
+    world.SetRegistry(&registry);
+    world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
+    world.echo_log = false;
+    world.AddListener(this);
+    SetLinkOpener([this](const std::string& url) {
+      links.push_back(url);
+      return true;
+    });
+  }
+  ~GateRig() override {
+    SetLinkOpener({});
+    world.RemoveListener(this);
+  }
+  void OnTap(const SceneObject& o, std::string_view, int) override { taps.push_back(o.Name()); }
+  void OnAd(std::string_view network, std::string_view what) override {
+    if (network == "review") review.emplace_back(what);
+  }
+  void OnLog(LogLevel, const std::string& text) override { logs.push_back(text); }
+
+  void For(double seconds) {
+    const double until = world.Time() + seconds;
+    while (world.Time() + 1e-6 < until) world.Step(kStep);
+  }
+  bool GateUp() { return ParentalGate::Open(world) != nullptr; }
+
+  ComponentRegistry registry;
+  World world;
+  std::vector<std::string> links, review, taps, logs;
+};
+
+// One way out: the scene that carries it and how the child reaches it.
+struct Exit {
+  const char* name;
+  const char* scene;
+  const char* button;   // tapped to ask; empty: the review component's handler is called
+  const char* opens;    // the link that opens after a pass; empty: a review flow starts
+};
+const Exit kExits[] = {
+    {"the consent panel's privacy policy", "0", "privacy", "https://pedalworks.example/privacy"},
+    {"the menu's rate star", "1", "rate", "https://store.pedalworks.example/app"},
+    {"the menu's more games", "1", "more_games", "https://store.pedalworks.example/developer"},
+    {"the end screen's store rating", "11", "", ""},
+};
+
+void Ask(GateRig& rig, const Exit& exit) {
+  if (*exit.button) {
+    testing::Tap(rig.world, exit.button);
+  } else {
+    SceneObject* review = rig.world.Find("review");
+    ASSERT_NE(review, nullptr);
+    review->SendHandler("RequestReview");
+    rig.world.Step(kStep);
+  }
+}
+
+enum class Answer { kPass, kWrongFirstKey, kWrongLastKey, kDismiss };
+struct Outcome {
+  const char* name;
+  Answer answer;
+  bool opens;
+};
+const Outcome kOutcomes[] = {
+    {"a grown-up taps the three numbers", Answer::kPass, true},
+    {"a child taps a wrong key first", Answer::kWrongFirstKey, false},
+    {"two right keys and then a wrong one", Answer::kWrongLastKey, false},
+    {"the child closes the gate with its X", Answer::kDismiss, false},
+};
+
+TEST(ParentalGate, OnlyAPassOpensAWayOutOfTheGame) {
+  for (const Exit& exit : kExits) {
+    for (const Outcome& outcome : kOutcomes) {
+      SCOPED_TRACE(std::string(exit.name) + ", " + outcome.name);
+      GateRig rig;
+      ASSERT_EQ(rig.world.LoadSceneNow(exit.scene), "");
+      rig.For(4);  // the menu's intro is over; its buttons are in place
+      Ask(rig, exit);
+      ASSERT_TRUE(rig.GateUp()) << "the gate comes up first";
+      EXPECT_TRUE(rig.links.empty());
+      EXPECT_TRUE(rig.review.empty());
+
+      ParentalGate& gate = *ParentalGate::Open(rig.world);
+      const auto answer = gate.Answer();
+      switch (outcome.answer) {
+        case Answer::kPass: testing::PassGate(rig.world); break;
+        case Answer::kWrongFirstKey:
+          testing::Tap(rig.world, "gate_key" + std::to_string(testing::WrongKey(rig.world)));
+          break;
+        case Answer::kWrongLastKey:
+          testing::Tap(rig.world, "gate_key" + std::to_string(answer[0]));
+          testing::Tap(rig.world, "gate_key" + std::to_string(answer[1]));
+          ASSERT_TRUE(rig.GateUp()) << "two right keys keep it up";
+          testing::Tap(rig.world, "gate_key" + std::to_string(testing::WrongKey(rig.world)));
+          break;
+        case Answer::kDismiss: testing::Tap(rig.world, "gate_close"); break;
+      }
+      rig.For(2);  // time for the review service to answer
+      EXPECT_FALSE(rig.GateUp()) << "every answer closes the gate";
+      EXPECT_EQ(rig.world.Find("parental_gate"), nullptr);
+      if (*exit.opens) {
+        EXPECT_EQ(rig.links, outcome.opens ? std::vector<std::string>{exit.opens} : std::vector<std::string>{});
+        EXPECT_TRUE(rig.review.empty());
+      } else {
+        EXPECT_TRUE(rig.links.empty());
+        EXPECT_EQ(!rig.review.empty(), outcome.opens);
+        if (outcome.opens) {
+          EXPECT_EQ(rig.review.front(), "request");
+        }
+      }
+      // The log tells the story: asked, then how it ended, and a link only after a pass.
+      auto at = [&](std::string_view part) {
+        for (size_t k = 0; k < rig.logs.size(); ++k)
+          if (rig.logs[k].find(part) != std::string::npos) return static_cast<int>(k);
+        return -1;
+      };
+      EXPECT_GE(at("parental gate: asked for"), 0);
+      EXPECT_EQ(at("parental gate: passed") >= 0, outcome.opens);
+      if (*exit.opens && outcome.opens) {
+        EXPECT_GT(at(std::string("open link ") + exit.opens), at("parental gate: passed"));
+      } else {
+        EXPECT_EQ(at("open link"), -1);
+      }
+      for (const std::string& line : rig.logs)
+        for (const char* word : {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"})
+          EXPECT_EQ(line.find(std::string(" ") + word + ","), std::string::npos) << "the answer is not logged: " << line;
+      EXPECT_FALSE(rig.world.QuitRequested());
+    }
+  }
+}
+
+TEST(ParentalGate, NothingUnderTheGateTakesATapAndOneGateIsUpAtATime) {
+  GateRig rig;
+  ASSERT_EQ(rig.world.LoadSceneNow("1"), "");
+  rig.For(4);
+  testing::Tap(rig.world, "rate");
+  ASSERT_TRUE(rig.GateUp());
+  const std::array<int, 3> answer = ParentalGate::Open(rig.world)->Answer();
+  rig.taps.clear();
+  // Play lies under the gate's backdrop: pressed where it is, the backdrop takes the press.
+  rig.For(0.5);
+  testing::Tap(rig.world, "play");
+  rig.For(1.5);
+  EXPECT_TRUE(rig.taps.empty()) << "play took a tap through the gate";
+  EXPECT_EQ(rig.world.SceneIndex(), 1);
+  EXPECT_TRUE(rig.GateUp()) << "a press on the backdrop is no answer";
+
+  // A second ask while the gate is up leaves the first question as it was.
+  rig.world.Find("menu")->SendHandler("rate");
+  EXPECT_EQ(ParentalGate::Open(rig.world)->Answer(), answer);
+  int gates = 0;
+  for (SceneObject* o : rig.world.AllObjects()) gates += o->Name() == "parental_gate" && !o->PendingRemoval();
+  EXPECT_EQ(gates, 1);
+}
+
+TEST(ParentalGate, TheQuestionIsThreeDifferentNumbersInWordsAndKeysAreLargeAndApart) {
+  GateRig rig;
+  ASSERT_EQ(rig.world.LoadSceneNow("1"), "");
+  rig.For(4);
+  for (int round = 0; round < 20; ++round) {
+    rig.world.Find("menu")->SendHandler("rate");
+    ParentalGate* gate = ParentalGate::Open(rig.world);
+    ASSERT_NE(gate, nullptr);
+    auto a = gate->Answer();
+    SCOPED_TRACE(std::to_string(a[0]) + " " + std::to_string(a[1]) + " " + std::to_string(a[2]));
+    for (int d : a) EXPECT_TRUE(d >= 1 && d <= 9);
+    EXPECT_TRUE(a[0] != a[1] && a[1] != a[2] && a[0] != a[2]);
+    // The numbers are shown as words, never as the numerals on the keys.
+    for (int k = 0; k < 3; ++k) {
+      SceneObject* word = rig.world.Find("gate_word" + std::to_string(k + 1));
+      ASSERT_NE(word, nullptr);
+      EXPECT_EQ(word->Get<SpriteRenderer>()->image, "gate_word_" + std::to_string(a[k]));
+    }
+    gate->Dismiss();
+    rig.world.Step(kStep);
+  }
+  // The keys and the X: at least 0.8 units across (96 px at 720 p) with half a key between them.
+  rig.world.Find("menu")->SendHandler("rate");
+  std::vector<WorldBox2D> boxes;
+  for (int d = 0; d <= 9; ++d) {
+    SceneObject* key = rig.world.Find(d == 0 ? std::string("gate_close") : "gate_key" + std::to_string(d));
+    ASSERT_NE(key, nullptr);
+    WorldBox2D b = key->Get<BoxShape2D>()->WorldBox();
+    EXPECT_GE(2 * b.half_x.x, 0.8f);
+    EXPECT_GE(2 * b.half_y.y, 0.8f);
+    // A device's banner is drawn over the game, gate included: no key lies in its strips.
+    const bool in_strip_x = b.center.x - b.half_x.x < 2.7f && b.center.x + b.half_x.x > -2.7f;
+    EXPECT_FALSE(in_strip_x && (b.center.y - b.half_y.y < -2.1f || b.center.y + b.half_y.y > 2.1f))
+        << key->Name() << " lies under a banner strip";
+    boxes.push_back(b);
+  }
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      float gap_x = std::fabs(boxes[i].center.x - boxes[j].center.x) - boxes[i].half_x.x - boxes[j].half_x.x;
+      float gap_y = std::fabs(boxes[i].center.y - boxes[j].center.y) - boxes[i].half_y.y - boxes[j].half_y.y;
+      EXPECT_GE(std::max(gap_x, gap_y), 0.4f - 1e-4f) << "keys " << i << " and " << j;
+    }
+}
+
+TEST(ParentalGate, APassForAnAskerThatIsGoneOpensNothing) {
+  GateRig rig;
+  ASSERT_EQ(rig.world.LoadSceneNow("1"), "");
+  rig.For(4);
+  testing::Tap(rig.world, "rate");
+  ASSERT_TRUE(rig.GateUp());
+  rig.world.Destroy(*rig.world.Find("menu"));
+  rig.world.Step(kStep);
+  testing::PassGate(rig.world);
+  EXPECT_TRUE(rig.links.empty());
+  EXPECT_FALSE(rig.GateUp());
+}
+
+TEST(ParentalGate, ASceneLoadTakesTheGateAwayWithItsPass) {
+  GateRig rig;
+  ASSERT_EQ(rig.world.LoadSceneNow("1"), "");
+  rig.For(4);
+  testing::Tap(rig.world, "rate");
+  ASSERT_TRUE(rig.GateUp());
+  ASSERT_EQ(rig.world.LoadSceneNow("2"), "");
+  rig.world.Step(kStep);
+  EXPECT_FALSE(rig.GateUp());
+  EXPECT_EQ(rig.world.Find("gate_key1"), nullptr);
+}
+
+}  // namespace
+}  // namespace pw
