@@ -100,6 +100,42 @@ void BM_TweenTweeny(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenTweeny)->Arg(1000)->Arg(10000)->Arg(100000);
 
+// tweeny with the runner's mixed setting: neighbours on the game's seven curves in turn, every
+// sixteenth tween not stepped (paused).
+void BM_TweenTweenyMixedEases(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  using Tween3 = tweeny::tween<float, float, float>;
+  std::vector<Tween3> tweens;
+  tweens.reserve(n);
+  for (int k = 0; k < n; ++k) {
+    const Vec3 a = StartOf(k), b = EndOf(k);
+    auto t = tweeny::from(a.x, a.y, a.z).to(b.x, b.y, b.z).during(static_cast<int>(kDuration * 1000));
+    switch (k % 7) {
+      case 0: t.via(tweeny::easing::linear); break;
+      case 1: t.via(tweeny::easing::sinusoidalOut); break;
+      case 2: t.via(tweeny::easing::bounceOut); break;
+      case 3: t.via(tweeny::easing::backIn); break;
+      case 4: t.via(tweeny::easing::backOut); break;
+      case 5: t.via(tweeny::easing::backInOut); break;
+      default: t.via(tweeny::easing::elasticOut); break;
+    }
+    tweens.push_back(std::move(t));
+  }
+  std::vector<Vec3> out(n);
+  const float dp = kDt / kDuration;
+  for (auto _ : state) {
+    for (int k = 0; k < n; ++k) {
+      if (k % 16 == 15) continue;
+      auto v = tweens[k].step(dp);
+      out[k] = {std::get<0>(v), std::get<1>(v), std::get<2>(v)};
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  Items(state);
+}
+BENCHMARK(BM_TweenTweenyMixedEases)->Arg(1000)->Arg(10000)->Arg(100000);
+
 // The floor: the same values from arrays, no objects, no bookkeeping.
 void BM_TweenPlainLoop(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

@@ -35,14 +35,16 @@ find_package(SDL2 REQUIRED)
 find_package(SDL2_mixer REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 find_library(STB_LIBRARY stb REQUIRED)
+find_package(ZLIB REQUIRED)
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(SOX sox REQUIRED)
 
-target_link_libraries(pedalworks_app PUBLIC SDL2::SDL2 SDL2_mixer::SDL2_mixer ${STB_LIBRARY})
-target_include_directories(pedalworks_app PUBLIC ${STB_INCLUDE_DIR})
+target_link_libraries(pedalworks_sdl_objects PUBLIC SDL2::SDL2 SDL2_mixer::SDL2_mixer ${STB_LIBRARY} ZLIB::ZLIB)
+target_include_directories(pedalworks_sdl_objects PUBLIC ${STB_INCLUDE_DIR})
 
 set(PEDALWORKS_ASSET_OUT "${CMAKE_BINARY_DIR}/assets")
 target_compile_definitions(pedalworks_app PUBLIC PEDALWORKS_ASSET_DIR="${PEDALWORKS_ASSET_OUT}")
+target_compile_definitions(pedalworks_sdl_objects PUBLIC PEDALWORKS_ASSET_DIR="${PEDALWORKS_ASSET_OUT}")
 
 # Sprites: every assets/sprites/*.svg becomes <name>.png and <name>@2x.png.
 file(GLOB PEDALWORKS_SVGS CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/sprites/*.svg")

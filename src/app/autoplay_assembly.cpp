@@ -43,8 +43,10 @@ class AssemblyMove : public AutoplayMove {
  public:
   bool Act(World& world, Finger& finger) override {
     SceneObject* stage = nullptr;
-    for (SceneObject* o : world.AllObjects())
-      if (o->ActiveInHierarchy() && o->GetByClass("assembly")) stage = o;
+    if (world.ComponentCount("assembly") > 0)
+      world.ForEachObject([&](SceneObject& o) {
+        if (o.ActiveInHierarchy() && o.GetByClass("assembly")) stage = &o;
+      });
     if (!stage) {
       stage_ = {};
       return false;

@@ -22,19 +22,22 @@ constexpr float kDrift = 0.35f;   // the arm's swing moves the grabber sideways;
 constexpr int kStuckFrames = 12;  // a held control that moves nothing for this long is at its end
 
 SceneObject* ControlFor(World& world, std::string_view press_handler) {
-  for (SceneObject* o : world.AllObjects()) {
-    if (!o->ActiveInHierarchy()) continue;
-    if (auto* hold = o->Get<HoldControl>(); hold && hold->press == press_handler && o->Get<BoxShape2D>()) return o;
-  }
-  return nullptr;
+  SceneObject* found = nullptr;
+  world.ForEachObject([&](SceneObject& o) {
+    if (found || !o.ActiveInHierarchy()) return;
+    if (auto* hold = o.Get<HoldControl>(); hold && hold->press == press_handler && o.Get<BoxShape2D>()) found = &o;
+  });
+  return found;
 }
 
 class CraneMove : public AutoplayMove {
  public:
   bool Act(World& world, Finger& finger) override {
     SceneObject* grabber = nullptr;
-    for (SceneObject* o : world.AllObjects())
-      if (o->ActiveInHierarchy() && o->GetByClass("collision_script")) grabber = o;
+    if (world.ComponentCount("collision_script") > 0)
+      world.ForEachObject([&](SceneObject& o) {
+        if (o.ActiveInHierarchy() && o.GetByClass("collision_script")) grabber = &o;
+      });
     if (!grabber) return false;
     SceneObject* target = Target(world, *grabber);
     if (!target) return Release(finger);

@@ -29,8 +29,10 @@ class ToolDragMove : public AutoplayMove {
   bool Act(World& world, Finger& finger) override {
     SceneObject* area = world.Find("rct2");
     SceneObject* tool = nullptr;
-    for (SceneObject* o : world.AllObjects())
-      if (o->ActiveInHierarchy() && !o->PendingRemoval() && o->GetByClass("Drag")) tool = o;
+    if (world.ComponentCount("Drag") > 0)
+      world.ForEachObject([&](SceneObject& o) {
+        if (o.ActiveInHierarchy() && !o.PendingRemoval() && o.GetByClass("Drag")) tool = &o;
+      });
     if (area && area->Id() != scene_) {  // a new visit of the stage
       scene_ = area->Id();
       short_tool_ = world.random().Range(0, kTools);

@@ -43,22 +43,22 @@ class TapMove : public AutoplayMove {
     auto& input = world.GetSystem<PointerInput>();
     TapButton* best = nullptr;
     int best_rank = 1000;
-    for (SceneObject* o : world.AllObjects()) {
-      if (!o->ActiveInHierarchy() || o->PendingRemoval()) continue;
-      auto* button = o->Get<TapButton>();
-      auto* shape = o->Get<BoxShape2D>();
-      if (!button || !shape || !button->enabled || button->Held() || !Visible(*o)) continue;
-      if (std::find(kNever.begin(), kNever.end(), button->handler) != kNever.end()) continue;
+    world.ForEachObject([&](SceneObject& o) {
+      if (!o.ActiveInHierarchy() || o.PendingRemoval()) return;
+      auto* button = o.Get<TapButton>();
+      auto* shape = o.Get<BoxShape2D>();
+      if (!button || !shape || !button->enabled || button->Held() || !Visible(o)) return;
+      if (std::find(kNever.begin(), kNever.end(), button->handler) != kNever.end()) return;
       Vec3 middle = shape->WorldBox().center;
-      if (input.HitTest(middle) != shape) continue;  // something lies in front of it
-      if (RecentlyTapped(o->Id(), world.Time())) continue;
+      if (input.HitTest(middle) != shape) return;  // something lies in front of it
+      if (RecentlyTapped(o.Id(), world.Time())) return;
       auto pref = std::find(kPreferred.begin(), kPreferred.end(), button->handler);
       int rank = static_cast<int>(pref - kPreferred.begin());
       if (!best || rank < best_rank) {
         best = button;
         best_rank = rank;
       }
-    }
+    });
     if (!best) return false;
     finger.Tap(best->object().Get<BoxShape2D>()->WorldBox().center);
     tapped_.push_back({best->object().Id(), world.Time()});

@@ -32,4 +32,16 @@ class ShotWriter {
 };
 std::unique_ptr<ShotWriter> MakeShotWriter(World& world, const std::string& dir);
 
+// The SDL front end as a table, so that the program can bring it in only when a window or a
+// screenshot is wanted: a headless run then never loads SDL and the libraries behind it.
+struct SdlFrontEnd {
+  int (*run_window)(World&, const Options&, const std::function<bool()>&);
+  std::unique_ptr<ShotWriter> (*make_shot_writer)(World&, const std::string&);
+};
+// The table of the front end linked into this binary (defined with the window).
+const SdlFrontEnd& LinkedSdlFrontEnd();
+// The SDL front end of this program: linked in (tests) or loaded beside the program on first use.
+// nullptr, with the reason in `error`, when it cannot be had.
+const SdlFrontEnd* FindSdlFrontEnd(std::string& error);
+
 }  // namespace pw::app

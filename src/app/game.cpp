@@ -45,7 +45,13 @@ Game::Game(const Options& options) : options_(options) {
       if (index == options_.until_scene) world_.Quit(0);
     };
   }
-  if (!options.shots.empty()) shots_ = MakeShotWriter(world_, options.shots);
+  if (!options.shots.empty()) {
+    std::string why;
+    if (const SdlFrontEnd* sdl = FindSdlFrontEnd(why))
+      shots_ = sdl->make_shot_writer(world_, options.shots);
+    else
+      world_.Warn("screenshots: " + why);
+  }
   if (options.autoplay > 0) autoplay_ = std::make_unique<Autoplay>(world_, autoplay_camera_, options.autoplay);
   if (options.monkey > 0) monkey_ = std::make_unique<Monkey>(world_, autoplay_camera_, options.monkey, options.seed);
 }

@@ -32,7 +32,15 @@ int Main(int argc, char** argv) {
     }
     return game.Finish();
   }
-  int code = RunWindow(game.world(), options, [&] { return game.Step(); });
+  std::string why;
+  const SdlFrontEnd* sdl = FindSdlFrontEnd(why);
+  if (!sdl) {
+    std::fprintf(stderr, "pedalworks: cannot open a window: %s; run headless with: pedalworks --headless ...\n",
+                 why.c_str());
+    game.Finish();
+    return 1;
+  }
+  int code = sdl->run_window(game.world(), options, [&] { return game.Step(); });
   int game_code = game.Finish();
   return code != 0 ? code : game_code;
 }

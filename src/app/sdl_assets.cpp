@@ -126,11 +126,11 @@ std::string CheckSceneAssets(const World& world) {
 std::string CheckSceneImages(const World& world) {
   for (SceneObject* o : world.AllObjects()) {
     for (const auto& c : o->Components()) {
-      if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+      if (auto* s = As<SpriteRenderer>(c.get())) {
         if (!s->image.empty() && !Exists(s->image)) return Missing(*o, "its sprite", s->image);
-      } else if (auto* e = dynamic_cast<const ParticleEmitter*>(c.get())) {
+      } else if (auto* e = As<ParticleEmitter>(c.get())) {
         if (!e->image.empty() && !Exists(e->image)) return Missing(*o, "its particle emitter", e->image);
-      } else if (auto* a = dynamic_cast<const SpriteAnimator*>(c.get())) {
+      } else if (auto* a = As<SpriteAnimator>(c.get())) {
         for (const SpriteClip& clip : a->clips)
           for (const std::string& frame : clip.frames)
             if (!Exists(frame)) return Missing(*o, "the animation clip '" + clip.name + "'", frame);

@@ -120,7 +120,7 @@ void SdlAudio::Sync() {
   for (auto& [source, voice] : voices_) voice.seen = false;
   for (SceneObject* o : world_.AllObjects())
     for (const auto& c : o->Components()) {
-      auto* source = dynamic_cast<const SoundSource*>(c.get());
+      auto* source = As<SoundSource>(c.get());
       if (!source) continue;
       auto [it, fresh] = voices_.try_emplace(source);
       Voice& voice = it->second;

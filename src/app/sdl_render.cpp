@@ -63,11 +63,11 @@ void SdlDrawer::LoadSceneArt(const World& world) {
   DropTextures();
   for (SceneObject* o : world.AllObjects())
     for (const auto& c : o->Components()) {
-      if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+      if (auto* s = As<SpriteRenderer>(c.get())) {
         if (!s->image.empty()) Texture(s->image);
-      } else if (auto* e = dynamic_cast<const ParticleEmitter*>(c.get())) {
+      } else if (auto* e = As<ParticleEmitter>(c.get())) {
         if (!e->image.empty()) Texture(e->image);
-      } else if (auto* a = dynamic_cast<const SpriteAnimator*>(c.get())) {
+      } else if (auto* a = As<SpriteAnimator>(c.get())) {
         for (const SpriteClip& clip : a->clips)
           for (const std::string& frame : clip.frames) Texture(frame);
       }

@@ -68,6 +68,9 @@ struct Picture {
   const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
 };
 
+// Writes the picture as a PNG file; false if the file cannot be written.
+bool WritePng(const Picture& picture, const std::string& path);
+
 // The software renderer drawing into a surface of its own: screenshots and tests, no display.
 class OffscreenCanvas {
  public:

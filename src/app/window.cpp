@@ -116,9 +116,11 @@ int RunWindow(World& world, const Options& /*options*/, const std::function<bool
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 1;
   }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer, &info);
-  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // The loop is paced to the display's refresh rate whether or not the renderer says it waits
+  // for vsync: some say so and return at once (a virtual display, a software driver), and the
+  // loop would then draw as fast as it can on a full core.
+  SDL_DisplayMode mode{};
+  const int hz = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
 
   int exit_code = 0;
   {
@@ -129,7 +131,9 @@ int RunWindow(World& world, const Options& /*options*/, const std::function<bool
     DrawList list;
     FrameClock clock;
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 frame_ticks = SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz);
     Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 next_frame = last;
     bool running = true, minimised = false;
 
     while (running) {
@@ -187,10 +191,15 @@ int RunWindow(World& world, const Options& /*options*/, const std::function<bool
         drawer.Draw(list, camera);
         SDL_RenderPresent(renderer);
       }
-      if (!vsync) {
-        // No vsync to pace us: sleep out the rest of a 60 Hz frame.
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks_per_second;
-        if (spent < kFixedStep) SDL_Delay(static_cast<Uint32>((kFixedStep - spent) * 1000));
+      // Sleep to the next frame time. With a working vsync the present has already waited and
+      // there is nothing left to sleep; a late frame starts the count again from now.
+      next_frame += frame_ticks;
+      const Uint64 after = SDL_GetPerformanceCounter();
+      if (after < next_frame) {
+        const double ms = static_cast<double>(next_frame - after) * 1000.0 / ticks_per_second;
+        SDL_Delay(static_cast<Uint32>(std::ceil(ms)));
+      } else {
+        next_frame = after;
       }
     }
   }
@@ -198,6 +207,11 @@ int RunWindow(World& world, const Options& /*options*/, const std::function<bool
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return exit_code;
+}
+
+const SdlFrontEnd& LinkedSdlFrontEnd() {
+  static const SdlFrontEnd table{&RunWindow, &MakeShotWriter};
+  return table;
 }
 
 }  // namespace pw::app

@@ -75,7 +75,10 @@ struct EaseEntry {
   float (*fn)(float p);
 };
 
-inline constexpr std::array<EaseEntry, 7> kEaseTable = {{
+// Sized by the enumeration: a curve added to the enum without its row fails the order check below.
+inline constexpr size_t kEaseCount = static_cast<size_t>(Ease::OutElastic) + 1;
+
+inline constexpr std::array<EaseEntry, kEaseCount> kEaseTable = {{
     {Ease::Linear, "linear", curve::Linear},
     {Ease::OutSine, "easeOutSine", curve::OutSine},
     {Ease::OutBounce, "easeOutBounce", curve::OutBounce},

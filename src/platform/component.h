@@ -16,12 +16,14 @@
 // Tap buttons, completion handlers, "start sequence by name", delayed calls and the scene loader
 // all read that one table.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -76,6 +78,8 @@ struct HandlerInfo {
 struct ClassInfo {
   std::string_view name;
   std::function<std::unique_ptr<Component>()> make;
+  // The class has a per-frame hook of its own: only such components are visited each frame.
+  bool has_update = false;
   std::vector<HandlerInfo> handlers;
   std::vector<FieldInfo> fields;
   // How many components of the class one scene file may hold (trigger boxes, emitters: each costs
@@ -87,6 +91,22 @@ struct ClassInfo {
 
   const HandlerInfo* FindHandler(std::string_view handler) const;
   const FieldInfo* FindField(std::string_view field) const;
+
+  // Whether a component of this class is a `other` (the same class, or one derived from it).
+  // `cast` answers for a component of this class the first time a pair is asked; the answer is
+  // kept, so finding a component by its type costs a pointer compare instead of a dynamic_cast
+  // with its name compares.
+  bool IsA(const ClassInfo& other, const Component& c, bool (*cast)(const Component&)) const {
+    if (this == &other) return true;
+    for (const auto& [info, yes] : is_a_)
+      if (info == &other) return yes;
+    const bool yes = cast(c);
+    is_a_.emplace_back(&other, yes);
+    return yes;
+  }
+
+ private:
+  mutable std::vector<std::pair<const ClassInfo*, bool>> is_a_;
 };
 
 // Field types a scene file can set, with the words a refusal uses. Every number from a file is
@@ -201,12 +221,22 @@ const ClassInfo& ClassOf() {
     ClassInfo i;
     i.name = C::kClassName;
     i.make = [] { return std::make_unique<C>(); };
+    i.has_update = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
     ClassBuilder<C> b(i);
     C::Bind(b);
     return i;
   }();
   return info;
 }
+
+class Component;
+
+// The component as a T, or nullptr: for a component class with a class table, by the class
+// tables; for any other type by dynamic_cast.
+template <class T>
+T* As(Component* c);
+template <class T>
+const T* As(const Component* c);
 
 #define PW_COMPONENT(ClassName)                                             \
   static constexpr std::string_view kClassName = #ClassName;                \
@@ -234,6 +264,9 @@ class Component {
   virtual void OnDrag() {}
   virtual void OnPointerUp() {}
 
+  // The class table, kept from when the component was added (no virtual call).
+  const ClassInfo& Info() const { return info_ ? *info_ : Class(); }
+
   SceneObject& object() const { return *object_; }
   World& world() const;
   bool removed() const { return removed_; }
@@ -246,9 +279,27 @@ class Component {
   friend class World;
   friend class SceneObject;
   SceneObject* object_ = nullptr;
+  const ClassInfo* info_ = nullptr;
+  uint64_t serial_ = 0;  // the world's count of added components when this one was added
   bool awake_ = false;
   bool started_ = false;
   bool removed_ = false;
+  bool dying_ = false;  // goes in the removal being made now
 };
+
+template <class T>
+const T* As(const Component* c) {
+  if constexpr (requires { T::kClassName; }) {
+    constexpr auto cast = [](const Component& x) { return dynamic_cast<const T*>(&x) != nullptr; };
+    return c->Info().IsA(ClassOf<T>(), *c, +cast) ? static_cast<const T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<const T*>(c);
+  }
+}
+
+template <class T>
+T* As(Component* c) {
+  return const_cast<T*>(As<T>(static_cast<const Component*>(c)));
+}
 
 }  // namespace pw

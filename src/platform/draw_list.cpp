@@ -27,12 +27,12 @@ void DrawList::Build(const World& world) {
     if (!o->ActiveInHierarchy()) continue;
     for (const auto& c : o->Components()) {
       if (c->removed()) continue;
-      if (auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
+      if (auto* sprite = As<SpriteRenderer>(c.get())) {
         if (!sprite->shown || sprite->image.empty() || sprite->color.a <= 0) continue;
         Mat4 t = o->WorldMatrix() * Trs({}, {}, {sprite->size.x, sprite->size.y, 1});
         if (SeenArea(t) < kFlat) continue;
         items_.push_back({sprite->image, t, sprite->color, sprite->sorting_order, sequence++});
-      } else if (auto* emitter = dynamic_cast<const ParticleEmitter*>(c.get())) {
+      } else if (auto* emitter = As<ParticleEmitter>(c.get())) {
         if (emitter->image.empty()) continue;
         for (const Particle& p : emitter->Particles()) {
           Color color = emitter->ColorAt(p);

@@ -18,19 +18,19 @@ BoxShape2D* PointerInput::HitTest(Vec3 p) const {
   BoxShape2D* best = nullptr;
   int best_order = 0;
   // Creation order, so that among equal sorting orders the later object wins.
-  for (SceneObject* o : world_.AllObjects()) {
-    if (!o->ActiveInHierarchy() || o->PendingRemoval()) continue;
-    for (auto& c : o->Components()) {
-      auto* shape = dynamic_cast<BoxShape2D*>(c.get());
+  world_.ForEachObject([&](SceneObject& o) {
+    if (!o.ActiveInHierarchy() || o.PendingRemoval()) return;
+    for (auto& c : o.Components()) {
+      auto* shape = As<BoxShape2D>(c.get());
       if (!shape || shape->removed() || !shape->enabled || !shape->Contains(p)) continue;
-      const SpriteRenderer* sprite = o->Get<SpriteRenderer>();
+      const SpriteRenderer* sprite = o.Get<SpriteRenderer>();
       int order = sprite ? sprite->sorting_order : 0;
       if (!best || order >= best_order) {
         best = shape;
         best_order = order;
       }
     }
-  }
+  });
   return best;
 }
 
@@ -121,8 +121,8 @@ void PointerInput::DropLost() {
     if (!c || Alive(c)) continue;
     // Switched off mid-press: the controls forget the press without a release.
     if (!c->removed()) {
-      if (auto* b = dynamic_cast<TapButton*>(c)) b->CancelPress();
-      if (auto* h = dynamic_cast<HoldControl*>(c)) h->CancelPress();
+      if (auto* b = As<TapButton>(c)) b->CancelPress();
+      if (auto* h = As<HoldControl>(c)) h->CancelPress();
     }
     c = nullptr;
   }

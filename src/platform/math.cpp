@@ -52,11 +52,6 @@ Vec3 ToEuler(Quat q) {
   return {WrapDegrees(x * k), WrapDegrees(y * k), WrapDegrees(z * k)};
 }
 
-Vec3 Mat4::TransformPoint(Vec3 p) const {
-  return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-          m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
-}
-
 Mat4 operator*(const Mat4& a, const Mat4& b) {
   Mat4 r;
   for (int c = 0; c < 4; ++c)

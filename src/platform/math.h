@@ -50,7 +50,10 @@ Vec3 ToEuler(Quat q);
 struct Mat4 {
   float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   Vec3 Translation() const { return {m[12], m[13], m[14]}; }
-  Vec3 TransformPoint(Vec3 p) const;
+  Vec3 TransformPoint(Vec3 p) const {
+    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
+  }
 };
 
 Mat4 operator*(const Mat4& a, const Mat4& b);

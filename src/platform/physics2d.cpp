@@ -57,9 +57,15 @@ struct TriggerSystem::Impl {
   OnlyTriggerPairs filter;
   EntryCollector collector;
   std::vector<Entry> entries;  // in the order the shapes woke
+  // A body was made, moved, reshaped or removed since the last step: only then can a step find
+  // an overlap that the last one did not.
+  bool changed = false;
 
   void DestroyBody(Entry& e) {
-    if (e.body) physics.DestroyBody(e.body);
+    if (e.body) {
+      physics.DestroyBody(e.body);
+      changed = true;
+    }
     e.body = nullptr;
     e.fixture = nullptr;
   }
@@ -133,12 +139,18 @@ void TriggerSystem::Sync(Entry& e) {
     def.position = origin;
     def.angle = angle;
     e.body = impl_->physics.CreateBody(&def);
+    impl_->changed = true;
   }
   if (!has_area || (e.fixture && e.sensor != shape.trigger)) {
-    if (e.fixture) e.body->DestroyFixture(e.fixture);
+    if (e.fixture) {
+      e.body->DestroyFixture(e.fixture);
+      impl_->changed = true;
+    }
     e.fixture = nullptr;
   }
+  bool reshaped = false;
   if (has_area && !e.fixture) {
+    reshaped = true;
     b2PolygonShape poly;
     poly.Set(corners, 4);
     poly.m_radius = 0;  // no skin: a trigger entry means the boxes themselves overlap
@@ -156,6 +168,7 @@ void TriggerSystem::Sync(Entry& e) {
       moved = moved || std::fabs(corners[k].x - e.corners[k].x) > kReshapeTolerance ||
               std::fabs(corners[k].y - e.corners[k].y) > kReshapeTolerance;
     if (moved) {
+      reshaped = true;
       // Reshaped in place rather than made anew: a new fixture would end the overlaps it is in
       // and begin them again, a false entry every frame of a scale tween.
       auto* poly = static_cast<b2PolygonShape*>(e.fixture->GetShape());
@@ -164,16 +177,33 @@ void TriggerSystem::Sync(Entry& e) {
       std::copy(corners, corners + 4, e.corners);
     }
   }
-  // Also brings the broad phase up to date with a reshaped fixture.
-  e.body->SetTransform(origin, angle);
+  // Also brings the broad phase up to date with a reshaped fixture. A box that stands still and
+  // keeps its shape is left alone: moving a body to where it is costs a broad-phase update.
+  if (reshaped || e.body->GetPosition() != origin || e.body->GetAngle() != angle) {
+    e.body->SetTransform(origin, angle);
+    impl_->changed = true;
+  }
   e.body->SetLinearVelocity(b2Vec2(0, 0));
   e.body->SetAngularVelocity(0);
 }
 
 void TriggerSystem::Input() {
   if (world_.FrameFrozen()) return;  // nothing moves under a full-screen ad, and no entry is heard
-  for (Entry& e : impl_->entries) Sync(e);
+  size_t fixtures = 0, triggers = 0;
+  for (Entry& e : impl_->entries) {
+    Sync(e);
+    if (e.fixture) {
+      ++fixtures;
+      triggers += e.sensor;
+    }
+  }
   impl_->collector.begun.clear();
+  // Two solid boxes never meet: without a trigger box and something for it to meet, or when no
+  // box has changed since the last step, a step has nothing to find (and each step reads the
+  // clock for the physics library's own profile). Boxes that moved meanwhile are paired up at
+  // the next step that is made.
+  if (triggers == 0 || fixtures < 2 || !impl_->changed) return;
+  impl_->changed = false;
   impl_->physics.Step(std::max(world_.DeltaTime(), 0.0f), 1, 1);
   // Game code may move, disable or remove objects in its handlers: the entries of this step are
   // gathered first and delivered after.

@@ -47,7 +47,7 @@ void SceneObject::SetParent(SceneObject* parent) {
 }
 
 void SceneObject::SetPosition(Vec3 p) {
-  SetLocalPosition(parent_ ? InverseAffine(parent_->WorldMatrix()).TransformPoint(p) : p);
+  SetLocalPosition(parent_ ? parent_->InverseWorldMatrix().TransformPoint(p) : p);
 }
 
 Vec3 SceneObject::LocalEuler() const {
@@ -89,9 +89,27 @@ const Mat4& SceneObject::WorldMatrix() const {
   return world_matrix_;
 }
 
+Vec3 SceneObject::Euler() const {
+  if (euler_stale_) {
+    world_euler_ = ToEuler(Rotation());
+    euler_stale_ = false;
+  }
+  return world_euler_;
+}
+
+const Mat4& SceneObject::InverseWorldMatrix() const {
+  if (inverse_stale_) {
+    inverse_world_ = InverseAffine(WorldMatrix());
+    inverse_stale_ = false;
+  }
+  return inverse_world_;
+}
+
 void SceneObject::MarkTransformDirty() {
-  if (world_dirty_ && children_.empty()) return;
+  if (world_dirty_ && euler_stale_ && inverse_stale_ && children_.empty()) return;
   world_dirty_ = true;
+  euler_stale_ = true;
+  inverse_stale_ = true;
   for (SceneObject* c : children_) c->MarkTransformDirty();
 }
 
@@ -125,6 +143,9 @@ void SceneObject::MarkSurvives() {
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   component->object_ = this;
+  component->info_ = &component->Class();
+  world_.CountComponent(*component->info_);
+  component->serial_ = world_.NextComponentSerial();
   components_.push_back(std::move(component));
   Component& c = *components_.back();
   world_.OnComponentAdded(c);
@@ -133,7 +154,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
 
 Component* SceneObject::GetByClass(std::string_view class_name) const {
   for (auto& c : components_)
-    if (!c->removed() && c->Class().name == class_name) return c.get();
+    if (!c->removed() && c->Info().name == class_name) return c.get();
   return nullptr;
 }
 

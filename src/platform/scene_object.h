@@ -39,19 +39,23 @@ class SceneObject {
   // tweens set thousands of local positions a frame.
   void SetLocalPosition(Vec3 p) {
     local_position_ = p;
-    if (!world_dirty_ || !children_.empty()) MarkTransformDirty();
+    if (!world_dirty_ || !inverse_stale_ || !children_.empty()) MarkTransformDirty();
   }
   Vec3 Position() const { return WorldMatrix().Translation(); }
   void SetPosition(Vec3 p);
   Vec3 LocalEuler() const;
   void SetLocalEuler(Vec3 degrees);
-  Vec3 Euler() const { return ToEuler(Rotation()); }
+  // World angles, kept until this object or a parent moves: a child's world-space rotate tween
+  // reads its parent's every frame.
+  Vec3 Euler() const;
   void SetEuler(Vec3 degrees);
   Quat LocalRotation() const { return FromEuler(local_euler_); }
   Quat Rotation() const;
   Vec3 LocalScale() const { return local_scale_; }
   void SetLocalScale(Vec3 s);
   const Mat4& WorldMatrix() const;
+  // Kept like the world angles: every child's world-space move tween goes through it each frame.
+  const Mat4& InverseWorldMatrix() const;
 
   // An inactive object and everything under it is not drawn, gets no updates and is not found by
   // name. Deactivation ends the step sequences of its components.
@@ -68,7 +72,7 @@ class SceneObject {
   T* Get() const {
     for (auto& c : components_)
       if (!c->removed())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -96,6 +100,8 @@ class SceneObject {
   // that write reads, and the children a move marks dirty.
   Vec3 local_position_;
   mutable bool world_dirty_ = true;
+  mutable bool euler_stale_ = true;    // world_euler_ is to be made again
+  mutable bool inverse_stale_ = true;  // inverse_world_ is to be made again
   bool active_in_hierarchy_ = true;
   bool active_self_ = true;
   bool pending_removal_ = false;
@@ -103,12 +109,20 @@ class SceneObject {
   Vec3 local_euler_;  // as set; read back wrapped
   Vec3 local_scale_{1, 1, 1};
   ObjectId id_;
+  uint64_t serial_ = 0;  // creation order among all objects the world has made
   SceneObject* parent_ = nullptr;
   std::string name_;
   std::string tag_;
   mutable Mat4 world_matrix_;
+  mutable Vec3 world_euler_;
+  mutable Mat4 inverse_world_;
   bool survives_ = false;
   bool staged_ = false;  // made by a scene load that is not committed yet
+  // Book-keeping of a removal in progress: the object goes, its name bucket or its parent's child
+  // list is already swept.
+  bool removing_ = false;
+  bool name_swept_ = false;
+  bool sweep_children_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -17,20 +17,17 @@
 #include <utility>
 
 #include "platform/coroutine.h"
+#include "platform/frame_pool.h"
 
 namespace pw {
 
 class Component;
 
-namespace detail {
-// The game time of the active world, for waits to read without a call into the world.
-inline const double* game_time = nullptr;
-}  // namespace detail
-
 // The world's book-keeping of one running sequence. It lives in the coroutine's own frame, so
 // resuming a sequence touches one block of memory.
 struct SequenceRun {
   Component* owner = nullptr;
+  const double* clock = nullptr;  // the game time of the world that runs it
   std::string name;  // empty when started directly (then it cannot be stopped by name)
   double resume_at = 0;
   int64_t started_frame = 0;  // a run is never resumed in the frame that started it
@@ -41,6 +38,10 @@ struct SequenceRun {
 class Task {
  public:
   struct promise_type {
+    // Frames come from the pool of frames: a sequence that restarts itself allocates nothing.
+    static void* operator new(std::size_t bytes) { return detail::AllocateFrame(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept { detail::FreeFrame(frame, bytes); }
+
     SequenceRun run;
     std::exception_ptr error;
     Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -84,7 +85,10 @@ struct Wait {
   explicit Wait(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Task::Handle h) const noexcept { h.promise().run.resume_at = *detail::game_time + seconds; }
+  void await_suspend(Task::Handle h) const noexcept {
+    SequenceRun& run = h.promise().run;
+    run.resume_at = *run.clock + seconds;
+  }
   void await_resume() const noexcept {}
 };
 

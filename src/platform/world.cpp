@@ -11,7 +11,10 @@
 namespace pw {
 
 namespace {
+// The world made last (and not yet gone): the scripts' world between frames, in tests and tools.
 World* g_active = nullptr;
+// The world running game code on this thread right now, if any.
+thread_local World* t_stepping = nullptr;
 // A wait continues in the first frame at or after its end; this absorbs the rounding of summed
 // 1/60 s steps, far below a frame.
 constexpr double kWaitSlack = 1e-5;
@@ -24,28 +27,37 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 
-World::World() : previous_active_(g_active), previous_time_(detail::game_time) {
-  g_active = this;
-  detail::game_time = &time_;
-}
+World::World() : previous_active_(g_active) { g_active = this; }
 
 World::~World() {
   for (Task::Handle h : runs_)
     if (h) h.destroy();
   runs_.clear();
   for (auto& slot : slots_) slot.object.reset();
-  if (g_active == this) {
-    g_active = previous_active_;
-    detail::game_time = previous_time_;
-  }
+  if (g_active == this) g_active = previous_active_;
+  if (t_stepping == this) t_stepping = nullptr;
 }
 
-World& World::Active() { return *g_active; }
-World* World::ActiveOrNull() { return g_active; }
+World& World::Active() { return *ActiveOrNull(); }
+World* World::ActiveOrNull() { return t_stepping ? t_stepping : g_active; }
+
+// While a world runs game code (a frame, a load, a sequence started from outside) it is the one
+// the scripts reach: two worlds stepped in turn each see their own.
+class World::Running {
+ public:
+  explicit Running(World* w) : outer_(std::exchange(t_stepping, w)) {}
+  ~Running() { t_stepping = outer_; }
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+
+ private:
+  World* outer_;
+};
 
 // --- frame -------------------------------------------------------------------------------
 
 void World::Step(float dt) {
+  Running running(this);
   ++frame_;
   run_time_ += dt;
   // A frame is covered or not as a whole, by how it begins: the frame in which an ad opens runs to
@@ -120,6 +132,7 @@ void World::RunStarts() {
         continue;
       }
       c->started_ = true;
+      if (c->Class().has_update) AddUpdater(*c);
       Guard(*c, "Start", [c] { c->Start(); });
     }
     bool progress = std::any_of(pending_start_.begin(), pending_start_.end(),
@@ -132,20 +145,47 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-  const size_t n = order_.size();
-  for (size_t k = 0; k < n; ++k) {
-    SceneObject* o = slots_[order_[k]].object.get();
-    if (!o || !o->active_in_hierarchy_ || o->pending_removal_) continue;
-    if (frozen_ && !UnderCover(*o)) [[unlikely]]
-      continue;
-    const size_t m = o->components_.size();
-    for (size_t j = 0; j < m; ++j) {
-      Component* c = o->components_[j].get();
-      if (!c->started_ || c->removed_) continue;
-      Guard(*c, "Update", [c] { c->Update(); });
-      if (!o->active_in_hierarchy_) break;
+  // Components join the list only as they start (RunStarts), and a removal leaves it at the end
+  // of the frame: it holds still while the hooks run. One try for the whole walk: a stopped hook
+  // is written to the log and the walk goes on with the next component. Under a full-screen ad
+  // only the cover's own components run.
+  const size_t n = updaters_.size();
+  updaters_changed_ = false;
+  size_t k = 0;
+  while (k < n) {
+    try {
+      for (; k < n; ++k) {
+        Component* c = updaters_[k];
+        const SceneObject* o = c->object_;
+        if (c->removed_ || !o->active_in_hierarchy_ || o->pending_removal_) continue;
+        if (frozen_ && !UnderCover(*o)) [[unlikely]]
+          continue;
+        c->Update();
+        if (updaters_changed_) [[unlikely]] return;  // a scene was loaded from inside a hook
+      }
+    } catch (const ScriptStop& e) {
+      ReportStop(*updaters_[k], "Update", e, true);
+      ++k;
+    } catch (const std::exception& e) {
+      ReportStop(*updaters_[k], "Update", e, false);
+      ++k;
     }
+    if (updaters_changed_) return;
   }
+}
+
+void World::AddUpdater(Component& c) {
+  // By object creation, then by the order the components were added: the order of a walk over
+  // the objects and their components.
+  auto later = [](const Component* a, const Component* b) {
+    const uint64_t oa = a->object_->serial_, ob = b->object_->serial_;
+    return oa != ob ? oa < ob : a->serial_ < b->serial_;
+  };
+  if (updaters_.empty() || later(updaters_.back(), &c)) {
+    updaters_.push_back(&c);
+    return;
+  }
+  updaters_.insert(std::upper_bound(updaters_.begin(), updaters_.end(), &c, later), &c);
 }
 
 void World::Resume(Task::Handle h) {
@@ -237,6 +277,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
   Slot& slot = slots_[index];
   slot.object = std::make_unique<SceneObject>(*this, ObjectId{index, slot.generation}, std::move(name));
   SceneObject& o = *slot.object;
+  o.serial_ = ++object_serial_;
   order_.push_back(index);
   NameIndexAdd(o);
   if (staging_) {
@@ -337,45 +378,118 @@ void World::FlushRemovals() {
   while (!pending_component_removal_.empty() || !pending_object_removal_.empty()) {
     std::vector<Component*> comps;
     comps.swap(pending_component_removal_);
-    for (Component* c : comps) {
-      SceneObject& o = *c->object_;
-      KillRunsOf(*c);
-      for (auto& s : systems_) s->OnComponentRemoved(*c);
-      std::erase_if(delayed_, [c](const DelayedCall& d) { return d.owner == c; });
-      std::erase(pending_start_, c);
-      std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    }
+    RemoveComponents(comps);
     std::vector<ObjectId> objs;
     objs.swap(pending_object_removal_);
     // A parent removed earlier in this batch may already have taken one with it.
+    std::vector<SceneObject*> objects;
+    objects.reserve(objs.size());
     for (ObjectId id : objs)
-      if (SceneObject* o = Get(id)) RemoveNow(*o);
+      if (SceneObject* o = Get(id)) objects.push_back(o);
+    RemoveObjects(objects);
   }
   ReapRuns();
 }
 
-void World::RemoveNow(SceneObject& o) {
-  for (SceneObject* child : std::vector<SceneObject*>(o.children_)) RemoveNow(*child);
-  for (auto& s : systems_) s->OnObjectRemoved(o);
-  for (auto& c : o.components_) {
-    KillRunsOf(*c);
-    Component* raw = c.get();
-    for (auto& s : systems_) s->OnComponentRemoved(*raw);
-    std::erase_if(delayed_, [raw](const DelayedCall& d) { return d.owner == raw; });
-    std::erase(pending_start_, raw);
-    std::erase(pending_component_removal_, raw);
-  }
-  NameIndexRemove(o, o.name_);
-  o.DetachFromParent();
-  uint32_t index = o.id_.index;
-  std::erase(order_, index);
-  // Dead runs of this object's components may still hold the frame of a sequence; reap them
-  // before the components go.
+void World::RemoveComponents(const std::vector<Component*>& comps) {
+  if (comps.empty()) return;
+  for (Component* c : comps)
+    for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnComponentRemoved(*c);
+  for (Component* c : comps) c->dying_ = true;
+  PurgeDying();
+  // Reaped before the components go: a sequence's frame may still refer to its component.
   ReapRuns();
-  Slot& slot = slots_[index];
-  slot.object.reset();
-  ++slot.generation;
-  free_slots_.push_back(index);
+  for (Component* c : comps) {
+    if (!c->dying_) continue;  // listed twice
+    c->dying_ = false;
+    Uncount(*c);
+    std::erase_if(c->object_->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+}
+
+void World::RemoveNow(SceneObject& o) { RemoveObjects({&o}); }
+
+void World::Uncount(const Component& c) {
+  auto it = class_counts_.find(c.Info().name);
+  if (it != class_counts_.end() && --it->second == 0) class_counts_.erase(it);
+}
+
+// Children before their parent, each object once.
+void World::CollectForRemoval(SceneObject& o) {
+  if (o.removing_) return;
+  o.removing_ = true;
+  for (size_t k = 0; k < o.children_.size(); ++k) CollectForRemoval(*o.children_[k]);
+  doomed_.push_back(&o);
+}
+
+void World::PurgeDying() {
+  const auto dying = [](const Component* c) { return c->dying_; };
+  for (Task::Handle h : runs_)
+    if (h.promise().run.owner->dying_) Kill(h.promise().run);
+  std::erase_if(delayed_, [](const DelayedCall& d) { return d.owner->dying_; });
+  std::erase_if(pending_start_, dying);
+  std::erase_if(pending_component_removal_, dying);
+  if (std::erase_if(updaters_, dying) > 0) updaters_changed_ = true;
+}
+
+void World::RemoveObjects(const std::vector<SceneObject*>& objects) {
+  std::vector<SceneObject*> doomed;
+  doomed.swap(doomed_);  // a removal hook may remove more: that one gets a list of its own
+  doomed.clear();
+  for (SceneObject* o : objects) {
+    doomed_.swap(doomed);
+    CollectForRemoval(*o);
+    doomed_.swap(doomed);
+  }
+  if (doomed.empty()) return;
+
+  // The systems hear of each object, then of each of its components, children first.
+  for (SceneObject* o : doomed) {
+    for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnObjectRemoved(*o);
+    for (size_t k = 0; k < o->components_.size(); ++k)
+      for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnComponentRemoved(*o->components_[k]);
+  }
+  for (SceneObject* o : doomed)
+    for (auto& c : o->components_) c->dying_ = true;
+  PurgeDying();
+
+  // Each name bucket and each surviving parent's child list is swept once, whatever number of
+  // its entries go.
+  for (SceneObject* o : doomed) {
+    if (!o->name_swept_) {
+      auto it = by_name_.find(o->name_);
+      if (it != by_name_.end()) {
+        std::erase_if(it->second, [](SceneObject* p) { return p->removing_ && (p->name_swept_ = true); });
+        if (it->second.empty()) by_name_.erase(it);
+      }
+    }
+    SceneObject* parent = o->parent_;
+    if (parent && !parent->removing_ && !parent->sweep_children_) {
+      parent->sweep_children_ = true;
+      swept_parents_.push_back(parent);
+    }
+    o->parent_ = nullptr;
+  }
+  for (SceneObject* p : swept_parents_) {
+    std::erase_if(p->children_, [](SceneObject* c) { return c->removing_; });
+    p->sweep_children_ = false;
+  }
+  swept_parents_.clear();
+  std::erase_if(order_, [this](uint32_t index) { return slots_[index].object->removing_; });
+
+  // Dead runs of these components may still hold the frame of a sequence; reap them before the
+  // components go.
+  ReapRuns();
+  for (SceneObject* o : doomed) {
+    for (auto& c : o->components_) Uncount(*c);
+    const uint32_t index = o->id_.index;
+    Slot& slot = slots_[index];
+    slot.object.reset();
+    ++slot.generation;
+    free_slots_.push_back(index);
+  }
+  doomed.clear();
+  if (doomed_.empty()) doomed_.swap(doomed);  // keeps the buffer for the next removal
 }
 
 // --- step sequences and delayed calls ----------------------------------------------------
@@ -390,7 +504,7 @@ bool World::StartSequence(Component& owner, std::string_view name) {
 void World::StartSequence(Component& owner, Task task, std::string name) {
   Task::Handle handle = task.Release();
   if (!handle) return;
-  if (owner.removed_ || !owner.object_->ActiveInHierarchy()) {
+  if (owner.removed_ || owner.dying_ || !owner.object_->ActiveInHierarchy()) {
     Warn(std::string(owner.Class().name) + "." + (name.empty() ? "sequence" : name) +
          ": cannot start on an inactive or removed object");
     handle.destroy();
@@ -398,11 +512,13 @@ void World::StartSequence(Component& owner, Task task, std::string name) {
   }
   SequenceRun& run = handle.promise().run;
   run.owner = &owner;
+  run.clock = &time_;
   run.name = std::move(name);
   run.started_frame = frame_;
   run.resume_at = time_;
   runs_.push_back(handle);
   // The sequence runs at once up to its first wait; the caller goes on after that.
+  Running running(this);
   Resume(handle);
 }
 
@@ -422,7 +538,13 @@ bool World::IsSequenceRunning(const Component& owner, std::string_view name) con
   });
 }
 
+size_t World::SequenceCount() const {
+  return static_cast<size_t>(
+      std::count_if(runs_.begin(), runs_.end(), [](Task::Handle h) { return !h.promise().run.dead; }));
+}
+
 void World::Invoke(Component& owner, std::string name, float delay) {
+  if (owner.dying_) return;  // its object is going this moment
   if (!owner.Class().FindHandler(name)) {
     Warn(std::string(owner.Class().name) + ": a delayed call of '" + name + "', which is not one of its handlers; nothing is called");
     return;
@@ -441,10 +563,16 @@ void World::Guard(const Component& who, std::string_view what, const std::functi
   try {
     fn();
   } catch (const ScriptStop& e) {
-    Warn(std::string(who.Class().name) + "." + std::string(what) + ": " + e.what() + "; the handler stops at this step");
+    ReportStop(who, what, e, true);
   } catch (const std::exception& e) {
-    Warn(std::string(who.Class().name) + "." + std::string(what) + ": " + e.what());
+    ReportStop(who, what, e, false);
   }
+}
+
+void World::ReportStop(const Component& who, std::string_view what, const std::exception& e, bool script_stop) {
+  std::string line = std::string(who.Class().name) + "." + std::string(what) + ": " + e.what();
+  if (script_stop) line += "; the handler stops at this step";
+  Warn(line);
 }
 
 // --- scenes ------------------------------------------------------------------------------
@@ -467,6 +595,7 @@ void World::LoadScene(std::string_view name) {
 void World::LoadSceneFile(std::string path) { RequestLoad(std::move(path)); }
 
 std::string World::LoadSceneNow(const std::string& request) {
+  Running running(this);
   if (!registry_) return "no component registry is set; cannot load '" + request + "'";
   std::string file;
   bool is_number = !request.empty() && std::all_of(request.begin(), request.end(), [](char c) {
@@ -509,7 +638,7 @@ void World::UnloadScene() {
     SceneObject* o = slots_[idx].object.get();
     if (o && !o->parent_ && !o->survives_ && !o->staged_) roots.push_back(o);
   }
-  for (SceneObject* o : roots) RemoveNow(*o);
+  RemoveObjects(roots);
   paths_.clear();
 }
 
@@ -534,11 +663,11 @@ void World::AbortStaging() {
   staging_ = false;
   std::vector<SceneObject*> staged;
   staged.swap(staged_);
-  for (SceneObject* o : staged) o->staged_ = false;
   std::vector<SceneObject*> roots;
   for (SceneObject* o : staged)
-    if (!o->parent_ || std::find(staged.begin(), staged.end(), o->parent_) == staged.end()) roots.push_back(o);
-  for (SceneObject* o : roots) RemoveNow(*o);
+    if (!o->parent_ || !o->parent_->staged_) roots.push_back(o);
+  for (SceneObject* o : staged) o->staged_ = false;
+  RemoveObjects(roots);
   staged_paths_.clear();
 }
 

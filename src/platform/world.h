@@ -82,7 +82,8 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world the game runs in. Scripts reach it from anywhere on the main thread.
+  // The world the scripts reach (kit verbs, object fields): the one running game code on this
+  // thread, else the one made last.
   static World& Active();
   static World* ActiveOrNull();
 
@@ -109,6 +110,15 @@ class World {
   SceneObject* Find(std::string_view name) const;
   // Every object in the world, active or not, in creation order (for snapshots and drawing).
   std::vector<SceneObject*> AllObjects() const;
+  // Calls f(SceneObject&) on every object, as AllObjects lists them, without making the list:
+  // hit tests and the built-in player walk the objects every frame. Objects made during the walk
+  // are not visited; f must not remove objects at once (Destroy waits for the end of the frame).
+  template <class F>
+  void ForEachObject(F&& f) const {
+    const size_t n = order_.size();
+    for (size_t k = 0; k < n && k < order_.size(); ++k)
+      if (SceneObject* o = slots_[order_[k]].object.get()) f(*o);
+  }
   // Removes the object and everything under it at the end of this frame.
   void Destroy(SceneObject& object);
 
@@ -122,6 +132,16 @@ class World {
   void StopAllSequences(Component& owner);
   bool IsSequenceRunning(const Component& owner, std::string_view name) const;
   void Invoke(Component& owner, std::string name, float delay);
+  // Queries (tests, tools): runs not yet ended, delayed calls not yet made, objects in the world.
+  size_t SequenceCount() const;
+  size_t DelayedCallCount() const { return delayed_.size(); }
+  size_t ObjectCount() const { return order_.size(); }
+  // Components of the class (by its table's name) in the world, removed ones until the end of the
+  // frame: lets a tool skip a walk over every object for a class the scene does not have.
+  size_t ComponentCount(std::string_view class_name) const {
+    auto it = class_counts_.find(class_name);
+    return it == class_counts_.end() ? 0 : it->second;
+  }
   SequenceRun* CurrentRun() const { return current_run_; }
 
   // Calls a handler (from the class table) on the component, catching a stopped script step.
@@ -199,12 +219,15 @@ class World {
 
   // --- engine internals used by scene objects --------------------------------------------
   void OnComponentAdded(Component& c);
+  uint64_t NextComponentSerial() { return ++component_serial_; }
+  void CountComponent(const ClassInfo& info) { ++class_counts_[info.name]; }
   void OnActivated(SceneObject& o);
   void OnDeactivated(SceneObject& o);
   void OnRenamed(SceneObject& o, const std::string& old_name);
   void RequestComponentRemoval(Component& c);
 
  private:
+  class Running;
   struct Slot {
     uint32_t generation = 0;
     std::unique_ptr<SceneObject> object;
@@ -229,6 +252,16 @@ class World {
   void ReapRuns();
   void Kill(SequenceRun& run);
   void RemoveNow(SceneObject& o);
+  // Removes the objects, each with everything under it, and the components: one pass over each of
+  // the world's lists however many go, so a scene of any size unloads in time linear in its size.
+  void RemoveObjects(const std::vector<SceneObject*>& objects);
+  void RemoveComponents(const std::vector<Component*>& components);
+  void CollectForRemoval(SceneObject& o);
+  // Drops every run, delayed call, pending start and per-frame entry of the dying components.
+  void PurgeDying();
+  void AddUpdater(Component& c);
+  void Uncount(const Component& c);
+  void ReportStop(const Component& who, std::string_view what, const std::exception& e, bool script_stop);
   void UnloadScene();
   void NameIndexAdd(SceneObject& o);
   void NameIndexRemove(SceneObject& o, const std::string& name);
@@ -243,6 +276,14 @@ class World {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, std::vector<SceneObject*>, NameHash, std::equal_to<>> by_name_;
+  // Started components whose class has a per-frame hook, in the order the hooks run: by object
+  // creation, then by the order the components were added.
+  std::vector<Component*> updaters_;
+  std::unordered_map<std::string_view, size_t> class_counts_;  // keys: the class tables' names
+  bool updaters_changed_ = false;  // a removal took some out while the hooks ran
+  uint64_t object_serial_ = 0, component_serial_ = 0;
+  std::vector<SceneObject*> doomed_;  // the removal being made now, children before parents
+  std::vector<SceneObject*> swept_parents_;
   std::vector<Component*> pending_start_;
   std::vector<Component*> start_batch_;  // the starts being run now
   std::vector<ObjectId> pending_object_removal_;
@@ -273,7 +314,6 @@ class World {
   bool quit_ = false;
   int exit_code_ = 0;
   World* previous_active_ = nullptr;
-  const double* previous_time_ = nullptr;
   bool staging_ = false;
   const ComponentRegistry* registry_ = nullptr;
   Settings* settings_ = nullptr;

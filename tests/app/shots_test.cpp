@@ -447,3 +447,52 @@ TEST_F(ShotsTest, ASceneNamingAClipThatIsNotThereOrAPathOutsideIsRefused) {
 
 }  // namespace
 }  // namespace pw::app
+
+namespace pw::app {
+namespace {
+
+// The screenshot encoder filters each row against the one above: every pixel must come back as it
+// went in, across flat runs, hard edges, alpha and odd sizes.
+TEST(ShotPng, EveryPixelReadsBackAsWritten) {
+  const struct {
+    const char* what;
+    int w, h;
+  } cases[] = {{"one pixel", 1, 1}, {"a single row", 7, 1}, {"a single column", 1, 9}, {"odd sizes", 33, 17},
+               {"a full frame", 1280, 720}};
+  const fs::path dir = fs::path(::testing::TempDir()) / "shot_png_round_trip";
+  fs::create_directories(dir);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Picture picture{c.w, c.h, std::vector<uint8_t>(static_cast<size_t>(c.w) * c.h * 4)};
+    uint32_t noise = 12345;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        uint8_t* p = &picture.rgba[(static_cast<size_t>(y) * c.w + x) * 4];
+        noise = noise * 1664525u + 1013904223u;
+        const bool flat = (x / 8 + y / 8) % 2 == 0;  // blocks of one colour beside noise
+        p[0] = flat ? 200 : static_cast<uint8_t>(noise >> 24);
+        p[1] = flat ? 30 : static_cast<uint8_t>(noise >> 16);
+        p[2] = static_cast<uint8_t>(x * 255 / std::max(1, c.w - 1));
+        p[3] = static_cast<uint8_t>(y * 255 / std::max(1, c.h - 1));
+      }
+    const std::string path = (dir / "round_trip.png").string();
+    ASSERT_TRUE(WritePng(picture, path));
+    int w = 0, h = 0, n = 0;
+    unsigned char* back = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(back, nullptr) << stbi_failure_reason();
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    EXPECT_EQ(n, 4);
+    EXPECT_TRUE(std::equal(picture.rgba.begin(), picture.rgba.end(), back));
+    stbi_image_free(back);
+  }
+}
+
+TEST(ShotPng, AFileThatCannotBeMadeIsReportedNotWritten) {
+  Picture picture{2, 2, std::vector<uint8_t>(16, 255)};
+  EXPECT_FALSE(WritePng(picture, (fs::path(::testing::TempDir()) / "no_such_dir" / "x.png").string()));
+  EXPECT_FALSE(WritePng(Picture{}, (fs::path(::testing::TempDir()) / "empty.png").string()));
+}
+
+}  // namespace
+}  // namespace pw::app
