@@ -55,10 +55,10 @@ EM_JS(double, pw_page_pixel_ratio, (), {
 
 namespace pw::app {
 
-// The browser takes its screenshots itself (the browser test does); the page has no folder to
-// write PNGs into.
-std::unique_ptr<ShotWriter> MakeShotWriter(World& world, const std::string& dir) {
-  world.Info("screenshots are not written by the web page (" + dir + ")");
+// The page has no SDL front end: no window of its own, and no folder to write PNGs into (the
+// browser test takes its screenshots itself).
+const SdlFrontEnd* FindSdlFrontEnd(std::string& error) {
+  error = "not written by the web page";
   return nullptr;
 }
 
