@@ -37,7 +37,7 @@ case "$what" in
   test)
     build
     cd web/test
-    exec node --test --test-reporter=spec autoplay.test.mjs touch.test.mjs
+    exec node --test autoplay.test.mjs touch.test.mjs
     ;;
   measure)
     build

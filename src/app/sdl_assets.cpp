@@ -6,6 +6,7 @@
 
 #include "platform/audio.h"
 #include "platform/particles.h"
+#include "platform/scene_loader.h"
 #include "platform/tap_button.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
@@ -47,20 +48,7 @@ bool SoundExists(std::string_view clip) {
 }
 
 // A name from a scene file, for a message: escaped and short.
-std::string Shown(std::string_view name) {
-  std::string out;
-  for (char ch : name.substr(0, 60)) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  return name.size() > 60 ? out + "..." : out;
-}
+std::string Shown(std::string_view name) { return OneLine(name, 60); }
 
 // Every asset name the object's components give, with what names it.
 template <class F>

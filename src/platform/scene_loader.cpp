@@ -50,22 +50,7 @@ size_t CutAt(std::string_view s, size_t max) {
 }
 
 // Names come from the file and may hold anything; a refusal stays on one short line.
-std::string Quote(std::string_view s) {
-  std::string out = "'";
-  const size_t keep = CutAt(s, kMaxQuoted);
-  for (char ch : s.substr(0, keep)) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  if (keep < s.size()) out += "...";
-  return out + "'";
-}
+std::string Quote(std::string_view s) { return "'" + OneLine(s, kMaxQuoted) + "'"; }
 
 // A short picture of a value from the file, for "expected X, but the file has Y". The value is
 // never walked whole: a list or object shows its first few entries, a text its first letters.
@@ -575,6 +560,23 @@ std::string SceneFile::SetPaths(const json& paths) {
 }
 
 }  // namespace
+
+std::string OneLine(std::string_view text, size_t max) {
+  std::string out;
+  const size_t keep = CutAt(text, max);
+  for (char ch : text.substr(0, keep)) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  if (keep < text.size()) out += "...";
+  return out;
+}
 
 std::string LoadSceneFile(World& world, const ComponentRegistry& registry, const std::string& path,
                           LoadedScene& out) {

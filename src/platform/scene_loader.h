@@ -53,4 +53,8 @@ struct LoadedScene {
 std::string LoadSceneFile(World& world, const ComponentRegistry& registry, const std::string& path,
                           LoadedScene& out);
 
+// A name from a file as it goes into a one-line message: control characters written as \xNN, at
+// most `max` bytes (cut on a letter's boundary, "..." after a cut).
+std::string OneLine(std::string_view text, size_t max);
+
 }  // namespace pw
