@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "app/front_end.h"
+#include "app/scene_watch.h"
 #include "app/sdl_audio.h"
 #include "app/sdl_input.h"
 #include "app/sdl_render.h"
@@ -55,18 +56,6 @@ bool OnAScreen() {
   }
   return true;
 }
-
-// Marks the art stale at every scene start, so the next frame loads the scene's textures.
-class SceneWatch : public WorldListener {
- public:
-  explicit SceneWatch(World& world) : world_(world) { world_.AddListener(this); }
-  ~SceneWatch() override { world_.RemoveListener(this); }
-  void OnScene(int, const std::string&) override { art_stale = true; }
-  bool art_stale = true;
-
- private:
-  World& world_;
-};
 
 }  // namespace
 

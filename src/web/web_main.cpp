@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/front_end.h"
+#include "app/scene_watch.h"
 #include "app/game.h"
 #include "app/options.h"
 #include "app/sdl_window.h"
@@ -66,6 +67,8 @@ const SdlFrontEnd* FindSdlFrontEnd(std::string& error) {
 
 namespace pw::web {
 
+using app::SceneWatch;
+
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
@@ -73,17 +76,6 @@ constexpr const char* kSettingsFile = "/prefs/settings.json";
 // A screen denser than this draws at this density: the @2x art is as sharp as it gets, and a
 // 3x phone's canvas would cost fill rate for nothing.
 constexpr double kMaxPixelRatio = 2.0;
-
-class SceneWatch : public WorldListener {
- public:
-  explicit SceneWatch(World& world) : world_(world) { world_.AddListener(this); }
-  ~SceneWatch() override { world_.RemoveListener(this); }
-  void OnScene(int, const std::string&) override { art_stale = true; }
-  bool art_stale = true;
-
- private:
-  World& world_;
-};
 
 struct Page {
   app::Options options;
