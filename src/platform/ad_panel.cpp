@@ -32,15 +32,6 @@ constexpr float kCloseSize = 0.9f;  // a large target for small fingers
 constexpr const char* kCloseImage = "ad_close";
 constexpr const char* kSkipImage = "ad_skip";
 
-SpriteRenderer& AddSprite(SceneObject& o, std::string image, Color color, Vec3 size, int order) {
-  auto& s = o.Add<SpriteRenderer>();
-  s.image = std::move(image);
-  s.color = color;
-  s.size = size;
-  s.sorting_order = order;
-  return s;
-}
-
 SceneObject& Child(World& world, SceneObject& parent, const char* name, Vec3 at) {
   SceneObject& o = world.CreateObject(name, &parent);
   o.SetTag(std::string(kAdTag));

@@ -20,4 +20,13 @@ Bounds SpriteRenderer::WorldBounds() const {
   return b;
 }
 
+SpriteRenderer& AddSprite(SceneObject& o, std::string image, Color color, Vec3 size, int order) {
+  auto& s = o.Add<SpriteRenderer>();
+  s.image = std::move(image);
+  s.color = color;
+  s.size = size;
+  s.sorting_order = order;
+  return s;
+}
+
 }  // namespace pw

@@ -34,4 +34,7 @@ class SpriteRenderer : public Component {
   Bounds WorldBounds() const;
 };
 
+// Gives an object made by code (an ad panel, the grown-ups' gate) its sprite.
+SpriteRenderer& AddSprite(SceneObject& o, std::string image, Color color, Vec3 size, int order);
+
 }  // namespace pw

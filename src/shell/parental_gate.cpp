@@ -27,15 +27,6 @@ constexpr float kTopRowY = 0.25f, kBottomRowY = kTopRowY - kKeyStep;
 constexpr Vec3 kCloseAt{3.65f, 2.35f, 0};
 constexpr float kClose = 0.9f;
 
-SpriteRenderer& AddSprite(SceneObject& o, std::string image, Color color, Vec3 size, int order) {
-  auto& s = o.Add<SpriteRenderer>();
-  s.image = std::move(image);
-  s.color = color;
-  s.size = size;
-  s.sorting_order = order;
-  return s;
-}
-
 SceneObject& Part(World& world, SceneObject& root, std::string name, Vec3 at) {
   SceneObject& o = world.CreateObject(std::move(name), &root);
   o.SetLocalPosition(at);
