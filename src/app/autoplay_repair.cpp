@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kDragFrames = 45;      // the finger takes 0.75 s over to the work area
 constexpr int kExtraFrames = 30;     // and holds on a little longer if the tool is not there yet
-constexpr int kLookFrames = 30;      // a pause after letting go, to see the tool jump back
+constexpr int kLookAfterDropFrames = 30;      // a pause after letting go, to see the tool jump back
 constexpr float kShortDrop = 1.2f;   // the short drag only goes this far down, beside the area
 constexpr int kTools = 3;
 
@@ -79,12 +79,12 @@ class ToolDragMove : public AutoplayMove {
     if (short_ && t >= 1) {
       finger.Lift();
       dropped_short_ = true;
-      look_ = kLookFrames;
+      look_ = kLookAfterDropFrames;
       return false;
     }
     if (frame_ > kDragFrames + kExtraFrames) {  // never got there: let go and start again
       finger.Lift();
-      look_ = kLookFrames;
+      look_ = kLookAfterDropFrames;
       return false;
     }
     return true;

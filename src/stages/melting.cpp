@@ -17,14 +17,14 @@ namespace {
 // The furnace mouth, local (z unchanged): every plate is brought there and stays; a melted plate
 // is never moved away or hidden.
 constexpr float kFurnaceX = 2.27f, kFurnaceY = -1.68f;
-constexpr float kFeedTime = 2;  // seconds a plate takes on the belt
+constexpr float kPlateFeedTime = 2;  // seconds a plate takes on the belt
 
 // The needle's rest pose, restored after every melt: a turn of -38 radians about z, taken modulo
 // a full turn, which is -17.24 degrees (read back as 342.76).
 constexpr float kNeedleRestAngle =
     static_cast<float>(-38.0 * 180.0 / std::numbers::pi + 6 * 360.0);
 constexpr Vec3 kNeedleRest{-0.628f, 0.524f, 0};
-constexpr float kNeedleTime = 7;  // seconds the needle climbs and the dial glows
+constexpr float kMeltNeedleTime = 7;  // seconds the needle climbs and the dial glows
 
 constexpr std::array<std::string_view, 3> kFlames{"fire1", "fire2", "fire3"};
 
@@ -41,8 +41,8 @@ constexpr std::array<MeltCycle, 4> kMelts{{
     {false, {}},
 }};
 
-void BringIn(std::string_view plate) {
-  kit::MoveTween(plate, {.x = kFurnaceX, .y = kFurnaceY, .time = kFeedTime, .local = true});
+void BringPlateIn(std::string_view plate) {
+  kit::MoveTween(plate, {.x = kFurnaceX, .y = kFurnaceY, .time = kPlateFeedTime, .local = true});
 }
 
 }  // namespace
@@ -58,8 +58,8 @@ Task melting::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound:
 Task melting::strt() {
   co_await Wait(0.1f);
   kit::Play("machine_s");
-  BringIn("m3");
-  co_await Wait(kFeedTime);
+  BringPlateIn("m3");
+  co_await Wait(kPlateFeedTime);
   kit::Stop("machine_s");
   kit::StopMachineLoop(*this);
   kit::EnableButton("push", true);
@@ -103,10 +103,10 @@ Task melting::Melt(int cycle) {
                                      .amount = {0.015f, 0.015f, 0}});
   else
     kit::ResumeTweens("machine");
-  kit::PathTween("needle", {.time = kNeedleTime, .path = "needle_path"});
-  kit::RotateTween("needle", {.z = 114, .time = kNeedleTime, .local = true});
+  kit::PathTween("needle", {.time = kMeltNeedleTime, .path = "needle_path"});
+  kit::RotateTween("needle", {.z = 114, .time = kMeltNeedleTime, .local = true});
   kit::PlayClip("thermo");
-  co_await Wait(kNeedleTime + 0.1f);
+  co_await Wait(kMeltNeedleTime + 0.1f);
 
   // Done: the needle jumps back to rest and the dial goes cold again.
   kit::Play("ok_s");
@@ -127,8 +127,8 @@ Task melting::Melt(int cycle) {
   }
   kit::StartMachineLoop(*this);
   kit::Play("machine_s");
-  BringIn(c.next);
-  co_await Wait(kFeedTime);
+  BringPlateIn(c.next);
+  co_await Wait(kPlateFeedTime);
   kit::StopMachineLoop(*this);
   kit::Stop("machine_s");
   kit::EnableButton("push", true);

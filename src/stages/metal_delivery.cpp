@@ -41,7 +41,7 @@ constexpr std::array<RollOut, 4> kRollOut{{
     {kMetalSheets[0], 1.45f},
 }};
 
-constexpr float kExitX = 6.0f;
+constexpr float kSheetExitX = 6.0f;
 constexpr float kConveyorY = -1.7f;
 
 }  // namespace
@@ -126,7 +126,7 @@ void metal_delivery::next() {
   celebrations();
   kit::Play("roller_s");
   for (const RollOut& r : kRollOut)
-    kit::MoveTween(r.sheet, {.x = kExitX, .y = kConveyorY, .time = r.time, .delay = 1, .local = true});
+    kit::MoveTween(r.sheet, {.x = kSheetExitX, .y = kConveyorY, .time = r.time, .delay = 1, .local = true});
   kit::Start(*this, "final_action");
 }
 

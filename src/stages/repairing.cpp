@@ -26,7 +26,7 @@ void Swing(std::string_view tool, float z, float seconds) {
 }
 
 // The next tool comes in from the right (and can be picked up 0.8 s later)...
-void BringIn(std::string_view tool) { MoveTo(tool, kReadyX, kReadyY, 0.75f, Ease::InBack); }
+void BringToolIn(std::string_view tool) { MoveTo(tool, kReadyX, kReadyY, 0.75f, Ease::InBack); }
 constexpr float kBringInWait = 0.8f;
 // ... when it gets the drag component and breathes.
 void MakeDraggable(std::string_view tool) {
@@ -44,7 +44,7 @@ void repairing::Start() {
 
 Task repairing::strt() {
   co_await Wait(0.1f);
-  BringIn("drill");
+  BringToolIn("drill");
   co_await Wait(kBringInWait);
   MakeDraggable("drill");
 }
@@ -78,7 +78,7 @@ Task repairing::drill_action() {
   co_await Wait(0.5f);
   MoveTo("drill", 6.5f, -1.38f, 0.5f, Ease::InBack);
   co_await Wait(0.5f);
-  BringIn("welder");
+  BringToolIn("welder");
   co_await Wait(kBringInWait);
   MakeDraggable("welder");
 }
@@ -95,7 +95,7 @@ Task repairing::welder_action() {
   co_await Wait(0.1f);
   MoveTo("welder", 6.5f, -0.378f, 0.5f, Ease::InBack);
   co_await Wait(0.5f);
-  BringIn("hammer");
+  BringToolIn("hammer");
   co_await Wait(kBringInWait);
   MakeDraggable("hammer");
 }

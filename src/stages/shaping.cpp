@@ -20,8 +20,8 @@ using kit::Ease;
 // Local positions (z unchanged): a bar waits under the press head at the machine position, and a
 // shaped bar leaves to x 7, out of view.
 constexpr float kMachineX = 0.47f, kMachineY = -1.49f;
-constexpr float kExitX = 7;
-constexpr float kFeedTime = 2;  // seconds a bar takes on the belt
+constexpr float kBarExitX = 7;
+constexpr float kBarFeedTime = 2;  // seconds a bar takes on the belt
 
 // The press head's two targets. By the rotate rule the head at its rest of -54 degrees (306)
 // turns clockwise to 110 while it presses, then on clockwise back to its rest: once round.
@@ -33,7 +33,7 @@ struct ShapeCycle {
   std::string_view piece;  // the shaped bar sent out
   std::string_view next;   // the bar brought in; empty in the last cycle
 };
-constexpr std::array<ShapeCycle, 5> kCycles{{
+constexpr std::array<ShapeCycle, 5> kShapeCycles{{
     {"fill1", "b1", "b2"},
     {"fill2", "b2", "b3"},
     {"fill3", "b3", "b4"},
@@ -41,8 +41,8 @@ constexpr std::array<ShapeCycle, 5> kCycles{{
     {"fill5", "b5", {}},
 }};
 
-void BringIn(std::string_view bar) {
-  kit::MoveTween(bar, {.x = kMachineX, .y = kMachineY, .time = kFeedTime, .local = true});
+void BringBarIn(std::string_view bar) {
+  kit::MoveTween(bar, {.x = kMachineX, .y = kMachineY, .time = kBarFeedTime, .local = true});
 }
 
 }  // namespace
@@ -66,8 +66,8 @@ Task shaping::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound:
 
 Task shaping::strt() {
   co_await Wait(0.1f);
-  BringIn(kCycles[0].piece);
-  co_await Wait(kFeedTime);
+  BringBarIn(kShapeCycles[0].piece);
+  co_await Wait(kBarFeedTime);
   kit::StopMachineLoop(*this);
   kit::Stop("machine_s");
   kit::EnableButton("wheel", true);
@@ -90,7 +90,7 @@ Task shaping::action4() { return Cycle(3); }
 Task shaping::action5() { return Cycle(4); }
 
 Task shaping::Cycle(int cycle) {
-  const ShapeCycle& c = kCycles[cycle];
+  const ShapeCycle& c = kShapeCycles[cycle];
   co_await Wait(0.1f);
 
   // The wheel turns (from its rest of 0 the rule makes target 500 a turn of +140 degrees), then
@@ -113,13 +113,13 @@ Task shaping::Cycle(int cycle) {
   co_await Wait(1);
 
   // The shaped bar leaves; the next one follows a little behind it.
-  kit::MoveTween(c.piece, {.x = kExitX, .y = kMachineY, .time = kFeedTime, .local = true});
+  kit::MoveTween(c.piece, {.x = kBarExitX, .y = kMachineY, .time = kBarFeedTime, .local = true});
   kit::StartMachineLoop(*this);
   kit::Play("machine_s");
   if (!c.next.empty()) {
     co_await Wait(0.8f);
-    BringIn(c.next);
-    co_await Wait(kFeedTime);
+    BringBarIn(c.next);
+    co_await Wait(kBarFeedTime);
     kit::StopMachineLoop(*this);
     kit::Stop("machine_s");
     kit::EnableButton("wheel", true);

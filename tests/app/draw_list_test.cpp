@@ -9,11 +9,12 @@
 #include "platform/particles.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
+#include "support/world_fixture.h"
 
 namespace pw {
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using testing::kStep;  // the game's fixed step
 
 SpriteRenderer& Sprite(World& w, const std::string& name, int order, SceneObject* parent = nullptr) {
   auto& s = w.CreateObject(name, parent).Add<SpriteRenderer>();

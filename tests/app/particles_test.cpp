@@ -7,11 +7,12 @@
 
 #include "platform/particles.h"
 #include "platform/world.h"
+#include "support/world_fixture.h"
 
 namespace pw {
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using testing::kStep;  // the game's fixed step
 
 class ParticlesTest : public ::testing::Test {
  protected:

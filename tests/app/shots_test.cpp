@@ -27,13 +27,14 @@
 #include "platform/sprite.h"
 #include "platform/tap_button.h"
 #include "platform/world.h"
+#include "support/world_fixture.h"
 
 namespace pw::app {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float kStep = 1.0f / 60.0f;
+using testing::kStep;  // the game's fixed step
 
 struct Rgb {
   int r, g, b;

@@ -11,11 +11,12 @@
 #include "platform/input.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
+#include "support/world_fixture.h"
 
 namespace pw {
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using testing::kStep;  // the game's fixed step
 
 // Writes every pointer hook it gets as "<name> <hook> <frame>".
 class PointerLog : public Component {

@@ -12,11 +12,12 @@
 #include "platform/box_shape.h"
 #include "platform/physics2d.h"
 #include "platform/world.h"
+#include "support/world_fixture.h"
 
 namespace pw {
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using testing::kStep;  // the game's fixed step
 
 // Writes "<its object> enters <other> <frame>" for every trigger entry it hears of.
 class EntryLog : public Component {

@@ -12,11 +12,12 @@
 #include "platform/sprite.h"
 #include "platform/tap_button.h"
 #include "platform/world.h"
+#include "support/world_fixture.h"
 
 namespace pw {
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using testing::kStep;  // the game's fixed step
 
 class Press : public Component {
  public:

@@ -8,11 +8,12 @@
 #include "kit/verbs.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
+#include "support/world_fixture.h"
 
 namespace pw {
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using testing::kStep;  // the game's fixed step
 
 // Every 0.5 s of its world's time: moves the object named "marker" along x by one, and notes
 // where the object in its `other` field stands.

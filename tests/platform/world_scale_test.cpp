@@ -16,12 +16,13 @@
 #include "platform/registry.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
+#include "support/world_fixture.h"
 
 namespace pw {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr float kStep = 1.0f / 60.0f;
+using testing::kStep;  // the game's fixed step
 
 // On start: a sequence that waits long, a looping move tween, a delayed call far off.
 class busy : public Component {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/world.h"
+#include "support/world_fixture.h"
 
 namespace pw {
 namespace {
@@ -32,7 +33,7 @@ class Counter : public Component {
   std::vector<int64_t> log;
 };
 
-constexpr float kStep = 1.0f / 60.0f;
+using testing::kStep;  // the game's fixed step
 
 void StepFrames(World& w, int frames) {
   for (int k = 0; k < frames; ++k) w.Step(kStep);

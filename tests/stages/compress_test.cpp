@@ -18,7 +18,7 @@ namespace {
 using testing::kFrame;
 using testing::kSlack;
 using Events = testing::StageEvents;
-constexpr double kReady = 1.7;  // `push` takes its first tap
+constexpr double kPressReady = 1.7;  // `push` takes its first tap
 
 class Compress : public testing::StageFixture {
  protected:
@@ -42,10 +42,10 @@ TEST_F(Compress, IntroBringsTheFirstSheetAndThenWaitsForTheButton) {
   // Tapped before it is ready, the button does nothing.
   Until(1.0);
   TapPush();
-  Until(kReady - 2 * kFrame);
+  Until(kPressReady - 2 * kFrame);
   EXPECT_FALSE(Push().enabled);
   EXPECT_FALSE(Shown("ind_push"));
-  Until(kReady + kSlack);
+  Until(kPressReady + kSlack);
   EXPECT_TRUE(Push().enabled);
   EXPECT_TRUE(Shown("ind_push"));
   EXPECT_EQ(Obj("compress").Get<compress>()->Count(), 0) << "the early tap was not a press";
@@ -63,7 +63,7 @@ TEST_F(Compress, IntroBringsTheFirstSheetAndThenWaitsForTheButton) {
   EXPECT_NEAR(hums.back(), 1.6 - 0.2, 0.2) << "the last hum started within the last period";
   EXPECT_NEAR(ev.Times("machine_s", "stop").front(), 1.6, kSlack);
   const float bar = Obj("bar1").LocalScale().x;
-  Until(kReady + 1);
+  Until(kPressReady + 1);
   EXPECT_EQ(Obj("bar1").LocalScale().x, bar) << "the bar keeps the scale it had when the loop stopped";
   EXPECT_TRUE(bar == 1 || bar == -1);
 }
@@ -71,7 +71,7 @@ TEST_F(Compress, IntroBringsTheFirstSheetAndThenWaitsForTheButton) {
 TEST_F(Compress, TheNthTapStampsTheNthRawSheet) {
   ASSERT_EQ(refusal, "");
   Events ev(world);
-  Until(kReady);
+  Until(kPressReady);
   for (int n = 0; n < 4; ++n) {
     const CycleRow& c = kCycles[n];
     SCOPED_TRACE(std::string("tap ") + std::to_string(n + 1));
@@ -119,7 +119,7 @@ TEST_F(Compress, TheNthTapStampsTheNthRawSheet) {
 TEST_F(Compress, OnePressCycleFollowsItsTimeline) {
   ASSERT_EQ(refusal, "");
   Events ev(world);
-  Until(kReady);
+  Until(kPressReady);
   const double tap = TapWhenReady();
   // The ram's height every frame of the cycle.
   struct Sample {
@@ -158,7 +158,7 @@ TEST_F(Compress, OnePressCycleFollowsItsTimeline) {
 TEST_F(Compress, TheFourthCycleCelebratesAndLoadsMeltingAfterSixSeconds) {
   ASSERT_EQ(refusal, "");
   Events ev(world);
-  Until(kReady);
+  Until(kPressReady);
   double last = 0;
   for (int n = 0; n < 4; ++n) last = TapWhenReady();
   // After the fourth tap the button never comes back, however often it is tapped.

@@ -18,7 +18,7 @@ namespace {
 using testing::kFrame;
 using testing::kSlack;
 
-constexpr double kReady = 10.5;  // `push` takes its one tap
+constexpr double kFreezeReady = 10.5;  // `push` takes its one tap
 
 class Freezing : public testing::StageFixture {
  protected:
@@ -52,7 +52,7 @@ TEST_F(Freezing, ThePartsRideInOneByOneAndOnlyThenTheButtonSprings) {
     Until(p.arrives + kSlack);
     EXPECT_NEAR(Obj(p.piece).LocalPosition().x, p.x, 1e-4);
     EXPECT_NEAR(Obj(p.piece).LocalPosition().y, p.y, 1e-4);
-    if (p.arrives < kReady) {
+    if (p.arrives < kFreezeReady) {
       Tap("push");  // not live yet: nothing
       EXPECT_FALSE(Button("push").enabled);
     }
@@ -68,7 +68,7 @@ TEST_F(Freezing, ThePartsRideInOneByOneAndOnlyThenTheButtonSprings) {
   EXPECT_NEAR(hum[0], 0.5, kSlack);
   const auto quiet = ev.Times("machine_s", "stop");
   ASSERT_EQ(quiet.size(), 1u);
-  EXPECT_NEAR(quiet[0], kReady, kSlack);
+  EXPECT_NEAR(quiet[0], kFreezeReady, kSlack);
   EXPECT_LT(Alpha("box_freeze"), 0.9f);
 }
 
@@ -82,7 +82,7 @@ constexpr CoolRow kCooling[] = {{0.5, 0.1f}, {1.2, 0.2f}, {2.2, 0.3f}, {3.0, 0.4
 
 TEST_F(Freezing, OneTapCoolsInNineStepsThenLoadsAssembly) {
   ASSERT_EQ(refusal, "");
-  Until(kReady);
+  Until(kFreezeReady);
   testing::StageEvents ev(world);
   const float start_alpha = Alpha("box_freeze");
   const double tap = TapWhenReady("push");
@@ -136,7 +136,7 @@ TEST_F(Freezing, OneTapCoolsInNineStepsThenLoadsAssembly) {
 
 TEST_F(Freezing, AFreezerAlreadyFrozenOnlyStopsTheButton) {
   ASSERT_EQ(refusal, "");
-  Until(kReady + kSlack);
+  Until(kFreezeReady + kSlack);
   ASSERT_TRUE(Button("push").enabled);
   for (float alpha : {0.9f, 1.0f}) {
     SCOPED_TRACE("box alpha " + std::to_string(alpha));

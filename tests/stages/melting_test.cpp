@@ -17,7 +17,7 @@ namespace {
 using testing::kFrame;
 using testing::kSlack;
 
-constexpr double kReady = 2.1;  // `push` takes its first tap
+constexpr double kMeltReady = 2.1;  // `push` takes its first tap
 constexpr float kFurnaceX = 2.27f, kFurnaceY = -1.68f;
 constexpr Vec3 kNeedleRest{-0.628f, 0.524f, 0};
 constexpr float kNeedleRestRead = 342.76f;  // -38 radians, read back in [0, 360)
@@ -34,7 +34,7 @@ class Melting : public testing::StageFixture {
   Vec3 TrackEnd() { return world.FindPath("needle_path")->back(); }
   // Plays the intro and the first `melts` melt cycles, tapping as soon as `push` is ready.
   void Melts(int melts) {
-    Until(kReady);
+    Until(kMeltReady);
     for (int n = 0; n < melts; ++n) {
       TapWhenReady("push");
       Until(world.Time() + 10.95);
@@ -51,11 +51,11 @@ TEST_F(Melting, AsksForTheAdFirstThenBringsThePlateAndWaitsForTheButton) {
   };
   Until(1.0);
   Tap("push");  // too early: nothing
-  Until(kReady - 2 * kFrame);
+  Until(kMeltReady - 2 * kFrame);
   EXPECT_FALSE(Button("push").enabled);
   EXPECT_FALSE(Shown("ind_push"));
   EXPECT_FALSE(Button("wheel").enabled);
-  Until(kReady + kSlack);
+  Until(kMeltReady + kSlack);
   EXPECT_TRUE(Button("push").enabled);
   EXPECT_TRUE(Shown("ind_push"));
   EXPECT_EQ(Stage().Count(), 0) << "the early tap was not a press";
@@ -74,9 +74,9 @@ TEST_F(Melting, AsksForTheAdFirstThenBringsThePlateAndWaitsForTheButton) {
   EXPECT_NEAR(hum[0], 0.1, kSlack);
   const auto quiet = ev.Times("machine_s", "stop");
   ASSERT_EQ(quiet.size(), 1u);
-  EXPECT_NEAR(quiet[0], kReady, kSlack);
+  EXPECT_NEAR(quiet[0], kMeltReady, kSlack);
   const float bar = Obj("bar1").LocalScale().x;
-  Until(kReady + 1);
+  Until(kMeltReady + 1);
   EXPECT_EQ(Obj("bar1").LocalScale().x, bar) << "the belt stood still after the intro";
 }
 
@@ -90,7 +90,7 @@ constexpr MeltRow kMelts[] = {{1, "m4"}, {2, "m5"}, {3, "m6"}, {4, nullptr}};
 TEST_F(Melting, EachMeltFollowsItsTimeline) {
   ASSERT_EQ(refusal, "");
   testing::StageEvents ev(world);
-  Until(kReady);
+  Until(kMeltReady);
   SceneObject& machine = Obj("machine");
   auto& thermo = *Obj("thermo").Get<SpriteAnimator>();
   for (const MeltRow& row : kMelts) {

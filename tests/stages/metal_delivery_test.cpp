@@ -25,12 +25,12 @@
 namespace pw {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using testing::kFrame;
 constexpr double kControlsAt = 9.7;  // the end of the intro
 
 // Times are compared to the frame: a wait ends in the first frame at or after its time, and the
 // scene's start hook runs in the first frame.
-constexpr double kSlack = 2.5 * kFrame;
+using testing::kSlack;
 
 // One change of a watched state, at a game time.
 struct Change {
@@ -115,9 +115,9 @@ class Stage : public testing::WorldFixture {
 };
 
 // Sounds, holds and particles with their times.
-struct Events : WorldListener {
-  explicit Events(World& w) : world(w) { w.AddListener(this); }
-  ~Events() override { world.RemoveListener(this); }
+struct CraneEvents : WorldListener {
+  explicit CraneEvents(World& w) : world(w) { w.AddListener(this); }
+  ~CraneEvents() override { world.RemoveListener(this); }
   void OnSound(const SceneObject& o, bool play) override { Add(o.Name(), play ? "play" : "stop"); }
   void OnParticles(const SceneObject& o, bool play) override { Add(o.Name(), play ? "play" : "stop"); }
   void OnHold(const SceneObject& o, bool down) override { Add("hold " + o.Name(), down ? "down" : "up"); }
@@ -181,7 +181,7 @@ class MetalDelivery : public ::testing::Test, public Stage {
 
 TEST_F(MetalDelivery, PlayedStraightThroughFollowsItsTimeline) {
   ASSERT_EQ(refusal, "");
-  Events ev(world);
+  CraneEvents ev(world);
   Until(kControlsAt + 0.1);
 
   // The intro.
@@ -274,7 +274,7 @@ TEST_F(MetalDelivery, PlayedStraightThroughFollowsItsTimeline) {
 
 TEST_F(MetalDelivery, NothingMovesBeforeTheControlsAppear) {
   ASSERT_EQ(refusal, "");
-  Events ev(world);
+  CraneEvents ev(world);
   Until(6);
   const float angle = ArmAngle(), x = MachineX();
   // Where the controls will be: they are hidden, so the finger lands on nothing.
@@ -317,7 +317,7 @@ TEST_F(MetalDelivery, OnlyTheAwaitedSheetIsPickedUp) {
 
 TEST_F(MetalDelivery, AControlHeldAtTheDropGoesOnSilentlyToItsEnd) {
   ASSERT_EQ(refusal, "");
-  Events ev(world);
+  CraneEvents ev(world);
   Until(kControlsAt + 0.1);
   ASSERT_TRUE(PickUp("metal1"));
   // Keep holding right through the drop, and for a while after.

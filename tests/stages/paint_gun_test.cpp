@@ -26,7 +26,7 @@ namespace pw {
 namespace {
 
 using testing::kStep;
-constexpr double kSlack = 2.5 * kStep;
+using testing::kSlack;
 
 constexpr std::array<const char*, 6> kGroup{"yellow", "green", "brown", "skyblue", "purple", "blue"};
 constexpr std::array<const char*, 8> kCars{"framecar", "whitecar", "browncar", "yellowcar",

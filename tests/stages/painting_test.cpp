@@ -23,7 +23,7 @@ namespace pw {
 namespace {
 
 using testing::kStep;
-constexpr double kSlack = 2.5 * kStep;  // waits end in the first frame at or after their time
+using testing::kSlack;  // waits end in the first frame at or after their time
 
 // One row per colour: its button (and handler), its code, its layer and spray, what its press adds.
 struct ColourRow {

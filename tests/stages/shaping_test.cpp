@@ -21,7 +21,7 @@ namespace {
 using testing::kFrame;
 using testing::kSlack;
 
-constexpr double kReady = 2.1;  // the wheel takes its first tap
+constexpr double kWheelReady = 2.1;  // the wheel takes its first tap
 constexpr float kMachineX = 0.47f, kExitX = 7, kBeltY = -1.49f;
 constexpr float kHeadRestRead = 306;  // -54 degrees, read back in [0, 360)
 
@@ -44,10 +44,10 @@ TEST_F(Shaping, AsksForTheAdFirstThenBringsTheFirstBarAndWaitsForTheWheel) {
   };
   Until(1.0);
   Tap("wheel");  // too early: nothing
-  Until(kReady - 2 * kFrame);
+  Until(kWheelReady - 2 * kFrame);
   EXPECT_FALSE(Button("wheel").enabled);
   EXPECT_FALSE(Shown("ind_wheel"));
-  Until(kReady + kSlack);
+  Until(kWheelReady + kSlack);
   EXPECT_TRUE(Button("wheel").enabled);
   EXPECT_TRUE(Shown("ind_wheel"));
   EXPECT_EQ(Stage().count, 0) << "the early tap was not a turn";
@@ -59,7 +59,7 @@ TEST_F(Shaping, AsksForTheAdFirstThenBringsTheFirstBarAndWaitsForTheWheel) {
   EXPECT_NEAR(hum[0], 0, kSlack);
   const auto quiet = ev.Times("machine_s", "stop");
   ASSERT_EQ(quiet.size(), 1u);
-  EXPECT_NEAR(quiet[0], kReady, kSlack);
+  EXPECT_NEAR(quiet[0], kWheelReady, kSlack);
   for (const char* mark : {"fill1", "fill2", "fill3", "fill4", "fill5"}) EXPECT_FALSE(Shown(mark)) << mark;
 }
 
@@ -74,7 +74,7 @@ constexpr const char* kMarks[] = {"fill1", "fill2", "fill3", "fill4", "fill5"};
 TEST_F(Shaping, TheNthTurnOfTheWheelShapesTheNthBar) {
   ASSERT_EQ(refusal, "");
   testing::StageEvents ev(world);
-  Until(kReady);
+  Until(kWheelReady);
   for (int n = 0; n < 5; ++n) {
     const CycleRow& c = kCycles[n];
     SCOPED_TRACE(std::string("tap ") + std::to_string(n + 1));
@@ -142,7 +142,7 @@ TEST_F(Shaping, TheNthTurnOfTheWheelShapesTheNthBar) {
 
 TEST_F(Shaping, AfterFourCyclesFourBarsAreOutAndTheLastWaitsUnderTheHead) {
   ASSERT_EQ(refusal, "");
-  Until(kReady);
+  Until(kWheelReady);
   for (int n = 0; n < 4; ++n) {
     TapWhenReady("wheel");
     Until(world.Time() + 8.4);
@@ -153,7 +153,7 @@ TEST_F(Shaping, AfterFourCyclesFourBarsAreOutAndTheLastWaitsUnderTheHead) {
 
 TEST_F(Shaping, TheFifthCycleCelebratesAndLoadsFreezingWithTheBeltStillRunning) {
   ASSERT_EQ(refusal, "");
-  Until(kReady);
+  Until(kWheelReady);
   for (int n = 0; n < 4; ++n) {
     TapWhenReady("wheel");
     Until(world.Time() + 8.4);

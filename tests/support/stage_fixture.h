@@ -25,9 +25,6 @@
 
 namespace pw::testing {
 
-inline constexpr double kFrame = 1.0 / 60;
-inline constexpr double kSlack = 2.5 * kFrame;  // waits end in the first frame at or after their time
-
 // Sounds, particles, taps and drag lines with their game times.
 struct StageEvents : WorldListener {
   struct Event {

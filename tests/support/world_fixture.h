@@ -12,6 +12,8 @@
 namespace pw::testing {
 
 inline constexpr float kStep = 1.0f / 60.0f;
+inline constexpr double kFrame = 1.0 / 60;
+inline constexpr double kSlack = 2.5 * kFrame;  // waits end in the first frame at or after their time
 
 struct Recorder : WorldListener {
   std::vector<std::string> logs;
