@@ -5,7 +5,9 @@
 //   ?monkey=SECONDS      the random player, as --monkey
 //   &trace=console       the event trace, one JSON line per console message, as --trace
 //   &scene= &seed= &seconds= &until-scene= &ads=   as the options of the same names
-//   &speed=N             N fixed steps for each one real time asks (1 to 16; tests fast-forward)
+//   &speed=N             N fixed steps for each one real time asks (1 to 64; tests fast-forward)
+//   &hold_scenes=1       the game holds still one second into each scene until the test
+//                        releases it (pw_web_release_scene; the browser test's screenshots)
 'use strict';
 
 (function () {
@@ -16,6 +18,7 @@
   const monkey = query.get('monkey');
   if (monkey !== null && monkey !== '0') args.push(monkey === '' ? '--monkey' : '--monkey=' + monkey);
   if (query.get('trace') === 'console') args.push('--trace', '/dev/stdout');
+  if (query.get('hold_scenes') === '1') args.push('--hold-scenes');
   for (const name of ['scene', 'seed', 'seconds', 'until-scene', 'ads', 'speed']) {
     const value = query.get(name);
     if (value !== null && value !== '') args.push('--' + name, value);

@@ -87,6 +87,12 @@ struct Page {
   app::FrameClock clock;
   double last_ms = 0;
   int speed = 1;        // fixed steps per step that real time asks for (a test's fast-forward)
+  // The browser test's screenshots: with --hold-scenes the game holds still one second into
+  // each scene (as --shots takes them) until the test has released that scene
+  // (pw_web_release_scene).
+  bool hold_scenes = false;
+  double hold_at = -1;  // game time of the next hold; -1: none due
+  int scenes_shown = 0, scenes_released = 0;
   int css_w = 0, css_h = 0;  // the canvas's size on the page, in CSS pixels
   int pixel_w = 0, pixel_h = 0;
   bool drew = false, over = false;
@@ -203,16 +209,21 @@ void Frame() {
   double now = emscripten_get_now();
   int steps = page->clock.Advance((now - page->last_ms) / 1000.0) * page->speed;
   page->last_ms = now;
-  if (page->paused) {
+  if (page->paused || (page->hold_scenes && page->scenes_shown > page->scenes_released)) {
     steps = 0;
     page->clock.Reset();
   }
-  for (int k = 0; k < steps && !page->over; ++k)
+  // A new scene is drawn before it plays on: the steps owed stop at a scene load, so even a
+  // fast-forward shows every scene's first frame.
+  World& world = page->game->world();
+  for (int k = 0; k < steps && !page->over && !page->scenes->art_stale; ++k) {
+    if (page->hold_at >= 0 && world.Time() >= page->hold_at - 1e-6) break;
     if (!page->game->Step()) {
       page->over = true;
       int code = page->game->Finish();
       pw_page_game_over(code);
     }
+  }
   SaveSettingsIfChanged();
   page->audio->Sync();
 
@@ -222,6 +233,10 @@ void Frame() {
     page->drawer->LoadSceneArt(page->game->world());
     page->scenes->art_stale = false;
     page->last_ms = emscripten_get_now();  // loading is not play: the game does not make up for it
+    if (page->hold_scenes) {
+      if (page->hold_at >= 0) ++page->scenes_shown;  // the last scene went before its second
+      page->hold_at = world.Time() + 1.0;
+    }
   }
   if (page->pixel_w > 0 && page->pixel_h > 0) {
     page->list.Build(page->game->world());
@@ -233,19 +248,26 @@ void Frame() {
       page->drew = true;
       pw_page_first_frame();
     }
+    if (page->hold_at >= 0 && world.Time() >= page->hold_at - 1e-6) {
+      ++page->scenes_shown;
+      page->hold_at = -1;
+    }
   }
   page->busy_ms += emscripten_get_now() - now;
   ++page->frames;
   if (page->over) emscripten_cancel_main_loop();  // the last frame stays on the canvas
 }
 
-// The page's own options after the command line's: --speed N (fast-forward for tests).
+// The page's own options after the command line's: --speed N (fast-forward for tests) and
+// --hold-scenes (hold still one second into each scene until it is released).
 std::vector<std::string> TakePageOptions(std::vector<std::string> args) {
   std::vector<std::string> rest;
   for (size_t k = 0; k < args.size(); ++k) {
     if (args[k] == "--speed" && k + 1 < args.size()) {
       int speed = std::atoi(args[++k].c_str());
-      page->speed = speed >= 1 && speed <= 16 ? speed : 1;
+      page->speed = speed >= 1 && speed <= 64 ? speed : 1;
+    } else if (args[k] == "--hold-scenes") {
+      page->hold_scenes = true;
     } else {
       rest.push_back(args[k]);
     }
@@ -309,6 +331,13 @@ EMSCRIPTEN_KEEPALIVE const char* pw_web_query() {
 // For the browser test: holds the game still (non-zero) or lets it go on (0). Drawing goes on.
 EMSCRIPTEN_KEEPALIVE void pw_web_pause(int paused) {
   if (page) page->paused = paused != 0;
+}
+
+// Scenes shown so far (each counted when it has been drawn one second in), and the test's word
+// that the first `count` of them may play on.
+EMSCRIPTEN_KEEPALIVE int pw_web_scenes_shown() { return page ? page->scenes_shown : 0; }
+EMSCRIPTEN_KEEPALIVE void pw_web_release_scene(int count) {
+  if (page && count > page->scenes_released) page->scenes_released = count;
 }
 
 }  // extern "C"

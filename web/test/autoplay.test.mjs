@@ -6,9 +6,11 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { Console, launch, shotDir, startServer, tablet, waitFor } from './harness.mjs';
 
-// Fast-forward: 8 fixed steps for each the display asks for, so a 270 s playthrough takes about
-// half a minute. The game's own time still goes in 1/60 s steps.
-const SPEED = 8;
+// Fast-forward: 32 fixed steps for each the display asks for, so a 270 s playthrough takes
+// seconds even where the browser draws in software at a few frames a second. The game's own time
+// still goes in 1/60 s steps, and the page holds still one second into every scene until its
+// screenshot is taken.
+const SPEED = 32;
 const EXPECTED_SCENES = ['splash', 'main_menu', 'Loading', 'metal_delivery', 'compress', 'melting', 'shaping',
   'freezing', 'assembly', 'repairing', 'painting', 'end', 'paint_gun'];
 
@@ -34,23 +36,24 @@ for (const [width, height, density] of [[1024, 768, 2], [1280, 800, 1]]) {
     log.onEvent((e) => {
       if (e.ev !== 'scene') return;
       const name = `${String(shots.length).padStart(2, '0')}_${e.name}.png`;
-      // The game holds still while the screenshot is taken (game time does not move, so the
-      // trace is the same as without shots).
-      // One at a time, in the order the scenes came.
+      // The page holds still one second into the scene (hold_scenes=1) until the test has taken
+      // its screenshot and released it: game time does not move meanwhile, so the trace is the
+      // same as without shots. One at a time, in the order the scenes came.
+      const count = shots.length + 1;
       last = last.then(async () => {
-        await page.evaluate(() => window.Module.ccall('pw_web_pause', null, ['number'], [1]));
         try {
-          await new Promise((r) => setTimeout(r, 50));
+          await waitFor(`scene ${count} on the canvas`, () => page.evaluate((n) =>
+            window.Module.ccall('pw_web_scenes_shown', 'number', [], []) >= n, count), { timeout: 60000, every: 20 });
           await page.screenshot({ path: join(dir, name) });
           return name;
         } finally {
-          await page.evaluate(() => window.Module.ccall('pw_web_pause', null, ['number'], [0]));
+          await page.evaluate((n) => window.Module.ccall('pw_web_release_scene', null, ['number'], [n]), count);
         }
       }).catch(() => null);
       shots.push(last);
     });
 
-    await page.goto(`${base}?autoplay=1&trace=console&speed=${SPEED}`);
+    await page.goto(`${base}?autoplay=1&trace=console&speed=${SPEED}&hold_scenes=1`);
     const firstFrame = await waitFor('the first frame', () => page.evaluate(() => window.pedalworksFirstFrameMs), { timeout: 60000 });
     // Frames drawn by the display while the game plays.
     await page.evaluate(() => {
