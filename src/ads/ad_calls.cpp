@@ -30,6 +30,12 @@ std::string SetEnum(E& out, const nlohmann::json& v, const std::array<std::strin
   return expected + " (or its number, 0 to " + std::to_string(N - 1) + ")";
 }
 
+// What each world keeps of its ad manager, from before the first one starts to the world's end.
+struct AdManagerRecord {
+  AdCalls* live = nullptr;
+  RewardEvent reward_completed;
+};
+
 }  // namespace
 
 // --- the reward event --------------------------------------------------------------------
@@ -88,21 +94,26 @@ std::string AdCalls::SetBannerType(const nlohmann::json& v) { return SetEnum(_ba
 std::string AdCalls::SetBannerPosition1(const nlohmann::json& v) { return SetEnum(_bannerPosition1, v, kPositionNames); }
 std::string AdCalls::SetBannerPosition2(const nlohmann::json& v) { return SetEnum(_bannerPosition2, v, kPositionNames); }
 
+RewardEvent& AdCalls::OnRewardCompleted(World& world) { return world.State<AdManagerRecord>().reward_completed; }
+AdCalls* AdCalls::instance(World& world) { return world.State<AdManagerRecord>().live; }
+
 AdCalls::~AdCalls() {
-  if (instance == this) instance = nullptr;
-  kit::ClearAdManager(this);
+  AdCalls*& live = world().State<AdManagerRecord>().live;
+  if (live == this) live = nullptr;
+  kit::ClearAdManager(world(), this);
   // The ads go with their unique pointers, which withdraws them from the network.
   if (listening_) VideoNetwork(world()).RemoveListener(this);
 }
 
 void AdCalls::Start() {
-  if (instance && instance != this) {
+  AdCalls*& live = world().State<AdManagerRecord>().live;
+  if (live && live != this) {
     // The first one stays in charge: no second initialisation, listener or banners.
     world().Destroy(object());
     return;
   }
-  instance = this;
-  kit::SetAdManager(this);
+  live = this;
+  kit::SetAdManager(world(), this);
   object().MarkSurvives();
 
   // Every request of the video network is child-directed and not personalised: the record is set
@@ -242,7 +253,7 @@ void AdCalls::RequestNativeAd() {
 // --- rewards -----------------------------------------------------------------------------
 
 void AdCalls::RewardUser() {
-  if (OnRewardCompleted.HasSubscribers()) OnRewardCompleted.Raise(reward);
+  if (const RewardEvent& event = OnRewardCompleted(world()); event.HasSubscribers()) event.Raise(reward);
   world().Info("Give User Coins Reward **** Reward Ad complted ");
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The ad manager: the one component that talks to the two ad networks, alive for the whole run.
-// Heron is the display network (banners, interstitials, rewarded and native ads), Tern the video
-// network. Screens and stages call its placements through kit::AdManager(), which is set while the
-// first ad manager lives; a second one (its scene entered again) removes its own object when it
-// starts.
+// The ad manager: the one component of its world that talks to the two ad networks, alive for the
+// whole run. Heron is the display network (banners, interstitials, rewarded and native ads), Tern
+// the video network. Screens and stages call its placements through kit::AdManager(world), which
+// is set while the world's first ad manager lives; a second one (its scene entered again) removes
+// its own object when it starts. Another world has an ad manager of its own.
 //
 // Every network answer comes between frames and touches only this component's own fields; an
 // answer for an ad that was replaced or destroyed never arrives. No ad fault ever reaches the
@@ -25,7 +25,7 @@ namespace pw {
 // Size of both banners.
 enum class AdSizes { Banner = 0, SmartBanner = 1 };
 
-// A static event with one text argument: anyone may subscribe; the game itself does not.
+// An event with one text argument, one for each world: anyone may subscribe; the game itself does not.
 class RewardEvent {
  public:
   using Handler = std::function<void(const std::string&)>;
@@ -69,8 +69,10 @@ class AdCalls : public Component, public kit::AdPlacements, public VideoAdsListe
   std::string reward;  // the name given to the last RewardVideo, raised with the reward
 
  public:
-  static inline RewardEvent OnRewardCompleted;
-  static inline AdCalls* instance = nullptr;  // the live ad manager
+  // Raised with `reward` whenever a reward of the world's ad manager is earned.
+  static RewardEvent& OnRewardCompleted(World& world);
+  // The live ad manager of the world; none until the first one starts.
+  static AdCalls* instance(World& world);
 
  private:
   std::unique_ptr<InterstitialAd> interstitial;  // replaced (and the old one destroyed) by each request

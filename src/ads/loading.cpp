@@ -5,23 +5,23 @@
 namespace pw {
 
 void Loading::JustHeron_InterstitialAd() {
-  if (AdCalls::instance) AdCalls::instance->CallHeron();
+  if (AdCalls* ads = AdCalls::instance(world())) ads->CallHeron();
 }
 
 void Loading::JustTern_SimpleVideoAd() {
-  if (AdCalls::instance) AdCalls::instance->TernInterstitial();
+  if (AdCalls* ads = AdCalls::instance(world())) ads->TernInterstitial();
 }
 
 void Loading::Heron_Tern() {
-  if (AdCalls::instance) AdCalls::instance->Heron_Tern();
+  if (AdCalls* ads = AdCalls::instance(world())) ads->Heron_Tern();
 }
 
 void Loading::Tern_Heron() {
-  if (AdCalls::instance) AdCalls::instance->Tern_Heron();
+  if (AdCalls* ads = AdCalls::instance(world())) ads->Tern_Heron();
 }
 
 void Loading::RewardedVideoAd() {
-  if (AdCalls::instance) AdCalls::instance->RewardVideo("RewardUser");
+  if (AdCalls* ads = AdCalls::instance(world())) ads->RewardVideo("RewardUser");
 }
 
 }  // namespace pw

@@ -15,8 +15,8 @@ void NativeAd::Start() {
     if ((ads = o->Get<AdCalls>())) break;
   }
   if (!ads) return;
-  _ads.id = ads->object().Id();
-  ads->RawImg.id = object().Id();
+  _ads = ObjectRef(ads->object());
+  ads->RawImg = ObjectRef(object());
   ads->RequestNativeAd();
 }
 

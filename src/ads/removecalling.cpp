@@ -5,7 +5,7 @@
 namespace pw {
 
 void removecalling::Start() {
-  if (AdCalls::instance) AdCalls::instance->Heron_Tern();
+  if (AdCalls* ads = AdCalls::instance(world())) ads->Heron_Tern();
 }
 
 }  // namespace pw

@@ -5,7 +5,6 @@
 #include "app/components.h"
 #include "app/sdl_assets.h"
 #include "platform/ad_options.h"
-#include "platform/opener.h"
 #include "shell/scene_table.h"
 
 namespace pw::app {
@@ -30,7 +29,7 @@ Game::Game(const Options& options) : options_(options) {
   world_.SetSettings(settings_.get());
   if (options.headless) {
     // No browser pops up from a headless run (the game writes each link it opens to the log).
-    SetLinkOpener([](const std::string&) { return true; });
+    world_.link_opener = [](const std::string&) { return true; };
   }
   world_.AddListener(&taps_);
   if (!options.trace.empty()) {
@@ -57,7 +56,6 @@ Game::Game(const Options& options) : options_(options) {
 }
 
 Game::~Game() {
-  if (options_.headless) SetLinkOpener({});
   if (trace_) world_.RemoveListener(trace_.get());
   world_.RemoveListener(&taps_);
 }

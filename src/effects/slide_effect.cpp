@@ -2,14 +2,23 @@
 
 #include "kit/tween.h"
 #include "platform/scene_object.h"
+#include "platform/world.h"
 
 namespace pw {
+
+namespace {
+struct SlideFlag {
+  bool done = true;
+};
+}  // namespace
+
+bool& SlideEffect::isSlideEffectDone(World& world) { return world.State<SlideFlag>().done; }
 
 SlideEffect::SlideEffect(float angle_, float time_, float speed_, std::string axis_)
     : angle(angle_), time(time_), speed(speed_), axis(std::move(axis_)) {}
 
 Task SlideEffect::slideEffect(float to, float seconds, float degrees_per_second, std::string about) {
-  isSlideEffectDone = false;
+  isSlideEffectDone(world()) = false;
   co_await Wait(0.5f);
   kit::TweenParams turn{.time = seconds, .speed = degrees_per_second, .on_complete = "rotateDone"};
   if (about == "x")
@@ -24,6 +33,6 @@ Task SlideEffect::slideEffect(float to, float seconds, float degrees_per_second,
   if (SlideEffect* first = object().Get<SlideEffect>()) object().RemoveComponent(*first);
 }
 
-void SlideEffect::rotateDone() { isSlideEffectDone = true; }
+void SlideEffect::rotateDone() { isSlideEffectDone(world()) = true; }
 
 }  // namespace pw

@@ -1,7 +1,7 @@
 #pragma once
 // A one-shot turn of its object about one axis after a short pause. Whoever wants a slide starts
 // its step sequence slideEffect(angle, time, speed, axis); when the turn ends while the component
-// is still on its object, rotateDone raises the flag shared by every slide. The component removes
+// is still on its object, rotateDone raises the flag shared by every slide of its world. The component removes
 // itself `time` seconds after the turn begins; a slower turn goes on to its end, finds no
 // SlideEffect there, and leaves the flag down.
 
@@ -38,8 +38,9 @@ class SlideEffect : public Component {
   float speed = 0;   // degrees per second
   std::string axis;  // "x", "y" or "z"
 
-  // True while no slide is in progress; true at program start. Shared by every SlideEffect.
-  static inline bool isSlideEffectDone = true;
+  // True while no slide is in progress; true when the world begins. Shared by every SlideEffect
+  // of that world, kept across its scene loads; another world has a flag of its own.
+  static bool& isSlideEffectDone(World& world);
 };
 
 }  // namespace pw

@@ -1,19 +1,24 @@
 #include "kit/ad_request.h"
 
+#include "platform/world.h"
+
 namespace pw::kit {
 
 namespace {
-AdPlacements* g_manager = nullptr;
-}
+struct AdRegistration {
+  AdPlacements* manager = nullptr;
+};
+}  // namespace
 
-AdPlacements* AdManager() { return g_manager; }
-void SetAdManager(AdPlacements* manager) { g_manager = manager; }
-void ClearAdManager(AdPlacements* manager) {
-  if (g_manager == manager) g_manager = nullptr;
+AdPlacements* AdManager(World& world) { return world.State<AdRegistration>().manager; }
+void SetAdManager(World& world, AdPlacements* manager) { world.State<AdRegistration>().manager = manager; }
+void ClearAdManager(World& world, AdPlacements* manager) {
+  AdPlacements*& registered = world.State<AdRegistration>().manager;
+  if (registered == manager) registered = nullptr;
 }
 
 void RequestStageAd(StageAd placement) {
-  AdPlacements* ads = AdManager();
+  AdPlacements* ads = AdManager(World::Active());
   if (!ads) return;
   if (placement == StageAd::CallHeron)
     ads->CallHeron();

@@ -1,6 +1,11 @@
 #pragma once
-// What scenes ask of the ad manager. The ad manager registers itself while it lives; callers check
-// that it exists before every call, so a scene played without it (or before consent) just goes on.
+// What scenes ask of the ad manager. The ad manager registers itself in its world while it lives;
+// callers check that it exists before every call, so a scene played without it (or before
+// consent) just goes on. Each world has its own registration.
+
+namespace pw {
+class World;
+}
 
 namespace pw::kit {
 
@@ -15,12 +20,13 @@ class AdPlacements {
   virtual void RemoveBanner() = 0;
 };
 
-// The live ad manager, or nullptr.
-AdPlacements* AdManager();
-void SetAdManager(AdPlacements* manager);
-void ClearAdManager(AdPlacements* manager);  // only if it is the registered one
+// The live ad manager of the world, or nullptr.
+AdPlacements* AdManager(World& world);
+void SetAdManager(World& world, AdPlacements* manager);
+void ClearAdManager(World& world, AdPlacements* manager);  // only if it is the registered one
 
-// The request most stages make when their scene starts, before the rest of the start routine.
+// The request most stages make when their scene starts, before the rest of the start routine:
+// of the ad manager of the world running the stage.
 enum class StageAd { CallHeron, Heron_Tern };
 void RequestStageAd(StageAd placement);
 

@@ -3,6 +3,10 @@
 // names an object, it is looked up by name at the moment of the step, never cached. A lookup that
 // finds nothing throws pw::ScriptStop: the handler or sequence that made it stops at that step, the
 // world writes the line to the log, and everything else goes on.
+//
+// The verbs act on the world running game code on this thread (World::Active): the one whose
+// frame, load or handler called them. A tool or test that calls a verb between frames enters the
+// world first (World::Scope); with no world entered a verb throws std::logic_error.
 
 #include <span>
 #include <string>

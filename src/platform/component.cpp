@@ -10,10 +10,9 @@
 
 namespace pw {
 
-SceneObject* ObjectRef::get() const {
-  World* w = World::ActiveOrNull();
-  return w ? w->Get(id) : nullptr;
-}
+ObjectRef::ObjectRef(const SceneObject& object) : id_(object.Id()), world_(&object.world()) {}
+
+SceneObject* ObjectRef::get() const { return world_ ? world_->Get(id_) : nullptr; }
 
 World& Component::world() const { return object_->world(); }
 
@@ -27,8 +26,7 @@ bool Component::CallHandler(std::string_view name) {
 std::string CheckHandlerName(const Component& self, std::string_view field_name, const std::string& handler,
                              const ObjectRef& target, bool own_object_by_default) {
   if (handler.empty()) return {};
-  const SceneObject* to = target.id.Empty() ? (own_object_by_default ? &self.object() : nullptr)
-                                            : self.world().Get(target.id);
+  const SceneObject* to = target.Empty() ? (own_object_by_default ? &self.object() : nullptr) : target.get();
   if (!to) return {};
   std::string known;
   for (const auto& c : to->Components()) {
@@ -162,7 +160,7 @@ std::string Set(ObjectRef& out, const json& v, FieldContext& ctx) {
   if (!v.is_string()) return std::string(Expected<ObjectRef>());
   ObjectId id = ctx.ResolveObject(v.get<std::string>());
   if (id.Empty()) return "the name of an object in this scene, and there is no object named '" + v.get<std::string>() + "'";
-  out.id = id;
+  out = ObjectRef(ctx.world(), id);
   return {};
 }
 

@@ -46,20 +46,33 @@ struct ScriptStop : std::runtime_error {
 };
 
 // A reference from a component to a scene object, set in the scene file by the object's name.
-// It goes empty when the object is removed.
-struct ObjectRef {
-  ObjectId id;
+// It keeps the world the object lives in, so it needs no current world to resolve, and goes empty
+// when the object is removed.
+class ObjectRef {
+ public:
+  ObjectRef() = default;  // names no object
+  explicit ObjectRef(const SceneObject& object);
+  ObjectRef(World& world, ObjectId id) : id_(id), world_(&world) {}
+
+  ObjectId Id() const { return id_; }
+  // Nothing was named (a reference to a removed object is not empty, it only finds nothing).
+  bool Empty() const { return id_.Empty(); }
   SceneObject* get() const;
   explicit operator bool() const { return get() != nullptr; }
   SceneObject* operator->() const { return get(); }
+
+ private:
+  ObjectId id_;
+  World* world_ = nullptr;
 };
 
 // What the scene loader offers a field setter: object names resolve among the objects of the
-// scene file being loaded and the objects that survive loads.
+// scene file being loaded and the objects that survive loads, in the world it loads into.
 class FieldContext {
  public:
   virtual ~FieldContext() = default;
   virtual ObjectId ResolveObject(std::string_view name) = 0;
+  virtual World& world() = 0;
 };
 
 struct FieldInfo {

@@ -21,7 +21,7 @@ void HoldControl::OnPointerUp() {
 void HoldControl::Send(const std::string& handler) {
   if (handler.empty()) return;
   // A target set in the scene and removed since calls nobody; it does not fall back to this object.
-  SceneObject* to = target.id.Empty() ? &object() : target.get();
+  SceneObject* to = target.Empty() ? &object() : target.get();
   if (to) to->SendHandler(handler);
 }
 

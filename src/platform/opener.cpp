@@ -15,11 +15,6 @@ namespace pw {
 
 namespace {
 
-std::function<bool(const std::string&)>& Replacement() {
-  static std::function<bool(const std::string&)> opener;
-  return opener;
-}
-
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (size_t k = 0; k < prefix.size(); ++k)
@@ -41,7 +36,7 @@ void CollectEnded() {
 
 bool SpawnXdgOpen(const std::string& url) {
 #ifdef __EMSCRIPTEN__
-  // A web page starts no programs: the browser front end opens links through SetLinkOpener.
+  // A web page starts no programs: the browser front end opens links through its world's opener.
   return false;
 #endif
   CollectEnded();
@@ -72,12 +67,10 @@ bool IsOpenableLink(const std::string& url) {
   });
 }
 
-bool OpenLink(const std::string& url) {
+bool OpenLink(const std::string& url, const std::function<bool(const std::string&)>& opener) {
   if (!IsOpenableLink(url)) return false;
-  if (auto& opener = Replacement()) return opener(url);
+  if (opener) return opener(url);
   return SpawnXdgOpen(url);
 }
-
-void SetLinkOpener(std::function<bool(const std::string&)> opener) { Replacement() = std::move(opener); }
 
 }  // namespace pw

@@ -14,10 +14,9 @@ bool IsOpenableLink(const std::string& url);
 
 // Starts opening the link and returns at once (nothing waits for the browser). False when the
 // address is refused or the opener could not be started; true says only that it was started.
-bool OpenLink(const std::string& url);
-
-// Replaces what OpenLink runs for an accepted address (tests, the headless runner); an empty
-// function brings back "xdg-open". The address is checked before the replacement is called.
-void SetLinkOpener(std::function<bool(const std::string&)> opener);
+// `opener`, when given, runs for an accepted address instead of "xdg-open" and gives the answer
+// (a world's link_opener: the headless runner's stand-in, a web page's, a test's); the address is
+// checked before it is called.
+bool OpenLink(const std::string& url, const std::function<bool(const std::string&)>& opener = {});
 
 }  // namespace pw

@@ -221,6 +221,7 @@ class SceneFile : public FieldContext {
     }
     return {};
   }
+  World& world() override { return world_; }
 
  private:
   std::string Refuse(const std::string& what) const { return path_ + ": " + what; }

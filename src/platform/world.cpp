@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 #include "platform/scene_loader.h"
 #include "platform/settings.h"
@@ -11,9 +12,7 @@
 namespace pw {
 
 namespace {
-// The world made last (and not yet gone): the scripts' world between frames, in tests and tools.
-World* g_active = nullptr;
-// The world running game code on this thread right now, if any.
+// The world running game code on this thread right now, if any: the only one a kit verb reaches.
 thread_local World* t_stepping = nullptr;
 // A wait continues in the first frame at or after its end; this absorbs the rounding of summed
 // 1/60 s steps, far below a frame.
@@ -27,37 +26,34 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 
-World::World() : previous_active_(g_active) { g_active = this; }
+World::World() = default;
 
 World::~World() {
+  // The components go inside the world: what they do on their way out reaches this one.
+  Scope scope(*this);
   for (Task::Handle h : runs_)
     if (h) h.destroy();
   runs_.clear();
   for (auto& slot : slots_) slot.object.reset();
-  if (g_active == this) g_active = previous_active_;
-  if (t_stepping == this) t_stepping = nullptr;
 }
 
-World& World::Active() { return *ActiveOrNull(); }
-World* World::ActiveOrNull() { return t_stepping ? t_stepping : g_active; }
+World& World::Active() {
+  if (!t_stepping)
+    throw std::logic_error(
+        "a game script verb was called while no world runs game code on this thread; "
+        "enter the world first (World::Scope scope(world);)");
+  return *t_stepping;
+}
 
 // While a world runs game code (a frame, a load, a sequence started from outside) it is the one
 // the scripts reach: two worlds stepped in turn each see their own.
-class World::Running {
- public:
-  explicit Running(World* w) : outer_(std::exchange(t_stepping, w)) {}
-  ~Running() { t_stepping = outer_; }
-  Running(const Running&) = delete;
-  Running& operator=(const Running&) = delete;
-
- private:
-  World* outer_;
-};
+World::Scope::Scope(World& world) : outer_(std::exchange(t_stepping, &world)) {}
+World::Scope::~Scope() { t_stepping = outer_; }
 
 // --- frame -------------------------------------------------------------------------------
 
 void World::Step(float dt) {
-  Running running(this);
+  Scope scope(*this);
   ++frame_;
   run_time_ += dt;
   // A frame is covered or not as a whole, by how it begins: the frame in which an ad opens runs to
@@ -518,7 +514,7 @@ void World::StartSequence(Component& owner, Task task, std::string name) {
   run.resume_at = time_;
   runs_.push_back(handle);
   // The sequence runs at once up to its first wait; the caller goes on after that.
-  Running running(this);
+  Scope scope(*this);
   Resume(handle);
 }
 
@@ -560,6 +556,9 @@ void World::CallHandler(Component& c, const HandlerInfo& h) {
 }
 
 void World::Guard(const Component& who, std::string_view what, const std::function<void()>& fn) {
+  // A hook or handler run from outside a frame (a component added, an object switched on, a
+  // handler called by a tool) is game code of this world all the same.
+  Scope scope(*this);
   try {
     fn();
   } catch (const ScriptStop& e) {
@@ -595,7 +594,7 @@ void World::LoadScene(std::string_view name) {
 void World::LoadSceneFile(std::string path) { RequestLoad(std::move(path)); }
 
 std::string World::LoadSceneNow(const std::string& request) {
-  Running running(this);
+  Scope scope(*this);
   if (!registry_) return "no component registry is set; cannot load '" + request + "'";
   std::string file;
   bool is_number = !request.empty() && std::all_of(request.begin(), request.end(), [](char c) {

@@ -82,10 +82,30 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world the scripts reach (kit verbs, object fields): the one running game code on this
-  // thread, else the one made last.
+  // The world the kit verbs reach: the one running game code on this thread (a frame, a scene
+  // load, a sequence started from outside, or a Scope). With none running, calling a verb is a
+  // mistake of the caller: it throws std::logic_error saying so.
   static World& Active();
-  static World* ActiveOrNull();
+
+  // Enters the world for game code run from outside its frames (tests and tools that call kit
+  // verbs or read the game state between frames); frames, loads and sequences started from
+  // outside enter it by themselves. Scopes nest: the world entered before comes back at the end.
+  class Scope {
+   public:
+    explicit Scope(World& world);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    World* outer_;
+  };
+  // Runs f inside a Scope of this world and returns what it returns.
+  template <class F>
+  decltype(auto) Run(F&& f) {
+    Scope scope(*this);
+    return f();
+  }
 
   // --- frame -----------------------------------------------------------------------------
   void Step(float dt);
@@ -146,7 +166,8 @@ class World {
 
   // Calls a handler (from the class table) on the component, catching a stopped script step.
   void CallHandler(Component& c, const HandlerInfo& h);
-  // Runs game code for `who`, writing a stopped step to the log instead of letting it escape.
+  // Runs game code for `who` inside this world, writing a stopped step to the log instead of
+  // letting it escape.
   void Guard(const Component& who, std::string_view what, const std::function<void()>& fn);
 
   // --- scenes ----------------------------------------------------------------------------
@@ -217,6 +238,23 @@ class World {
     return static_cast<T&>(*systems_.back());
   }
 
+  // The world's own record of type T (the game state, the ad manager's registration), made with
+  // T's starting values on first use and kept until the world goes: no scene load resets it, and
+  // another world has a record of its own. T is default-constructible by the world.
+  template <class T>
+  T& State() {
+    auto it = states_.find(std::type_index(typeid(T)));
+    if (it != states_.end()) return *static_cast<T*>(it->second.get());
+    StatePtr made(new T(), [](void* p) { delete static_cast<T*>(p); });
+    T& state = *static_cast<T*>(made.get());
+    states_.emplace(std::type_index(typeid(T)), std::move(made));
+    return state;
+  }
+
+  // What opens a link out of the game for this world (the headless runner's stand-in, a web
+  // page's own); empty: OpenLink's own way. The address is checked before it is called.
+  std::function<bool(const std::string&)> link_opener;
+
   // --- engine internals used by scene objects --------------------------------------------
   void OnComponentAdded(Component& c);
   uint64_t NextComponentSerial() { return ++component_serial_; }
@@ -227,7 +265,7 @@ class World {
   void RequestComponentRemoval(Component& c);
 
  private:
-  class Running;
+  using StatePtr = std::unique_ptr<void, void (*)(void*)>;
   struct Slot {
     uint32_t generation = 0;
     std::unique_ptr<SceneObject> object;
@@ -267,6 +305,9 @@ class World {
   void NameIndexRemove(SceneObject& o, const std::string& name);
   void RequestLoad(std::string request);
 
+  // The records of State<T>. Declared before the objects: they outlive them, so a component that
+  // goes with the world can still clear its entry in a record.
+  std::unordered_map<std::type_index, StatePtr> states_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_slots_;
   std::vector<uint32_t> order_;  // slot indices in creation order
@@ -313,7 +354,6 @@ class World {
   int64_t frame_ = 0;
   bool quit_ = false;
   int exit_code_ = 0;
-  World* previous_active_ = nullptr;
   bool staging_ = false;
   const ComponentRegistry* registry_ = nullptr;
   Settings* settings_ = nullptr;

@@ -4,13 +4,14 @@
 #include "kit/verbs.h"
 #include "shell/chosen_colour.h"
 #include "shell/chosen_parts.h"
+#include "shell/game_manager.h"
 
 namespace pw {
 
 void end::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
-  ShowChosenParts();
-  ShowChosenColour();
+  ShowChosenParts(GameManager::Instance(world()));
+  ShowChosenColour(GameManager::Instance(world()));
 }
 
 void end::replay() { kit::LoadScene(2); }

@@ -5,16 +5,27 @@
 
 namespace pw {
 
+namespace {
+// The world's registered music controller, kept across its scene loads.
+struct MusicRecord {
+  BgSoundController* live = nullptr;
+};
+}  // namespace
+
+BgSoundController* BgSoundController::Instance(World& world) { return world.State<MusicRecord>().live; }
+
 BgSoundController::~BgSoundController() {
-  if (instance_ == this) instance_ = nullptr;
+  BgSoundController*& live = world().State<MusicRecord>().live;
+  if (live == this) live = nullptr;
 }
 
 void BgSoundController::Awake() {
-  if (instance_ && instance_ != this) {
+  BgSoundController*& live = world().State<MusicRecord>().live;
+  if (live && live != this) {
     world().Destroy(object());
     return;
   }
-  instance_ = this;
+  live = this;
   object().MarkSurvives();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Keeps the background music object alive and unique across scene loads, and quits the game while
+// Keeps the background music object alive and unique in its world across scene loads, and quits the game while
 // the back key ("escape") is held. The music itself is a sound source on the same object, set up
 // in the scene; this component never touches it.
 
@@ -12,8 +12,8 @@ class BgSoundController : public Component {
   PW_COMPONENT(BgSoundController)
   static void Bind(ClassBuilder<BgSoundController>&) {}
 
-  // The live instance, or nullptr.
-  static BgSoundController* Instance() { return instance_; }
+  // The live instance of the world, or nullptr.
+  static BgSoundController* Instance(World& world);
 
   ~BgSoundController() override;
   // When it wakes, before any start of its scene: a second one removes its whole object.
@@ -23,7 +23,6 @@ class BgSoundController : public Component {
   void Update() override;
 
  private:
-  static inline BgSoundController* instance_ = nullptr;
   bool back_key_taken_ = false;
 };
 

@@ -11,8 +11,8 @@ const PaintColour* PaintColourOf(int cycles) {
   return nullptr;
 }
 
-void ShowChosenColour() {
-  if (const PaintColour* c = PaintColourOf(GameManager::Instance().cycles)) kit::SetColor(c->layer, {1, 1, 1, 1});
+void ShowChosenColour(const GameManager& game) {
+  if (const PaintColour* c = PaintColourOf(game.cycles)) kit::SetColor(c->layer, {1, 1, 1, 1});
 }
 
 }  // namespace pw

@@ -9,6 +9,8 @@
 
 namespace pw {
 
+class GameManager;
+
 struct PaintColour {
   int code;                    // the value of `cycles`
   std::string_view name;       // the colour handler and its button (`white`, `brown`, ...)
@@ -31,6 +33,6 @@ const PaintColour* PaintColourOf(int cycles);
 
 // Shows the layer of the painted colour at full colour (1, 1, 1, 1); a value of `cycles` outside
 // 1 to 7 shows none. A missing layer stops the caller's start routine at that step.
-void ShowChosenColour();
+void ShowChosenColour(const GameManager& game);
 
 }  // namespace pw

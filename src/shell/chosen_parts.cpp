@@ -7,8 +7,7 @@
 
 namespace pw {
 
-void ShowChosenParts() {
-  const GameManager& game = GameManager::Instance();
+void ShowChosenParts(const GameManager& game) {
   for (int k = 1; k <= 5; ++k)
     if (game.bottles == k) kit::SetLocalScale("b" + std::to_string(k), {1, 1, 0});
   for (int k = 1; k <= 5; ++k)

@@ -4,8 +4,10 @@
 
 namespace pw {
 
+class GameManager;
+
 // Shows `b<bottles>`, then `t<tyres>` and `t<tyres><tyres>`. A value outside 1 to 5 shows nothing of
 // that kind; a missing object stops the caller's start routine at that step.
-void ShowChosenParts();
+void ShowChosenParts(const GameManager& game);
 
 }  // namespace pw

@@ -1,10 +1,9 @@
 #include "shell/game_manager.h"
 
+#include "platform/world.h"
+
 namespace pw {
 
-GameManager& GameManager::Instance() {
-  static GameManager* state = new GameManager();  // never destroyed before the process ends
-  return *state;
-}
+GameManager& GameManager::Instance(World& world) { return world.State<GameManager>(); }
 
 }  // namespace pw

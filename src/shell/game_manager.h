@@ -1,5 +1,5 @@
 #pragma once
-// The game state: one plain record for the whole process, never saved, never reset as a whole.
+// The game state: one plain record for each world, never saved, never reset as a whole.
 // The game uses i, tyres, bottles and cycles; the rest of the fields are declared for the record's
 // completeness and nothing of the game reads or writes them.
 
@@ -11,10 +11,13 @@
 
 namespace pw {
 
+class World;
+
 class GameManager {
  public:
-  // Created with the starting values below on first use; lives until the process ends.
-  static GameManager& Instance();
+  // The game state of that world: created with the starting values below on its first use and
+  // kept across every scene load until the world goes. Another world has a record of its own.
+  static GameManager& Instance(World& world);
 
   int32_t i = 0;        // number of the last tap button whose press completed
   int32_t tyres = 0;    // tyre style chosen in assembly: 0 none yet, 1 to 5
@@ -81,6 +84,7 @@ class GameManager {
   bool empty_bowl2 = false;
 
  private:
+  friend class World;  // makes the record on first use
   GameManager() = default;
 };
 

@@ -122,7 +122,7 @@ void ParentalGate::Close(const char* why) {
 
 bool OpenLinkAfterGate(World& world, const std::string& url) {
   world.Info("open link " + url);
-  return OpenLink(url);
+  return OpenLink(url, world.link_opener);
 }
 
 void GateKey::OnPointerUp() {

@@ -65,8 +65,8 @@ class ParentalGate : public Component {
   bool closed_ = false;
 };
 
-// Opens a link out of the game (through OpenLink, which takes only web addresses) and writes it to
-// the log. Called from a gate's pass.
+// Opens a link out of the game (through OpenLink, which takes only web addresses, with the world's
+// link opener) and writes it to the log. Called from a gate's pass.
 bool OpenLinkAfterGate(World& world, const std::string& url);
 
 // A key or the X of the gate: a press let go over it calls the gate. It is not one of the game's

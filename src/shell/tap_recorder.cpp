@@ -7,7 +7,7 @@
 namespace pw {
 
 void TapRecorder::OnTap(const SceneObject&, std::string_view, int i) {
-  GameManager::Instance().i = i;
+  GameManager::Instance(world_).i = i;
   world_.Info(std::to_string(i));
 }
 

@@ -37,7 +37,7 @@ void Retire(std::string_view button) {
 
 void assembly::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
-  GameManager::Instance().tyres = 0;
+  GameManager::Instance(world()).tyres = 0;
   kit::Start(*this, "strt");
 }
 
@@ -107,7 +107,7 @@ void assembly::Tyre(const Choice& choice) {
   for (std::string_view t : choice.shows) PopIn(t, 0.75f);
   SlideBar("tyr_bar", kBarOutX, 0.4f, Ease::InBack);
   SlideBar("bottle_bar", kBarInX, 1.3f, Ease::OutBack);
-  GameManager::Instance().tyres = choice.value;
+  GameManager::Instance(world()).tyres = choice.value;
   for (const Choice& other : kTyres) kit::EnableButton(other.handler, false);
 }
 
@@ -116,7 +116,7 @@ void assembly::Bottle(const Choice& choice) {
   bottle_chosen_ = true;
   PopIn(choice.shows[0], 0.75f);
   SlideBar("bottle_bar", kBarOutX, 0.5f, Ease::InBack);
-  GameManager::Instance().bottles = choice.value;
+  GameManager::Instance(world()).bottles = choice.value;
   kit::Start(*this, "final_Action");
   for (const Choice& other : kBottles) kit::EnableButton(other.handler, false);
 }

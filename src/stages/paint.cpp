@@ -136,7 +136,7 @@ void paint::Complete(const PaintGunColour& c) {
   }
   for (const PaintGunColour& k : kColours) this->*k.flag = false;
   SceneObject& layer = kit::Find(c.layer);
-  currentcar = ObjectRef{layer.Id()};
+  currentcar = ObjectRef(layer);
   SpriteOf(layer).sorting_order = kOrderCurrent;
   kit::StopParticles(c.spray);
   for (std::string_view b : kGroup) kit::EnableButton(b, true);

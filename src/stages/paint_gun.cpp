@@ -34,9 +34,9 @@ constexpr float kFaded = 0.35f;  // alpha of a colour button that takes no taps
 }  // namespace
 
 void paint_gun::Start() {
-  ShowChosenParts();
+  ShowChosenParts(GameManager::Instance(world()));
   paint& p = PaintOf(gun);
-  const PaintColour* colour = PaintColourOf(GameManager::Instance().cycles);
+  const PaintColour* colour = PaintColourOf(GameManager::Instance(world()).cycles);
   if (!colour) return;  // nothing painted yet: the bare frame stays on top
   // The painted colour is the layer on top, the one the gun's first colour fades away.
   SceneObject& layer = kit::Find(colour->layer);
@@ -48,7 +48,7 @@ void paint_gun::Start() {
   kit::SetColor(colour->layer, {1, 1, 1, 1});
   kit::SetSortingOrder(colour->layer, 20);
   layer.SetTag("currentcar");
-  p.currentcar = ObjectRef{layer.Id()};
+  p.currentcar = ObjectRef(layer);
   for (std::string_view b : kColourButtons)
     if (b == colour->name) kit::EnableButton(b, false);  // that colour is on already
 }

@@ -10,7 +10,7 @@ namespace pw {
 
 namespace {
 
-const PaintColour* Current() { return PaintColourOf(GameManager::Instance().cycles); }
+const PaintColour* Current(World& world) { return PaintColourOf(GameManager::Instance(world).cycles); }
 
 // Brown's press adds ten frame steps at once; every other colour's press adds one.
 float PressAmount(const PaintColour& c) { return c.code == 2 ? 10 * painter::kStepPerFrame : painter::kStepPerFrame; }
@@ -23,7 +23,7 @@ void AddAlpha(const PaintColour& c, float amount) { kit::SetColor(c.layer, {1, 1
 }  // namespace
 
 void painter::dwon() {
-  const PaintColour* c = Current();
+  const PaintColour* c = Current(world());
   if (!c) return;
   if (Alpha(*c) > kComplete) return;  // this colour is done: it completes only once
   chk = true;
@@ -35,7 +35,7 @@ void painter::dwon() {
 
 void painter::Update() {
   if (!chk) return;
-  const PaintColour* c = Current();
+  const PaintColour* c = Current(world());
   if (!c) return;
   AddAlpha(*c, kStepPerFrame);  // per frame, not per second
   if (Alpha(*c) > kComplete) Complete(*c);
@@ -56,7 +56,7 @@ void painter::Complete(const PaintColour& c) {
 }
 
 void painter::up() {
-  const PaintColour* c = Current();
+  const PaintColour* c = Current(world());
   if (!c || !chk) return;  // no press of a valid colour is under way (or it completed)
   chk = false;
   kit::StopParticles(c->particles);

@@ -30,7 +30,7 @@ void painting::Start() {
   kit::RequestStageAd(kit::StageAd::Heron_Tern);
   SetActive(painter, "painter", false);
   SetActive(stylebar, "stylebar", false);
-  ShowChosenParts();
+  ShowChosenParts(GameManager::Instance(world()));
   kit::ScaleTween("color_board", {.x = 1, .y = 1, .time = 0.75f, .ease = Ease::OutBack, .local = true});
   kit::Play("board_s");
   kit::Start(*this, "strt");
@@ -50,7 +50,7 @@ Task painting::purple() { return Colour(6); }
 Task painting::skyblue() { return Colour(7); }
 
 Task painting::Colour(int code) {
-  GameManager::Instance().cycles = code;
+  GameManager::Instance(world()).cycles = code;
   co_await Wait(0.5f);
   kit::ScaleTween("color_board", {.x = 0, .y = 0, .time = 0.75f, .ease = Ease::InBack, .local = true});
   co_await Wait(1);

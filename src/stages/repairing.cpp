@@ -5,6 +5,7 @@
 #include "kit/tween.h"
 #include "kit/verbs.h"
 #include "shell/chosen_parts.h"
+#include "shell/game_manager.h"
 #include "stages/drag.h"
 
 namespace pw {
@@ -38,7 +39,7 @@ void MakeDraggable(std::string_view tool) {
 
 void repairing::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
-  ShowChosenParts();
+  ShowChosenParts(GameManager::Instance(world()));
   kit::Start(*this, "strt");
 }
 

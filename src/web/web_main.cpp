@@ -353,17 +353,20 @@ int main(int argc, char** argv) {
   page->options.headless = false;
   page->options.settings = std::string(kSettingsFile);
   page->options.shots.clear();
-  SetLinkOpener([](const std::string& url) {
+  // Links go out through the page (a new tab), never through a program.
+  const auto open_link = [](const std::string& url) {
     pw_page_open_link(url.c_str());
     return true;
-  });
+  };
 
   page->game = std::make_unique<app::Game>(page->options);
+  page->game->world().link_opener = open_link;
   if (std::string error = page->game->Start(); !error.empty()) {
     std::fprintf(stderr, "pedalworks: %s\n", error.c_str());
     if (!page->options.scene.empty()) {  // a scene named in the address that does not load: play from the start
       page->options.scene.clear();
       page->game = std::make_unique<app::Game>(page->options);
+      page->game->world().link_opener = open_link;
       error = page->game->Start();
     }
     if (!error.empty()) return 1;

@@ -61,10 +61,10 @@ struct ManagerRig : testing::WorldFixture {
     manager->Heron_Rewarded_IOS = "rewarded-i";
     manager->Heron_Native_IOS = "native-i";
     if (set) set(*manager);
-    reward_subscription = AdCalls::OnRewardCompleted.Subscribe([this](const std::string& r) { rewards.push_back(r); });
+    reward_subscription = AdCalls::OnRewardCompleted(world).Subscribe([this](const std::string& r) { rewards.push_back(r); });
   }
   ~ManagerRig() {
-    AdCalls::OnRewardCompleted.Unsubscribe(reward_subscription);
+    AdCalls::OnRewardCompleted(world).Unsubscribe(reward_subscription);
     world.RemoveListener(&trace);
   }
   void Settle() { Until(1.1); }
@@ -337,7 +337,7 @@ TEST(AdReward, AVideoInterstitialAfterARewardedOneGrantsNothingMore) {
 
 TEST(AdReward, TheLineIsWrittenEvenWithNobodySubscribed) {
   ManagerRig rig(Options(1, true));
-  AdCalls::OnRewardCompleted.Unsubscribe(rig.reward_subscription);
+  AdCalls::OnRewardCompleted(rig.world).Unsubscribe(rig.reward_subscription);
   rig.Settle();
   rig.manager->RewardVideo("gold");
   rig.Frames(1);
@@ -429,8 +429,8 @@ TEST(AdCallsSetup, TwoBannersDecidesWhetherASecondBannerIsRequestedAndDrawn) {
 TEST(AdCallsSetup, ASecondAdManagerRemovesItselfAndTheFirstStaysInCharge) {
   ManagerRig rig({}, [](AdCalls& a) { a.TwoBanners = true; });
   rig.Frames(1);
-  EXPECT_EQ(AdCalls::instance, rig.manager);
-  EXPECT_EQ(kit::AdManager(), rig.manager);
+  EXPECT_EQ(AdCalls::instance(rig.world), rig.manager);
+  EXPECT_EQ(kit::AdManager(rig.world), rig.manager);
   EXPECT_TRUE(rig.manager->object().Survives());
   SceneObject& copy = rig.world.CreateObject("AdCalls");
   copy.Add<AdCalls>().TwoBanners = true;
@@ -438,8 +438,8 @@ TEST(AdCallsSetup, ASecondAdManagerRemovesItselfAndTheFirstStaysInCharge) {
   rig.Frames(1);
   EXPECT_EQ(rig.world.Get(copy_id), nullptr);
   rig.Until(5);
-  EXPECT_EQ(AdCalls::instance, rig.manager);
-  EXPECT_EQ(kit::AdManager(), rig.manager);
+  EXPECT_EQ(AdCalls::instance(rig.world), rig.manager);
+  EXPECT_EQ(kit::AdManager(rig.world), rig.manager);
   EXPECT_EQ(rig.display().InitializeCalls(), 1);
   EXPECT_EQ(rig.video().InitializeCalls(), 1);
   EXPECT_EQ(rig.video().Listeners(), 1u);
@@ -473,12 +473,12 @@ TEST(AdCallsSetup, FromASceneFileEnteredTwiceOneManagerRunsWithTheSceneSettings)
 
   ASSERT_EQ(fx.world.LoadSceneNow(good), "");
   fx.Until(2);
-  AdCalls* first = AdCalls::instance;
+  AdCalls* first = AdCalls::instance(fx.world);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->_bannerType, AdSizes::SmartBanner);
   ASSERT_EQ(fx.world.LoadSceneNow(good), "");  // the menu entered again
   fx.Until(4);
-  EXPECT_EQ(AdCalls::instance, first);
+  EXPECT_EQ(AdCalls::instance(fx.world), first);
   int managers = 0;
   for (SceneObject* o : fx.world.AllObjects()) managers += o->Get<AdCalls>() != nullptr;
   EXPECT_EQ(managers, 1);
@@ -567,8 +567,8 @@ TEST(AdFaults, AnswersThatArriveAfterTheManagerIsGoneAreDropped) {
   rig.Until(0.2);  // the display network has not answered its initialisation yet
   rig.world.Destroy(rig.manager->object());
   rig.Frames(1);
-  EXPECT_EQ(AdCalls::instance, nullptr);
-  EXPECT_EQ(kit::AdManager(), nullptr);
+  EXPECT_EQ(AdCalls::instance(rig.world), nullptr);
+  EXPECT_EQ(kit::AdManager(rig.world), nullptr);
   EXPECT_EQ(rig.video().Listeners(), 0u);
   rig.Until(5);
   EXPECT_EQ(rig.display().LiveAds(), 0u) << "the late initialisation made no ads for a manager that is gone";

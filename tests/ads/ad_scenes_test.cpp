@@ -15,7 +15,6 @@
 #include "platform/ad_panel.h"
 #include "platform/display_ads.h"
 #include "platform/input.h"
-#include "platform/opener.h"
 #include "platform/registry.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
@@ -42,10 +41,9 @@ class AdScenes : public ::testing::Test, public WorldListener {
     world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
     world.echo_log = false;
     world.AddListener(this);
-    SetLinkOpener([](const std::string&) { return true; });
+    world.link_opener = [](const std::string&) { return true; };
   }
   void TearDown() override {
-    SetLinkOpener({});
     world.RemoveListener(this);
   }
 
@@ -103,7 +101,7 @@ class AdScenes : public ::testing::Test, public WorldListener {
   void StartAdManager() {
     Load("1");
     For(1.5);
-    ASSERT_NE(AdCalls::instance, nullptr);
+    ASSERT_NE(AdCalls::instance(world), nullptr);
   }
   // The end screen shows the loaded interstitial as it starts; the child closes it.
   void EnterEndScreenAndCloseItsAd() {
@@ -138,7 +136,7 @@ TEST_F(AdScenes, TheGiftButtonPlaysARewardedVideoThatRewardsWhenWatchedToTheEnd)
   For(1);  // a fresh interstitial loads; the rewarded ad has been loaded since the menu
   const size_t before = timeline.size();
   Tap("gift");
-  EXPECT_EQ(AdCalls::instance->Reward(), "RewardUser");
+  EXPECT_EQ(AdCalls::instance(world)->Reward(), "RewardUser");
   EXPECT_EQ(Lines("ad display show", before), std::vector<std::string>{" rewarded"}) << Dump();
   ASSERT_TRUE(PanelUp());
   EXPECT_EQ(CloseImage(), "ad_skip") << "closing now would skip the video";
@@ -211,7 +209,7 @@ TEST_F(AdScenes, ComingHomeFromTheEndScreenShowsNoSecondAdWithinTheCap) {
 
 TEST_F(AdScenes, TheLoadingScreenRequestsANativeAdForItsCard) {
   StartAdManager();
-  AdCalls& ads = *AdCalls::instance;
+  AdCalls& ads = *AdCalls::instance(world);
   EXPECT_FALSE(ads.NativeAdLoaded());
   const size_t before = timeline.size();
   Load("2");

@@ -18,7 +18,7 @@ class PromoCross : public ::testing::Test, public testing::WorldFixture {
     for (int k = 0; k < panels; ++k) {
       SceneObject& p = world.CreateObject("promo_panel" + std::to_string(k));
       p.SetActive(false);
-      promo.AdsArray.push_back(ObjectRef{p.Id()});
+      promo.AdsArray.push_back(ObjectRef(p));
       this->panels.push_back(&p);
     }
     return promo;

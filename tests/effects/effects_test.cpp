@@ -153,15 +153,15 @@ TEST_F(Effects, ASlideRaisesTheFlagOnlyWhenItsTurnEndsInTime) {
     testing::WorldFixture f;
     SceneObject& o = f.world.CreateObject("panel");
     auto& slide = o.Add<SlideEffect>();
+    EXPECT_TRUE(SlideEffect::isSlideEffectDone(f.world)) << "no slide yet in a new world";
     f.world.StartSequence(slide, slide.slideEffect(45, 1.0f, c.speed, "z"), "slideEffect");
-    EXPECT_FALSE(SlideEffect::isSlideEffectDone);
+    EXPECT_FALSE(SlideEffect::isSlideEffectDone(f.world));
     f.Until(1.6);
     EXPECT_EQ(o.Get<SlideEffect>(), nullptr) << "removed itself after the turn's time";
     f.Until(6);
-    EXPECT_EQ(SlideEffect::isSlideEffectDone, c.flag) << "speed " << c.speed;
+    EXPECT_EQ(SlideEffect::isSlideEffectDone(f.world), c.flag) << "speed " << c.speed;
     EXPECT_NEAR(o.Euler().z, 45, 0.05) << "the turn runs to its end either way";
   }
-  SlideEffect::isSlideEffectDone = true;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "kit/ad_request.h"
 #include "kit/machine_loop.h"
 #include "kit/verbs.h"
@@ -78,10 +80,24 @@ TEST_F(Verbs, AMissingObjectStopsOnlyThatSequence) {
 
 TEST_F(Verbs, AnInactiveObjectIsNotFound) {
   world.Find("ind1")->SetActive(false);
+  World::Scope scope(world);
   EXPECT_THROW(kit::ShowHint("ind1"), ScriptStop);
 }
 
+TEST_F(Verbs, CalledWhileNoWorldRunsAVerbSaysHowToEnterOne) {
+  try {
+    kit::ShowHint("ind1");
+    ADD_FAILURE() << "a verb with no world running went through";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("World::Scope"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(world.Find("ind1")->LocalScale(), (Vec3{0, 0, 0})) << "nothing was touched";
+  world.Run([] { kit::ShowHint("ind1"); });
+  EXPECT_EQ(world.Find("ind1")->LocalScale(), (Vec3{1, 1, 0})) << "entered, it reaches the world";
+}
+
 TEST_F(Verbs, TheMachineLoopFlipsTheBarEveryTenthOfASecondAndRestartsTheHum) {
+  World::Scope scope(world);
   kit::StartMachineLoop(self);
   kit::StartMachineLoop(self);  // already running: no second loop
   auto bar_x = [&] { return world.Find("bar1")->LocalScale().x; };
@@ -119,15 +135,22 @@ struct FakeAds : kit::AdPlacements {
   void RemoveBanner() override { calls.push_back("RemoveBanner"); }
 };
 
-TEST(StageAd, AskedOnlyWhenTheAdManagerExists) {
-  kit::RequestStageAd(kit::StageAd::CallHeron);  // none: nothing happens
-  FakeAds ads;
-  kit::SetAdManager(&ads);
+TEST(StageAd, AskedOnlyOfTheRunningWorldsAdManagerWhenItExists) {
+  testing::WorldFixture here, there;
+  FakeAds ads, other;
+  kit::SetAdManager(there.world, &other);
+  World::Scope scope(here.world);
+  kit::RequestStageAd(kit::StageAd::CallHeron);  // none in this world: nothing happens
+  kit::SetAdManager(here.world, &ads);
   kit::RequestStageAd(kit::StageAd::CallHeron);
   kit::RequestStageAd(kit::StageAd::Heron_Tern);
-  kit::ClearAdManager(&ads);
+  kit::ClearAdManager(here.world, &other);  // not this world's: it stays
+  kit::RequestStageAd(kit::StageAd::Heron_Tern);
+  kit::ClearAdManager(here.world, &ads);
   kit::RequestStageAd(kit::StageAd::CallHeron);
-  EXPECT_EQ(ads.calls, (std::vector<std::string>{"CallHeron", "Heron_Tern"}));
+  EXPECT_EQ(ads.calls, (std::vector<std::string>{"CallHeron", "Heron_Tern", "Heron_Tern"}));
+  EXPECT_TRUE(other.calls.empty()) << "the other world's ad manager hears nothing of this one's stages";
+  EXPECT_EQ(kit::AdManager(there.world), &other);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ Counter& MakeGameButton(World& world, Vec3 at) {
   o.Add<SpriteRenderer>().sorting_order = 50;
   o.Add<BoxShape2D>().size = {2, 2, 0};
   auto& button = o.Add<TapButton>();
-  button.target.id = o.Id();
+  button.target = ObjectRef(o);
   button.handler = "hit";
   return o.Add<Counter>();
 }

@@ -271,7 +271,7 @@ class HoldControlTest : public InputTest {
     crane_obj.Add<Crane>();
     up.Add<BoxShape2D>();
     auto& h = up.Add<HoldControl>();
-    h.target.id = crane_obj.Id();
+    h.target = ObjectRef(crane_obj);
     h.press = "up_down";
     h.release = "up_up";
   }

@@ -22,28 +22,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Puts back the default opener whatever the test did.
-class OpenerTest : public ::testing::Test {
- protected:
-  void TearDown() override { SetLinkOpener({}); }
-};
-
 struct LinkCase {
   const char* title;
   std::string url;
   bool accepted;
 };
 
-class OpenerLink : public OpenerTest, public ::testing::WithParamInterface<LinkCase> {};
+class OpenerLink : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(OpenerLink, OnlyPlainWebAddressesReachTheOpener) {
   const LinkCase& c = GetParam();
   std::vector<std::string> opened;
-  SetLinkOpener([&](const std::string& url) {
+  const auto opener = [&](const std::string& url) {
     opened.push_back(url);
     return true;
-  });
-  EXPECT_EQ(OpenLink(c.url), c.accepted);
+  };
+  EXPECT_EQ(OpenLink(c.url, opener), c.accepted);
   EXPECT_EQ(IsOpenableLink(c.url), c.accepted);
   if (c.accepted) {
     EXPECT_EQ(opened, std::vector<std::string>{c.url}) << "passed on unchanged";
@@ -75,13 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"one_slash", "http:/example.org", false}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.title); });
 
-TEST_F(OpenerTest, TheReplacementDecidesTheAnswer) {
-  SetLinkOpener([](const std::string&) { return false; });
-  EXPECT_FALSE(OpenLink("https://example.org")) << "a device that cannot open it";
+TEST(Opener, TheReplacementDecidesTheAnswer) {
+  EXPECT_FALSE(OpenLink("https://example.org", [](const std::string&) { return false; }))
+      << "a device that cannot open it";
 }
 
 // A stand-in "xdg-open" first on PATH that writes its arguments, one a line, to a file.
-class OpenerSpawn : public OpenerTest {
+class OpenerSpawn : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "pedalworks-opener-XXXXXX").string();
@@ -93,7 +87,6 @@ class OpenerSpawn : public OpenerTest {
     setenv("PATH", old_path.c_str(), 1);
     std::error_code ec;
     fs::remove_all(dir, ec);
-    OpenerTest::TearDown();
   }
   void InstallFakeOpener() {
     const fs::path script = dir / "xdg-open";

@@ -65,7 +65,7 @@ class TapButtonTest : public ::testing::Test {
     button_obj.Add<BoxShape2D>();
     sprite = &button_obj.Add<SpriteRenderer>();
     button = &button_obj.Add<TapButton>();
-    button->target.id = controller.Id();
+    button->target = ObjectRef(controller);
     button->handler = "push";
     button->i = 3;
   }

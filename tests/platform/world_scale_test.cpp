@@ -135,7 +135,7 @@ TEST(Handles, AStaleHandleStaysEmptyAfterItsSlotIsReused) {
   EXPECT_NE(second.Id().generation, stale.generation);
   EXPECT_EQ(world.Get(stale), nullptr);
   EXPECT_EQ(world.Get(second.Id()), &second);
-  ObjectRef ref{stale};
+  ObjectRef ref(world, stale);
   EXPECT_FALSE(ref) << "a field still naming the removed object does not reach its successor";
 }
 

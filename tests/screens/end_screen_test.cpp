@@ -21,22 +21,18 @@ using testing::kStep;
 class EndScreenColour : public ::testing::Test, public testing::WorldFixture {
  protected:
   EndScreenColour() {
-    saved_ = GameManager::Instance().cycles;
     app::RegisterComponents(registry_);
     world.SetRegistry(&registry_);
     world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
   }
-  ~EndScreenColour() override { GameManager::Instance().cycles = saved_; }
-
  private:
   ComponentRegistry registry_;
-  int32_t saved_ = 0;
 };
 
 TEST_F(EndScreenColour, ThePaintedLayerAndOnlyItIsShown) {
   for (int cycles : {0, 1, 2, 4, 7, 9}) {
     SCOPED_TRACE("cycles " + std::to_string(cycles));
-    GameManager::Instance().cycles = cycles;
+    GameManager::Instance(world).cycles = cycles;
     ASSERT_EQ(world.LoadSceneNow("11"), "");
     world.Step(kStep);
     for (const PaintColour& c : kPaintColours) {

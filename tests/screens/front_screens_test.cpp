@@ -17,7 +17,6 @@
 #include "app/components.h"
 #include "platform/ad_panel.h"
 #include "platform/input.h"
-#include "platform/opener.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
 #include "platform/video_ads.h"
@@ -102,13 +101,12 @@ class Game {
     world.AddListener(&timeline);
     world.AddListener(&log);
     world.on_load_requested = [this](int index) { timeline.Add("load " + std::to_string(index)); };
-    SetLinkOpener([this](const std::string& url) {
+    world.link_opener = [this](const std::string& url) {
       timeline.Add("link " + url);
       return true;
-    });
+    };
   }
   ~Game() {
-    SetLinkOpener({});
     world.RemoveListener(&log);
     world.RemoveListener(&timeline);
   }
@@ -463,18 +461,7 @@ TEST(LoadingScreen, Lasts5_8sOfPlayHoweverLongItsAdStaysUp) {
 
 // --- the end screen ---------------------------------------------------------------------
 
-class EndScreen : public ::testing::Test {
- protected:
-  // The game state is process-wide: give it back as it was.
-  void SetUp() override { saved = {GameManager::Instance().tyres, GameManager::Instance().bottles}; }
-  void TearDown() override {
-    GameManager::Instance().tyres = saved.first;
-    GameManager::Instance().bottles = saved.second;
-  }
-  std::pair<int32_t, int32_t> saved;
-};
-
-TEST_F(EndScreen, ShowsExactlyTheChosenTyresAndBottle) {
+TEST(EndScreen, ShowsExactlyTheChosenTyresAndBottle) {
   struct Case {
     int tyres, bottles;
     std::vector<std::string> shown;
@@ -487,9 +474,9 @@ TEST_F(EndScreen, ShowsExactlyTheChosenTyresAndBottle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("tyres " + std::to_string(c.tyres) + ", bottles " + std::to_string(c.bottles));
-    GameManager::Instance().tyres = c.tyres;
-    GameManager::Instance().bottles = c.bottles;
     Game g;
+    GameManager::Instance(g.world).tyres = c.tyres;
+    GameManager::Instance(g.world).bottles = c.bottles;
     ASSERT_EQ(g.Load("11"), "");
     g.world.Step(kStep);
     for (int k = 1; k <= 5; ++k) {
@@ -505,7 +492,7 @@ TEST_F(EndScreen, ShowsExactlyTheChosenTyresAndBottle) {
   }
 }
 
-TEST_F(EndScreen, ReplayGoesToTheLoadingScreenAndHomeToTheMenu) {
+TEST(EndScreen, ReplayGoesToTheLoadingScreenAndHomeToTheMenu) {
   struct Case {
     const char* button;
     const char* scene;  // the scene line that follows the tap

@@ -37,11 +37,12 @@ TEST_F(ChosenParts, ShowsExactlyTheChosenBottleAndTyrePair) {
       {0, 2, {"b2"}},          // no tyres chosen yet
       {6, 0, {}},              // out of range shows nothing of that kind
   };
+  GameManager& game = GameManager::Instance(world);
   for (const Case& c : cases) {
     MakeParts();
-    GameManager::Instance().tyres = c.tyres;
-    GameManager::Instance().bottles = c.bottles;
-    ShowChosenParts();
+    game.tyres = c.tyres;
+    game.bottles = c.bottles;
+    world.Run([&] { ShowChosenParts(game); });
     EXPECT_EQ(Visible(), c.visible) << "tyres " << c.tyres << ", bottles " << c.bottles;
     for (auto* o : world.AllObjects()) {
       if (o->LocalScale().x != 0) {
@@ -51,17 +52,15 @@ TEST_F(ChosenParts, ShowsExactlyTheChosenBottleAndTyrePair) {
     for (auto* o : world.AllObjects()) world.Destroy(*o);
     Frames(1);
   }
-  GameManager::Instance().tyres = 0;
-  GameManager::Instance().bottles = 0;
 }
 
 TEST_F(ChosenParts, AMissingTyreStopsTheDisplayAtThatStep) {
   MakeParts();
   world.Find("t44")->SetActive(false);
-  GameManager::Instance().tyres = 4;
-  EXPECT_THROW(ShowChosenParts(), ScriptStop);
+  GameManager::Instance(world).tyres = 4;
+  World::Scope scope(world);
+  EXPECT_THROW(ShowChosenParts(GameManager::Instance(world)), ScriptStop);
   EXPECT_EQ(world.Find("t4")->LocalScale().x, 1) << "t4 comes before the missing t44";
-  GameManager::Instance().tyres = 0;
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "platform/ad_options.h"
 #include "platform/box_shape.h"
 #include "platform/input.h"
-#include "platform/opener.h"
 #include "platform/registry.h"
 #include "platform/review_service.h"
 #include "platform/scene_object.h"
@@ -39,13 +38,12 @@ class GateRig : public WorldListener {
     world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
     world.echo_log = false;
     world.AddListener(this);
-    SetLinkOpener([this](const std::string& url) {
+    world.link_opener = [this](const std::string& url) {
       links.push_back(url);
       return true;
-    });
+    };
   }
   ~GateRig() override {
-    SetLinkOpener({});
     world.RemoveListener(this);
   }
   void OnTap(const SceneObject& o, std::string_view, int) override { taps.push_back(o.Name()); }

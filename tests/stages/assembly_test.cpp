@@ -37,9 +37,6 @@ class Assembly : public testing::StageFixture {
   }
   ~Assembly() override {
     world.RemoveListener(&taps_);
-    GameManager::Instance().tyres = 0;
-    GameManager::Instance().bottles = 0;
-    GameManager::Instance().i = 0;
   }
   void Load() { StageFixture::Load(8); }
   float ScaleX(std::string_view name) { return Obj(name).LocalScale().x; }
@@ -91,10 +88,10 @@ class Assembly : public testing::StageFixture {
 };
 
 TEST_F(Assembly, TheFirstButtonComesAliveAfterTheTraySlidesIn) {
-  GameManager::Instance().tyres = 3;  // from an earlier game
+  GameManager::Instance(world).tyres = 3;  // from an earlier game
   Load();
   Frames(1);
-  EXPECT_EQ(GameManager::Instance().tyres, 0) << "reset when the scene starts";
+  EXPECT_EQ(GameManager::Instance(world).tyres, 0) << "reset when the scene starts";
   Until(1.0);
   Tap("btn1");  // too early: the button is still disabled
   EXPECT_FALSE(Shown("c1"));
@@ -119,7 +116,7 @@ TEST_F(Assembly, EachPartButtonPopsItsPartAndHandsOnToTheNext) {
     const double tap = TapWhenLive(s.button);
     EXPECT_EQ(LiveChain(), (std::set<std::string>{std::string(s.next)})) << "exactly one live button";
     EXPECT_GE(Tweens().PausedCount(Obj(s.button)), 1) << "the tapped button stands still";
-    EXPECT_EQ(GameManager::Instance().i, Button(s.button).i);
+    EXPECT_EQ(GameManager::Instance(world).i, Button(s.button).i);
     // Only this part pops in, over 0.75 s; those of the earlier taps stay.
     Until(tap + 0.75 + kSlack);
     EXPECT_EQ(Obj(s.part).LocalScale(), (Vec3{1, 1, 0})) << "popped in, z unchanged";
@@ -153,13 +150,13 @@ TEST_F(Assembly, APoppedInButtonDoesNothingBeforeItsTurn) {
   Until(swap + 4.1 + kSlack);
   ASSERT_EQ(LiveChain(), (std::set<std::string>{"btn9"}));
   // Every button of the second set is on the tray now, but only btn9 takes a tap.
-  const int taps_before = GameManager::Instance().i;
+  const int taps_before = GameManager::Instance(world).i;
   for (const char* early : {"btn13", "btn8", "btn12", "btn10"}) {
     SCOPED_TRACE(early);
     ASSERT_TRUE(Shown(early));
     Tap(early);
     EXPECT_EQ(LiveChain(), (std::set<std::string>{"btn9"}));
-    EXPECT_EQ(GameManager::Instance().i, taps_before) << "no press completed";
+    EXPECT_EQ(GameManager::Instance(world).i, taps_before) << "no press completed";
   }
   Until(world.Time() + 1);
   for (const char* part : {"c11", "c10", "c12", "c4"}) EXPECT_FALSE(Shown(part)) << part;
@@ -208,7 +205,7 @@ TEST_F(Assembly, TheChosenTyreAndBottleGoOnTheBicycleAndIntoTheGameState) {
     const Choice& tyre = kTyres[c.tyre];
     const Choice& bottle = kBottles[c.bottle];
     SCOPED_TRACE(std::string(tyre.handler) + " and " + std::string(bottle.handler));
-    GameManager::Instance().bottles = c.earlier_bottles;
+    GameManager::Instance(world).bottles = c.earlier_bottles;
     if (!world.AllObjects().empty()) {
       for (SceneObject* o : world.AllObjects()) world.Destroy(*o);
       Frames(1);
@@ -220,16 +217,16 @@ TEST_F(Assembly, TheChosenTyreAndBottleGoOnTheBicycleAndIntoTheGameState) {
     // The tyre bar arrives 0.5 s to 1.25 s after the tap; until a tyre is chosen, none.
     Until(btn13 + 1.25 + kSlack);
     EXPECT_NEAR(Obj("tyr_bar").LocalPosition().x, 4.01f, 1e-4);
-    EXPECT_EQ(GameManager::Instance().tyres, 0);
+    EXPECT_EQ(GameManager::Instance(world).tyres, 0);
     const double tyre_tap = TapWhenLive(tyre.handler);
-    EXPECT_EQ(GameManager::Instance().tyres, tyre.value);
-    EXPECT_EQ(GameManager::Instance().bottles, c.earlier_bottles) << "kept until a bottle is tapped";
+    EXPECT_EQ(GameManager::Instance(world).tyres, tyre.value);
+    EXPECT_EQ(GameManager::Instance(world).bottles, c.earlier_bottles) << "kept until a bottle is tapped";
     // The bottle bar comes in from 1.3 s to 2.05 s after the tyre tap, as the tyre bar has left.
     Until(tyre_tap + 2.05 + kSlack);
     EXPECT_NEAR(Obj("tyr_bar").LocalPosition().x, 6, 1e-4);
     EXPECT_NEAR(Obj("bottle_bar").LocalPosition().x, 4.01f, 1e-4);
     const double bottle_tap = TapWhenLive(bottle.handler);
-    EXPECT_EQ(GameManager::Instance().bottles, bottle.value);
+    EXPECT_EQ(GameManager::Instance(world).bottles, bottle.value);
     Until(bottle_tap + 3.5 + kSlack);
     std::set<std::string> on_bike;
     for (int k = 1; k <= 5; ++k) {
@@ -253,12 +250,12 @@ TEST_F(Assembly, TheFirstTyreAndTheFirstBottleDecide) {
   Until(btn13 + 1.3);
   const double first = TapWhenLive("tyr2");
   // A second tyre before the bar has left changes nothing: the bar's buttons take no more taps.
-  const int i_after_first = GameManager::Instance().i;
+  const int i_after_first = GameManager::Instance(world).i;
   Tap("tyr5");
   Until(first + 0.3);
   Tap("tyr1");
-  EXPECT_EQ(GameManager::Instance().tyres, 2);
-  EXPECT_EQ(GameManager::Instance().i, i_after_first) << "no second press completed";
+  EXPECT_EQ(GameManager::Instance(world).tyres, 2);
+  EXPECT_EQ(GameManager::Instance(world).i, i_after_first) << "no second press completed";
   Until(first + 2.05 + kSlack);
   for (const char* t : {"t1", "t11", "t5", "t55"}) EXPECT_FALSE(Shown(t)) << t;
   EXPECT_TRUE(Shown("t2") && Shown("t22"));
@@ -267,7 +264,7 @@ TEST_F(Assembly, TheFirstTyreAndTheFirstBottleDecide) {
   Tap("yellow_b");
   Until(bottle + 0.4);
   Tap("red_b");
-  EXPECT_EQ(GameManager::Instance().bottles, 2);
+  EXPECT_EQ(GameManager::Instance(world).bottles, 2);
   Until(bottle + 3.5 + kSlack);
   EXPECT_FALSE(Shown("b5"));
   EXPECT_FALSE(Shown("b1"));
@@ -280,8 +277,8 @@ TEST_F(Assembly, TheFirstTyreAndTheFirstBottleDecide) {
   auto& stage = *Obj("assembly").Get<assembly>();
   stage.CallHandler("tyr3");
   stage.CallHandler("blue_b");
-  EXPECT_EQ(GameManager::Instance().tyres, 2);
-  EXPECT_EQ(GameManager::Instance().bottles, 2);
+  EXPECT_EQ(GameManager::Instance(world).tyres, 2);
+  EXPECT_EQ(GameManager::Instance(world).bottles, 2);
 }
 
 TEST_F(Assembly, EveryButtonOfTheSceneReachesAHandlerOfItsTarget) {
@@ -314,7 +311,7 @@ TEST_F(Assembly, RandomTapsAnywhereNeverBreakTheChain) {
       Frames(1);
     }
     loads.clear();
-    GameManager::Instance().bottles = 0;
+    GameManager::Instance(world).bottles = 0;
     Load();
     Random dice(seed);
     auto& pointer = world.GetSystem<PointerInput>();
@@ -345,7 +342,7 @@ TEST_F(Assembly, RandomTapsAnywhereNeverBreakTheChain) {
     }
     ASSERT_EQ(loads.size(), 1u) << "the stage never stalls";
     EXPECT_EQ(loads[0].index, 9);
-    const int t = GameManager::Instance().tyres, b = GameManager::Instance().bottles;
+    const int t = GameManager::Instance(world).tyres, b = GameManager::Instance(world).bottles;
     ASSERT_TRUE(t >= 1 && t <= 5 && b >= 1 && b <= 5) << t << ", " << b;
     std::set<std::string> on_bike;
     for (int k = 1; k <= 5; ++k) {

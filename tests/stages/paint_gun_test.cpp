@@ -35,14 +35,12 @@ constexpr std::array<const char*, 8> kCars{"framecar", "whitecar", "browncar", "
 class PaintGun : public ::testing::Test, public testing::WorldFixture {
  protected:
   PaintGun() {
-    saved_cycles_ = GameManager::Instance().cycles;
-    GameManager::Instance().cycles = 0;  // nothing painted: the bare frame is on top
+    // A new world's game state: nothing painted, the bare frame is on top.
     app::RegisterComponents(registry_);
     world.SetRegistry(&registry_);
     world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
     world.on_load_requested = [this](int index) { loads.push_back(index); };
   }
-  ~PaintGun() override { GameManager::Instance().cycles = saved_cycles_; }
   void SetUp() override {
     ASSERT_EQ(world.LoadSceneNow("paint_gun"), "");
     world.Step(kStep);
@@ -79,7 +77,6 @@ class PaintGun : public ::testing::Test, public testing::WorldFixture {
 
  private:
   ComponentRegistry registry_;
-  int32_t saved_cycles_ = 0;
 };
 
 TEST_F(PaintGun, AColourTapFliesTheGunInAndHoldsTheOtherColoursBack) {
@@ -228,7 +225,7 @@ TEST_F(PaintGun, TheWorkshopStartsWithThePaintedColourOnTop) {
   } cases[] = {{0, "framecar", nullptr}, {3, "yellowcar", "yellow"}, {7, "skybluecar", "skyblue"}, {1, "whitecar", nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE("cycles " + std::to_string(c.cycles));
-    GameManager::Instance().cycles = c.cycles;
+    GameManager::Instance(world).cycles = c.cycles;
     ASSERT_EQ(world.LoadSceneNow("paint_gun"), "");
     world.Step(kStep);
     EXPECT_EQ(Paint().currentcar.get(), &Obj(c.top));

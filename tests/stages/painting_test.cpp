@@ -43,16 +43,10 @@ constexpr ColourRow kColours[] = {
 class Painting : public ::testing::Test, public testing::WorldFixture {
  protected:
   Painting() {
-    saved_ = {GameManager::Instance().tyres, GameManager::Instance().bottles, GameManager::Instance().cycles};
     app::RegisterComponents(registry_);
     world.SetRegistry(&registry_);
     world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
     world.on_load_requested = [this](int index) { loads.push_back({world.Time(), index}); };
-  }
-  ~Painting() override {
-    GameManager::Instance().tyres = saved_[0];
-    GameManager::Instance().bottles = saved_[1];
-    GameManager::Instance().cycles = saved_[2];
   }
   void SetUp() override { ASSERT_EQ(world.LoadSceneNow("10"), ""); }
 
@@ -115,7 +109,6 @@ class Painting : public ::testing::Test, public testing::WorldFixture {
 
  private:
   ComponentRegistry registry_;
-  std::array<int32_t, 3> saved_;
 };
 
 TEST_F(Painting, TheBoardPopsInAndItsButtonsTakeTapsAfterOneSecond) {
@@ -136,7 +129,7 @@ TEST_F(Painting, APressPaintsWhileHeldAndResumesWhereItStopped) {
     world.LoadSceneNow("10");
     recorder.events.clear();
     ChooseColour(c.button);
-    ASSERT_EQ(GameManager::Instance().cycles, c.code);
+    ASSERT_EQ(GameManager::Instance(world).cycles, c.code);
     ASSERT_TRUE(Active("painter"));
     EXPECT_TRUE(Shown("ind_painter"));
     ASSERT_EQ(Alpha(c.layer), 0);
@@ -215,7 +208,7 @@ TEST_F(Painting, ASecondColourTapBeforeTheBoardHasGonePaintsTheLaterColour) {
   TapWhenLive("white");
   Until(world.Time() + 0.3);
   TapWhenLive("blue");
-  EXPECT_EQ(GameManager::Instance().cycles, 4);
+  EXPECT_EQ(GameManager::Instance(world).cycles, 4);
   Until(world.Time() + 1.5 + kSlack);
   ASSERT_TRUE(Active("painter"));
   Press();
@@ -231,7 +224,7 @@ TEST_F(Painting, APainterWithoutAValidColourIsInert) {
     world.LoadSceneNow("10");
     recorder.events.clear();
     ChooseColour("green");
-    GameManager::Instance().cycles = cycles;
+    GameManager::Instance(world).cycles = cycles;
     Press();
     Frames(30);
     EXPECT_FALSE(Obj("painter").Get<painter>()->chk);
@@ -284,8 +277,8 @@ TEST_F(Painting, TheBicycleWearsTheChosenTyresAndBottle) {
   } cases[] = {{5, 0, {"t5", "t55"}}, {2, 4, {"t2", "t22", "b4"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE("tyres " + std::to_string(c.tyres) + ", bottles " + std::to_string(c.bottles));
-    GameManager::Instance().tyres = c.tyres;
-    GameManager::Instance().bottles = c.bottles;
+    GameManager::Instance(world).tyres = c.tyres;
+    GameManager::Instance(world).bottles = c.bottles;
     ASSERT_EQ(world.LoadSceneNow("10"), "");
     world.Step(kStep);
     for (int k = 1; k <= 5; ++k) {

@@ -28,10 +28,6 @@ constexpr double kDraggable = 0.9;  // the drill takes a press
 class Repairing : public testing::StageFixture {
  protected:
   Repairing() : StageFixture(-1) {}
-  ~Repairing() override {
-    GameManager::Instance().tyres = 0;
-    GameManager::Instance().bottles = 0;
-  }
   void Load() { StageFixture::Load(9); }
 
   Bounds Area() { return Obj("rct2").Get<SpriteRenderer>()->WorldBounds(); }
@@ -80,8 +76,8 @@ TEST_F(Repairing, TheChosenTyresAndBottleStandOnTheBicycle) {
     SCOPED_TRACE("tyres " + std::to_string(c.tyres) + ", bottles " + std::to_string(c.bottles));
     for (SceneObject* o : world.AllObjects()) world.Destroy(*o);
     Frames(1);
-    GameManager::Instance().tyres = c.tyres;
-    GameManager::Instance().bottles = c.bottles;
+    GameManager::Instance(world).tyres = c.tyres;
+    GameManager::Instance(world).bottles = c.bottles;
     Load();
     Frames(1);
     std::set<std::string> shown;

@@ -55,8 +55,8 @@ struct StageAds : kit::AdPlacements {
     std::string what;
     int64_t frame;
   };
-  explicit StageAds(World& w) : world(w) { kit::SetAdManager(this); }
-  ~StageAds() override { kit::ClearAdManager(this); }
+  explicit StageAds(World& w) : world(w) { kit::SetAdManager(w, this); }
+  ~StageAds() override { kit::ClearAdManager(world, this); }
   void CallHeron() override { Note("CallHeron"); }
   void Heron_Tern() override { Note("Heron_Tern"); }
   void Tern_Heron() override { Note("Tern_Heron"); }
