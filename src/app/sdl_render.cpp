@@ -6,10 +6,6 @@
 #include <stb_image.h>
 
 #include "app/sdl_assets.h"
-#include "platform/particles.h"
-#include "platform/scene_object.h"
-#include "platform/sprite.h"
-#include "platform/sprite_animator.h"
 #include "platform/world.h"
 
 namespace pw::app {
@@ -61,17 +57,7 @@ void SdlDrawer::DropTextures() {
 
 void SdlDrawer::LoadSceneArt(const World& world) {
   DropTextures();
-  for (SceneObject* o : world.AllObjects())
-    for (const auto& c : o->Components()) {
-      if (auto* s = As<SpriteRenderer>(c.get())) {
-        if (!s->image.empty()) Texture(s->image);
-      } else if (auto* e = As<ParticleEmitter>(c.get())) {
-        if (!e->image.empty()) Texture(e->image);
-      } else if (auto* a = As<SpriteAnimator>(c.get())) {
-        for (const SpriteClip& clip : a->clips)
-          for (const std::string& frame : clip.frames) Texture(frame);
-      }
-    }
+  EachSceneImage(world, [this](const std::string& image) { Texture(image); });
 }
 
 SDL_Texture* SdlDrawer::Texture(std::string_view image) {

@@ -7,10 +7,6 @@
 #include <cmath>
 
 #include "app/sdl_assets.h"
-#include "platform/particles.h"
-#include "platform/scene_object.h"
-#include "platform/sprite.h"
-#include "platform/sprite_animator.h"
 #include "platform/world.h"
 
 namespace pw::web {
@@ -121,17 +117,7 @@ void GlDrawer::DropTextures() {
 
 void GlDrawer::LoadSceneArt(const World& world) {
   DropTextures();
-  for (SceneObject* o : world.AllObjects())
-    for (const auto& c : o->Components()) {
-      if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-        if (!s->image.empty()) Texture(s->image);
-      } else if (auto* e = dynamic_cast<const ParticleEmitter*>(c.get())) {
-        if (!e->image.empty()) Texture(e->image);
-      } else if (auto* a = dynamic_cast<const SpriteAnimator*>(c.get())) {
-        for (const SpriteClip& clip : a->clips)
-          for (const std::string& frame : clip.frames) Texture(frame);
-      }
-    }
+  app::EachSceneImage(world, [this](const std::string& image) { Texture(image); });
 }
 
 unsigned GlDrawer::Texture(std::string_view image) {
