@@ -4,13 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/audio.h"
-#include "platform/particles.h"
+#include "platform/asset_sink.h"
+#include "platform/component.h"
 #include "platform/scene_loader.h"
-#include "platform/tap_button.h"
 #include "platform/scene_object.h"
-#include "platform/sprite.h"
-#include "platform/sprite_animator.h"
 #include "platform/world.h"
 
 namespace pw::app {
@@ -28,13 +25,8 @@ std::string SoundFile(std::string_view clip) { return AssetDir() + "/sounds/" + 
 
 namespace {
 
-std::string Shown(std::string_view name);
-
-std::string Missing(const SceneObject& o, std::string_view what, std::string_view image) {
-  const std::string name = Shown(image);
-  return "object '" + Shown(o.Name()) + "': " + std::string(what) + " names the sprite '" + name + "' but " +
-         SpriteFile(name, false) + " does not exist (add assets/sprites/" + name + ".svg and build again)";
-}
+// A name from a scene file, for a message: escaped and short.
+std::string Shown(std::string_view name) { return OneLine(name, 60); }
 
 bool Exists(std::string_view image) {
   std::error_code ec;
@@ -47,27 +39,65 @@ bool SoundExists(std::string_view clip) {
   return std::filesystem::is_regular_file(SoundFile(clip), ec);
 }
 
-// A name from a scene file, for a message: escaped and short.
-std::string Shown(std::string_view name) { return OneLine(name, 60); }
+// Checks the names one object's components give, keeping the first refusal. A name is looked for
+// on disk only once it is known to stay inside the assets folder.
+class ObjectCheck : public AssetSink {
+ public:
+  ObjectCheck(const SceneObject& o, bool sounds) : o_(o), sounds_(sounds) {}
 
-// Every asset name the object's components give, with what names it.
-template <class F>
-void EachAssetName(const SceneObject& o, F&& f) {
-  for (const auto& c : o.Components()) {
-    if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-      f("its sprite", s->image);
-    } else if (auto* e = dynamic_cast<const ParticleEmitter*>(c.get())) {
-      f("its particle emitter", e->image);
-    } else if (auto* a = dynamic_cast<const SpriteAnimator*>(c.get())) {
-      for (const SpriteClip& clip : a->clips)
-        for (const std::string& frame : clip.frames) f("its sprite animator", frame);
-    } else if (auto* b = dynamic_cast<const TapButton*>(c.get())) {
-      for (const std::string* image : {&b->down_sprite, &b->up_sprite, &b->pressed_sprite}) f("its tap button", *image);
-    } else if (auto* snd = dynamic_cast<const SoundSource*>(c.get())) {
-      f("its sound source", snd->clip);
+  void Image(std::string_view what, const std::string& name) override {
+    if (!refusal.empty() || name.empty() || Outside(what, name)) return;
+    if (!Exists(name)) {
+      const std::string shown = Shown(name);
+      refusal = Object() + std::string(what) + " names the sprite '" + shown + "' but " + SpriteFile(shown, false) +
+                " does not exist (add assets/sprites/" + shown + ".svg and build again)";
     }
   }
+  void Sound(std::string_view what, const std::string& clip) override {
+    if (!sounds_ || !refusal.empty() || clip.empty() || Outside(what, clip)) return;
+    if (!SoundExists(clip))
+      refusal = Object() + std::string(what) + " names the clip '" + Shown(clip) + "' but " + SoundFile(Shown(clip)) +
+                " does not exist (add it to scripts/make-sounds.sh and build again)";
+  }
+
+  std::string refusal;
+
+ private:
+  std::string Object() const { return "object '" + Shown(o_.Name()) + "': "; }
+  bool Outside(std::string_view what, const std::string& name) {
+    if (AssetNameStaysInside(name)) return false;
+    refusal = Object() + std::string(what) + " names '" + Shown(name) +
+              "', which leaves the assets folder (use a name under assets/, without \"..\" or a leading \"/\")";
+    return true;
+  }
+
+  const SceneObject& o_;
+  bool sounds_;
+};
+
+std::string CheckScene(const World& world, bool sounds) {
+  for (SceneObject* o : world.AllObjects()) {
+    ObjectCheck check(*o, sounds);
+    for (const auto& c : o->Components()) {
+      c->ListAssets(check);
+      if (!check.refusal.empty()) return check.refusal;
+    }
+  }
+  return {};
 }
+
+// Hands each image name on, skipping the empty ones.
+class ImageNames : public AssetSink {
+ public:
+  explicit ImageNames(const std::function<void(const std::string&)>& f) : f_(f) {}
+  void Image(std::string_view, const std::string& name) override {
+    if (!name.empty()) f_(name);
+  }
+  void Sound(std::string_view, const std::string&) override {}
+
+ private:
+  const std::function<void(const std::string&)>& f_;
+};
 
 }  // namespace
 
@@ -88,44 +118,14 @@ bool AssetNameStaysInside(std::string_view name) {
   return true;
 }
 
-std::string CheckSceneAssets(const World& world) {
-  for (SceneObject* o : world.AllObjects()) {
-    std::string refusal;
-    EachAssetName(*o, [&](std::string_view what, const std::string& name) {
-      if (refusal.empty() && !AssetNameStaysInside(name))
-        refusal = "object '" + Shown(o->Name()) + "': " + std::string(what) + " names '" + Shown(name) +
-                  "', which leaves the assets folder (use a name under assets/, without \"..\" or a leading \"/\")";
-    });
-    if (!refusal.empty()) return refusal;
-    for (const auto& c : o->Components()) {
-      if (auto* b = dynamic_cast<const TapButton*>(c.get())) {
-        for (const std::string* image : {&b->down_sprite, &b->up_sprite, &b->pressed_sprite})
-          if (!image->empty() && !Exists(*image)) return Missing(*o, "its tap button", *image);
-      } else if (auto* snd = dynamic_cast<const SoundSource*>(c.get())) {
-        if (!snd->clip.empty() && !SoundExists(snd->clip))
-          return "object '" + Shown(o->Name()) + "': its sound source names the clip '" + Shown(snd->clip) + "' but " +
-                 SoundFile(Shown(snd->clip)) + " does not exist (add it to scripts/make-sounds.sh and build again)";
-      }
-    }
-  }
-  return CheckSceneImages(world);
-}
+std::string CheckSceneAssets(const World& world) { return CheckScene(world, true); }
 
-std::string CheckSceneImages(const World& world) {
-  for (SceneObject* o : world.AllObjects()) {
-    for (const auto& c : o->Components()) {
-      if (auto* s = As<SpriteRenderer>(c.get())) {
-        if (!s->image.empty() && !Exists(s->image)) return Missing(*o, "its sprite", s->image);
-      } else if (auto* e = As<ParticleEmitter>(c.get())) {
-        if (!e->image.empty() && !Exists(e->image)) return Missing(*o, "its particle emitter", e->image);
-      } else if (auto* a = As<SpriteAnimator>(c.get())) {
-        for (const SpriteClip& clip : a->clips)
-          for (const std::string& frame : clip.frames)
-            if (!Exists(frame)) return Missing(*o, "the animation clip '" + clip.name + "'", frame);
-      }
-    }
-  }
-  return {};
+std::string CheckSceneImages(const World& world) { return CheckScene(world, false); }
+
+void EachSceneImage(const World& world, const std::function<void(const std::string&)>& f) {
+  ImageNames names(f);
+  for (SceneObject* o : world.AllObjects())
+    for (const auto& c : o->Components()) c->ListAssets(names);
 }
 
 }  // namespace pw::app

@@ -6,8 +6,8 @@
 #include <SDL.h>
 
 #include "app/sdl_assets.h"
+#include "app/voice_sync.h"
 #include "platform/audio.h"
-#include "platform/scene_object.h"
 #include "platform/world.h"
 
 namespace pw::app {
@@ -117,40 +117,15 @@ void SdlAudio::Sync() {
     }
   }
   if (paused_) return;
-  for (auto& [source, voice] : voices_) voice.seen = false;
-  for (SceneObject* o : world_.AllObjects())
-    for (const auto& c : o->Components()) {
-      auto* source = As<SoundSource>(c.get());
-      if (!source) continue;
-      auto [it, fresh] = voices_.try_emplace(source);
-      Voice& voice = it->second;
-      if (!fresh && voice.object != o->Id()) {  // a new source at a freed address
-        Silence(voice);
-        voice = Voice{};
-      }
-      voice.object = o->Id();
-      voice.seen = true;
-      bool live = source->Playing() && o->ActiveInHierarchy() && !source->removed();
-      if (source->PlayCount() != voice.play_count) {
-        voice.play_count = source->PlayCount();
-        if (live) Start(*source, voice);
-      }
-      if (!live) {
-        Silence(voice);
-      } else if (voice.channel >= 0) {
-        Mix_Volume(voice.channel, MixVolume(source->volume));
-      } else if (voice.music && music_owner_ == voice.key) {
-        Mix_VolumeMusic(MixVolume(source->volume));
-      }
-    }
-  for (auto it = voices_.begin(); it != voices_.end();) {
-    if (it->second.seen) {
-      ++it;
-      continue;
-    }
-    Silence(it->second);
-    it = voices_.erase(it);
-  }
+  SyncVoices(
+      world_, voices_, [this](const SoundSource& source, Voice& voice) { Start(source, voice); },
+      [this](Voice& voice) { Silence(voice); },
+      [this](const SoundSource& source, const Voice& voice) {
+        if (voice.channel >= 0)
+          Mix_Volume(voice.channel, MixVolume(source.volume));
+        else if (voice.music && music_owner_ == voice.key)
+          Mix_VolumeMusic(MixVolume(source.volume));
+      });
 }
 
 bool SdlAudio::Sounding(const SoundSource& source) const {

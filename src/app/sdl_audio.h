@@ -17,7 +17,7 @@
 
 #include <SDL_mixer.h>
 
-#include "platform/handle.h"
+#include "app/voice_sync.h"
 
 namespace pw {
 class World;
@@ -44,13 +44,10 @@ class SdlAudio {
   bool Paused() const { return paused_; }
 
  private:
-  struct Voice {
-    ObjectId object;       // the source's object, so a reused address is not taken for it
-    unsigned play_count = 0;  // the source's play count when we last looked
+  struct Voice : VoiceState {
     uint64_t key = 0;      // our own id for the voice, stamped on the channel it plays on
     int channel = -1;      // -1: not on an effect channel
     bool music = false;    // on the music channel
-    bool seen = false;
   };
 
   void Start(const SoundSource& source, Voice& voice);

@@ -5,11 +5,8 @@
 
 #include <stb_image.h>
 
+#include "app/quad.h"
 #include "app/sdl_assets.h"
-#include "platform/particles.h"
-#include "platform/scene_object.h"
-#include "platform/sprite.h"
-#include "platform/sprite_animator.h"
 #include "platform/world.h"
 
 namespace pw::app {
@@ -19,8 +16,6 @@ namespace {
 // Around the view, and behind a scene that leaves part of it bare.
 constexpr SDL_Color kLetterbox{24, 28, 40, 255};
 constexpr SDL_Color kSceneClear{169, 209, 245, 255};
-
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_Texture* LoadPng(SDL_Renderer* renderer, const std::string& path, std::string& error) {
   int w = 0, h = 0, n = 0;
@@ -61,17 +56,7 @@ void SdlDrawer::DropTextures() {
 
 void SdlDrawer::LoadSceneArt(const World& world) {
   DropTextures();
-  for (SceneObject* o : world.AllObjects())
-    for (const auto& c : o->Components()) {
-      if (auto* s = As<SpriteRenderer>(c.get())) {
-        if (!s->image.empty()) Texture(s->image);
-      } else if (auto* e = As<ParticleEmitter>(c.get())) {
-        if (!e->image.empty()) Texture(e->image);
-      } else if (auto* a = As<SpriteAnimator>(c.get())) {
-        for (const SpriteClip& clip : a->clips)
-          for (const std::string& frame : clip.frames) Texture(frame);
-      }
-    }
+  EachSceneImage(world, [this](const std::string& image) { Texture(image); });
 }
 
 SDL_Texture* SdlDrawer::Texture(std::string_view image) {
@@ -103,9 +88,6 @@ void SdlDrawer::Draw(const DrawList& list, const Camera& camera) {
   SDL_RenderFillRect(renderer_, &view);
   SDL_RenderSetClipRect(renderer_, &view);
 
-  // Corners of the unit square and where they sit in the image (rows count from the top).
-  static constexpr float kCorner[4][2] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
-  static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   SDL_Texture* batch = nullptr;
   for (const DrawItem& item : list.Items()) {
     SDL_Texture* texture = Texture(item.image);
@@ -114,15 +96,11 @@ void SdlDrawer::Draw(const DrawList& list, const Camera& camera) {
       Flush(batch);
       batch = texture;
     }
-    SDL_Color color{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(item.color.a)};
+    SDL_Color color{ChannelByte(item.color.r), ChannelByte(item.color.g), ChannelByte(item.color.b),
+                    ChannelByte(item.color.a)};
     int base = static_cast<int>(vertices_.size());
-    for (int k = 0; k < 4; ++k) {
-      Vec3 p = item.transform.TransformPoint({kCorner[k][0], kCorner[k][1], 0});
-      float px, py;
-      camera.WorldToScreen(p, px, py);
-      vertices_.push_back({{px, py}, color, {kUv[k][0], kUv[k][1]}});
-    }
-    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+    for (const QuadCorner& q : ScreenQuad(item, camera)) vertices_.push_back({{q.x, q.y}, color, {q.u, q.v}});
+    for (int k : kQuadTriangles) indices_.push_back(base + k);
   }
   Flush(batch);
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -37,8 +37,9 @@ class SdlDrawer {
 
   // Use the @2x art (high-DPI windows). Changing it drops the loaded textures.
   void SetDense(bool dense);
-  // Drops every texture and loads each image the world's sprites, animator clips and emitters
-  // name: called at every scene start, so a scene's art is loaded once, before its first frame.
+  // Drops every texture and loads each image the world's components name (sprites, animator
+  // clips, emitters, press sprites): called at every scene start, so a scene's art is loaded once,
+  // before its first frame.
   void LoadSceneArt(const World& world);
   // Draws into the renderer's whole output, `camera.screen_w` x `camera.screen_h` pixels.
   void Draw(const DrawList& list, const Camera& camera);

@@ -1,8 +1,11 @@
 #include "platform/audio.h"
 
+#include "platform/asset_sink.h"
 #include "platform/world.h"
 
 namespace pw {
+
+void SoundSource::ListAssets(AssetSink& sink) const { sink.Sound("its sound source", clip); }
 
 void SoundSource::Start() {
   if (play_on_start) Play();

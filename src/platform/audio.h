@@ -20,6 +20,7 @@ class SoundSource : public Component {
   }
 
   void Start() override;
+  void ListAssets(AssetSink& sink) const override;
   // Plays from the beginning, restarting the sound if it is playing.
   void Play();
   void Stop();

@@ -37,6 +37,8 @@ namespace pw {
 class SceneObject;
 class World;
 class Component;
+class DrawList;
+class AssetSink;
 
 // Thrown by a script step that cannot go on (a named object that is not there). The engine
 // catches it where it called the handler, sequence or hook, writes the line to the log, and
@@ -93,6 +95,10 @@ struct ClassInfo {
   std::function<std::unique_ptr<Component>()> make;
   // The class has a per-frame hook of its own: only such components are visited each frame.
   bool has_update = false;
+  // The class has a Draw of its own: only such components are asked when the draw list is built.
+  bool draws = false;
+  // The class writes its presses to the trace itself (tap, hold): no plain drag lines for its object.
+  bool traces_own_press = false;
   std::vector<HandlerInfo> handlers;
   std::vector<FieldInfo> fields;
   // How many components of the class one scene file may hold (trigger boxes, emitters: each costs
@@ -209,6 +215,11 @@ class ClassBuilder {
     });
     return *this;
   }
+  // The class's presses reach the trace as its own lines (taps, holds), not as plain drags.
+  ClassBuilder& TracesOwnPress() {
+    info_.traces_own_press = true;
+    return *this;
+  }
   // At most `n` components of this class in one scene file.
   ClassBuilder& MaxPerScene(size_t n) {
     info_.max_per_scene = n;
@@ -235,6 +246,7 @@ const ClassInfo& ClassOf() {
     i.name = C::kClassName;
     i.make = [] { return std::make_unique<C>(); };
     i.has_update = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
+    i.draws = !std::is_same_v<decltype(&C::Draw), void (Component::*)(DrawList&) const>;
     ClassBuilder<C> b(i);
     C::Bind(b);
     return i;
@@ -276,6 +288,14 @@ class Component {
   virtual void OnPointerDown() {}
   virtual void OnDrag() {}
   virtual void OnPointerUp() {}
+  // The press ended without a release (the object went inactive mid-press): forget it.
+  virtual void CancelPress() {}
+
+  // What the component answers for itself, so that no list of component types is kept elsewhere.
+  // Draw adds what it shows this frame (asked only while its object is active in the hierarchy);
+  // ListAssets names every image and sound file it uses, for the art check at load and the loaders.
+  virtual void Draw(DrawList& /*list*/) const {}
+  virtual void ListAssets(AssetSink& /*sink*/) const {}
 
   // The class table, kept from when the component was added (no virtual call).
   const ClassInfo& Info() const { return info_ ? *info_ : Class(); }

@@ -30,14 +30,25 @@ struct DrawItem {
 
 class DrawList {
  public:
-  // Gathers the world's visible sprites and particles, replacing what was there. An object draws
-  // when it is active in the hierarchy, its renderer is shown and names an image, its colour's
-  // alpha is above 0 and its transform does not squash it flat (a scale of 0 hides it).
+  // Gathers what the world's components draw, replacing what was there: each object active in the
+  // hierarchy asks those of its components whose class draws (Component::Draw; the others cost no
+  // call). A sprite draws when its renderer is shown and names an image, its colour's alpha is
+  // above 0 and its transform does not squash it flat (a scale of 0 hides it); an emitter draws
+  // its live particles.
   void Build(const World& world);
   const std::vector<DrawItem>& Items() const { return items_; }
 
+  // For a component's Draw: one quad, after what was gathered before it among equal orders. The
+  // image name must live in the component (it is kept as a view until the world steps again).
+  void Add(std::string_view image, const Mat4& transform, Color color, int sorting_order) {
+    items_.push_back({image, transform, color, sorting_order, sequence_++});
+  }
+  // Whether a transform squashes the unit square flat as seen along z (scaled to 0, edge-on).
+  static bool Flat(const Mat4& transform);
+
  private:
   std::vector<DrawItem> items_;
+  uint32_t sequence_ = 0;
 };
 
 }  // namespace pw

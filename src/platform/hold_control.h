@@ -18,14 +18,15 @@ class HoldControl : public Component {
         .Field("press", &HoldControl::press)
         .Field("release", &HoldControl::release)
         .HandlerOn("press", &HoldControl::press, &HoldControl::target, true)
-        .HandlerOn("release", &HoldControl::release, &HoldControl::target, true);
+        .HandlerOn("release", &HoldControl::release, &HoldControl::target, true)
+        .TracesOwnPress();
   }
 
   void OnEnable() override { pressed_ = false; }
   void OnPointerDown() override;
   void OnPointerUp() override;
   // The press ended without a release (the object went inactive).
-  void CancelPress() { pressed_ = false; }
+  void CancelPress() override { pressed_ = false; }
   bool Pressed() const { return pressed_; }
 
   ObjectRef target;     // empty: the control's own object

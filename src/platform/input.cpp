@@ -1,10 +1,8 @@
 #include "platform/input.h"
 
 #include "platform/box_shape.h"
-#include "platform/hold_control.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
-#include "platform/tap_button.h"
 
 namespace pw {
 
@@ -89,9 +87,13 @@ void PointerInput::BeginPress() {
   SceneObject& o = hit->object();
   pressed_object_ = o.Id();
   pressed_shape_ = hit;
+  // Controls that trace their own presses (taps, holds) leave out the plain drag lines.
+  traced_ = true;
   for (auto& c : o.Components())
-    if (!c->removed()) receivers_.push_back(c.get());
-  traced_ = !o.Get<TapButton>() && !o.Get<HoldControl>();
+    if (!c->removed()) {
+      receivers_.push_back(c.get());
+      if (c->Info().traces_own_press) traced_ = false;
+    }
   if (traced_) world_.Emit([&](WorldListener& l) { l.OnDrag(o, "down"); });
   // Index loop over the list as it was: entries go null if a component is removed meanwhile.
   for (size_t k = 0; k < receivers_.size(); ++k) {
@@ -120,10 +122,7 @@ void PointerInput::DropLost() {
   for (Component*& c : receivers_) {
     if (!c || Alive(c)) continue;
     // Switched off mid-press: the controls forget the press without a release.
-    if (!c->removed()) {
-      if (auto* b = As<TapButton>(c)) b->CancelPress();
-      if (auto* h = As<HoldControl>(c)) h->CancelPress();
-    }
+    if (!c->removed()) c->CancelPress();
     c = nullptr;
   }
 }

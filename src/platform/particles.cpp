@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/asset_sink.h"
+#include "platform/draw_list.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -95,5 +97,17 @@ Color ParticleEmitter::ColorAt(const Particle& p) const {
   return {p.tint.r * Lerp(color.r, end_color.r, t), p.tint.g * Lerp(color.g, end_color.g, t),
           p.tint.b * Lerp(color.b, end_color.b, t), p.tint.a * Lerp(color.a, end_color.a, t)};
 }
+
+void ParticleEmitter::Draw(DrawList& list) const {
+  if (image.empty()) return;
+  for (const Particle& p : particles_) {
+    Color c = ColorAt(p);
+    float s = SizeAt(p);
+    if (c.a <= 0 || s <= 0) continue;
+    list.Add(image, Trs(p.position, FromEuler({0, 0, p.rotation}), {s, s, 1}), c, sorting_order);
+  }
+}
+
+void ParticleEmitter::ListAssets(AssetSink& sink) const { sink.Image("its particle emitter", image); }
 
 }  // namespace pw

@@ -59,6 +59,9 @@ class ParticleEmitter : public Component {
 
   void Start() override;
   void Update() override;
+  // Each live particle is a quad of its own, oldest first.
+  void Draw(DrawList& list) const override;
+  void ListAssets(AssetSink& sink) const override;
 
   // Starts emitting (again): the burst comes out at once, then `rate` a second.
   void Play();

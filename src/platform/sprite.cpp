@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/asset_sink.h"
+#include "platform/draw_list.h"
 #include "platform/scene_object.h"
 
 namespace pw {
@@ -19,6 +21,15 @@ Bounds SpriteRenderer::WorldBounds() const {
     }
   return b;
 }
+
+void SpriteRenderer::Draw(DrawList& list) const {
+  if (!shown || image.empty() || color.a <= 0) return;
+  Mat4 t = object().WorldMatrix() * Trs({}, {}, {size.x, size.y, 1});
+  if (DrawList::Flat(t)) return;
+  list.Add(image, t, color, sorting_order);
+}
+
+void SpriteRenderer::ListAssets(AssetSink& sink) const { sink.Image("its sprite", image); }
 
 SpriteRenderer& AddSprite(SceneObject& o, std::string image, Color color, Vec3 size, int order) {
   auto& s = o.Add<SpriteRenderer>();

@@ -32,6 +32,9 @@ class SpriteRenderer : public Component {
 
   // The world-space axis-aligned box the sprite covers.
   Bounds WorldBounds() const;
+
+  void Draw(DrawList& list) const override;
+  void ListAssets(AssetSink& sink) const override;
 };
 
 // Gives an object made by code (an ad panel, the grown-ups' gate) its sprite.

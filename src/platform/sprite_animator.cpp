@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/asset_sink.h"
+#include "platform/scene_loader.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
@@ -62,6 +64,14 @@ const SpriteClip* SpriteAnimator::FindClip(const std::string& name) const {
   for (auto& c : clips)
     if (c.name == name) return &c;
   return nullptr;
+}
+
+void SpriteAnimator::ListAssets(AssetSink& sink) const {
+  for (const SpriteClip& c : clips) {
+    // The clip's name comes from the scene file: it goes into a one-line refusal escaped.
+    const std::string what = "the animation clip '" + OneLine(c.name, 60) + "'";
+    for (const std::string& frame : c.frames) sink.Image(what, frame);
+  }
 }
 
 void SpriteAnimator::Awake() {

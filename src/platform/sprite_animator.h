@@ -38,6 +38,8 @@ class SpriteAnimator : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // Every frame of every clip: the object's sprite shows them in turn.
+  void ListAssets(AssetSink& sink) const override;
 
   // Plays the named clip from its first frame, which shows at once. False (and a log line) if the
   // animator has no clip of that name; what plays goes on.

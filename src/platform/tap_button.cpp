@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/asset_sink.h"
 #include "platform/audio.h"
 #include "platform/box_shape.h"
 #include "platform/input.h"
@@ -74,6 +75,10 @@ void TapButton::CancelPress() {
   if (!pressing_) return;
   RestoreScale();
   held_ = pressing_ = shown_held_ = false;
+}
+
+void TapButton::ListAssets(AssetSink& sink) const {
+  for (const std::string* image : {&down_sprite, &up_sprite, &pressed_sprite}) sink.Image("its tap button", *image);
 }
 
 bool TapButton::PointerOver() const {

@@ -47,7 +47,8 @@ class TapButton : public Component {
         .Field("pressed_sprite", &TapButton::pressed_sprite)
         .Field("down_sound", &TapButton::down_sound)
         .Field("pressed_sound", &TapButton::pressed_sound)
-        .HandlerOn("handler", &TapButton::handler, &TapButton::target, false);
+        .HandlerOn("handler", &TapButton::handler, &TapButton::target, false)
+        .TracesOwnPress();
   }
 
   void OnEnable() override;
@@ -55,9 +56,10 @@ class TapButton : public Component {
   void OnPointerDown() override;
   void OnDrag() override;
   void OnPointerUp() override;
-
   // The press ended without a release (the object went inactive): forget it, restore the scale.
-  void CancelPress();
+  void CancelPress() override;
+  // The down, up and pressed sprites (the sounds are objects of the scene, not files).
+  void ListAssets(AssetSink& sink) const override;
   // From the start of a press to the end of its post-press wait.
   bool Held() const { return held_; }
 

@@ -6,11 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/quad.h"
 #include "app/sdl_assets.h"
-#include "platform/particles.h"
-#include "platform/scene_object.h"
-#include "platform/sprite.h"
-#include "platform/sprite_animator.h"
 #include "platform/world.h"
 
 namespace pw::web {
@@ -44,10 +41,6 @@ varying vec2 v_uv;
 varying vec4 v_color;
 void main() { gl_FragColor = texture2D(u_texture, v_uv) * v_color; }
 )";
-
-unsigned char Channel(float v) {
-  return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
 
 GLuint Compile(GLenum type, const char* source, std::string& error) {
   GLuint shader = glCreateShader(type);
@@ -121,17 +114,7 @@ void GlDrawer::DropTextures() {
 
 void GlDrawer::LoadSceneArt(const World& world) {
   DropTextures();
-  for (SceneObject* o : world.AllObjects())
-    for (const auto& c : o->Components()) {
-      if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-        if (!s->image.empty()) Texture(s->image);
-      } else if (auto* e = dynamic_cast<const ParticleEmitter*>(c.get())) {
-        if (!e->image.empty()) Texture(e->image);
-      } else if (auto* a = dynamic_cast<const SpriteAnimator*>(c.get())) {
-        for (const SpriteClip& clip : a->clips)
-          for (const std::string& frame : clip.frames) Texture(frame);
-      }
-    }
+  app::EachSceneImage(world, [this](const std::string& image) { Texture(image); });
 }
 
 unsigned GlDrawer::Texture(std::string_view image) {
@@ -203,9 +186,6 @@ void GlDrawer::Draw(const DrawList& list, const Camera& camera) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
 
-  // Corners of the unit square and where they sit in the image (rows count from the top).
-  static constexpr float kCorner[4][2] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
-  static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   unsigned batch = 0;
   for (const DrawItem& item : list.Items()) {
     unsigned texture = Texture(item.image);
@@ -214,16 +194,11 @@ void GlDrawer::Draw(const DrawList& list, const Camera& camera) {
       Flush(batch);
       batch = texture;
     }
-    unsigned char r = Channel(item.color.r), g = Channel(item.color.g), b = Channel(item.color.b),
-                  a = Channel(item.color.a);
+    unsigned char r = app::ChannelByte(item.color.r), g = app::ChannelByte(item.color.g),
+                  b = app::ChannelByte(item.color.b), a = app::ChannelByte(item.color.a);
     auto base = static_cast<unsigned short>(vertices_.size());
-    for (int k = 0; k < 4; ++k) {
-      Vec3 p = item.transform.TransformPoint({kCorner[k][0], kCorner[k][1], 0});
-      float px, py;
-      camera.WorldToScreen(p, px, py);
-      vertices_.push_back({px, py, kUv[k][0], kUv[k][1], r, g, b, a});
-    }
-    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(static_cast<unsigned short>(base + k));
+    for (const app::QuadCorner& q : app::ScreenQuad(item, camera)) vertices_.push_back({q.x, q.y, q.u, q.v, r, g, b, a});
+    for (int k : app::kQuadTriangles) indices_.push_back(static_cast<unsigned short>(base + k));
   }
   Flush(batch);
   glDisable(GL_SCISSOR_TEST);

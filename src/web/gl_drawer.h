@@ -32,8 +32,8 @@ class GlDrawer {
   bool Ok() const { return program_ != 0; }
   // Use the @2x art (high-DPI screens). Changing it drops the loaded textures.
   void SetDense(bool dense);
-  // Drops every texture and loads each image the world's sprites, animator clips and emitters
-  // name: called at every scene start.
+  // Drops every texture and loads each image the world's components name (sprites, animator
+  // clips, emitters, press sprites): called at every scene start.
   void LoadSceneArt(const World& world);
   // Draws into the whole canvas, `camera.screen_w` x `camera.screen_h` pixels.
   void Draw(const DrawList& list, const Camera& camera);

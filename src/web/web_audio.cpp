@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/sdl_assets.h"
+#include "app/voice_sync.h"
 #include "platform/audio.h"
-#include "platform/scene_object.h"
 #include "platform/world.h"
 
 // The page side: one AudioContext, made and resumed at the first touch by the page script
@@ -62,37 +62,12 @@ void WebAudio::Sync() {
     pw_audio_cover(paused_ ? 1 : 0);
   }
   if (paused_) return;
-  for (auto& [source, voice] : voices_) voice.seen = false;
-  for (SceneObject* o : world_.AllObjects())
-    for (const auto& c : o->Components()) {
-      auto* source = dynamic_cast<const SoundSource*>(c.get());
-      if (!source) continue;
-      auto [it, fresh] = voices_.try_emplace(source);
-      Voice& voice = it->second;
-      if (!fresh && voice.object != o->Id()) {  // a new source at a freed address
-        Silence(voice);
-        voice = Voice{};
-      }
-      voice.object = o->Id();
-      voice.seen = true;
-      bool live = source->Playing() && o->ActiveInHierarchy() && !source->removed();
-      if (source->PlayCount() != voice.play_count) {
-        voice.play_count = source->PlayCount();
-        if (live) Start(*source, voice);
-      }
-      if (!live)
-        Silence(voice);
-      else if (voice.key)
-        pw_audio_volume(voice.key, std::clamp(source->volume, 0.0f, 1.0f));
-    }
-  for (auto it = voices_.begin(); it != voices_.end();) {
-    if (it->second.seen) {
-      ++it;
-      continue;
-    }
-    Silence(it->second);
-    it = voices_.erase(it);
-  }
+  app::SyncVoices(
+      world_, voices_, [this](const SoundSource& source, Voice& voice) { Start(source, voice); },
+      [this](Voice& voice) { Silence(voice); },
+      [](const SoundSource& source, const Voice& voice) {
+        if (voice.key) pw_audio_volume(voice.key, std::clamp(source.volume, 0.0f, 1.0f));
+      });
 }
 
 }  // namespace pw::web

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/handle.h"
+#include "app/voice_sync.h"
 
 namespace pw {
 class World;
@@ -31,12 +31,9 @@ class WebAudio {
   void Sync();
 
  private:
-  struct Voice {
-    ObjectId object;
-    unsigned play_count = 0;
+  struct Voice : app::VoiceState {
     int key = 0;  // the page's voice, 0: none
     bool music = false;
-    bool seen = false;
   };
 
   void Start(const SoundSource& source, Voice& voice);

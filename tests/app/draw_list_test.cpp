@@ -118,5 +118,62 @@ TEST(DrawList, ParticlesComeInTheirEmittersOrderRightAfterTheirObject) {
   EXPECT_EQ(Images(list), (std::vector<std::string>{"under", "over", "top"})) << "an inactive emitter shows nothing";
 }
 
+// A class of the test's own that draws through the hook, as a game component may: the draw list is
+// each component's own answer, not a list of the engine's types. It counts how often it is asked.
+class Stamp : public Component {
+ public:
+  PW_COMPONENT(Stamp)
+  static void Bind(ClassBuilder<Stamp>&) {}
+  void Draw(DrawList& list) const override {
+    ++asked;
+    for (int k = 0; k < copies; ++k)
+      list.Add(image, object().WorldMatrix() * Trs({static_cast<float>(k), 0, 0}, {}, {1, 1, 1}), {}, order);
+  }
+  std::string image = "stamp";
+  int copies = 2;
+  int order = 0;
+  mutable int asked = 0;
+};
+
+// A sprite of the game's own class: it draws as its base does.
+class Badge : public SpriteRenderer {
+ public:
+  PW_COMPONENT(Badge)
+  static void Bind(ClassBuilder<Badge>&) {}
+};
+
+class Quiet : public Component {
+ public:
+  PW_COMPONENT(Quiet)
+  static void Bind(ClassBuilder<Quiet>&) {}
+};
+
+TEST(DrawList, EveryComponentWhoseClassDrawsAddsItsOwnItems) {
+  EXPECT_TRUE(ClassOf<Stamp>().draws);
+  EXPECT_TRUE(ClassOf<Badge>().draws) << "a class derived from the sprite draws through the sprite's Draw";
+  EXPECT_FALSE(ClassOf<Quiet>().draws) << "a class without a Draw is never asked";
+
+  World w;
+  Sprite(w, "top", 1);
+  SceneObject& o = w.CreateObject("stamps");
+  o.SetLocalPosition({2, 1, 0});
+  o.Add<Quiet>();
+  auto& stamp = o.Add<Stamp>();
+  auto& badge = w.CreateObject("badge").Add<Badge>();
+  badge.image = "medal";
+  Sprite(w, "under", 0);
+  DrawList list;
+  list.Build(w);
+  EXPECT_EQ(Images(list), (std::vector<std::string>{"stamp", "stamp", "medal", "under", "top"}));
+  ASSERT_EQ(list.Items().size(), 5u);
+  EXPECT_NEAR(list.Items()[1].transform.TransformPoint({}).x, 3, 1e-5) << "the second copy, one unit right";
+  EXPECT_EQ(stamp.asked, 1);
+
+  o.SetActive(false);
+  list.Build(w);
+  EXPECT_EQ(Images(list), (std::vector<std::string>{"medal", "under", "top"}));
+  EXPECT_EQ(stamp.asked, 1) << "a component of an inactive object is not asked";
+}
+
 }  // namespace
 }  // namespace pw

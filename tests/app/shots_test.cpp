@@ -19,12 +19,14 @@
 #include "app/sdl_assets.h"
 #include "app/sdl_input.h"
 #include "app/sdl_render.h"
+#include "platform/asset_sink.h"
 #include "platform/audio.h"
 #include "platform/box_shape.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/particles.h"
 #include "platform/sprite.h"
+#include "platform/sprite_animator.h"
 #include "platform/tap_button.h"
 #include "platform/world.h"
 #include "support/world_fixture.h"
@@ -404,6 +406,13 @@ TEST_F(ShotsTest, ASceneNamingAnImageWithoutItsPngIsRefusedWithTheFileNamed) {
   refusal = CheckSceneImages(world);
   EXPECT_NE(refusal.find("'broken'"), std::string::npos) << refusal;
   EXPECT_NE(refusal.find("nothing_here.png"), std::string::npos) << refusal;
+  world.Find("broken")->Get<SpriteRenderer>()->image = "white";
+  // A clip's name comes from the scene file too: the refusal stays one line.
+  world.CreateObject("fan").Add<SpriteAnimator>().clips = {{"spin\nfast", {"white", "gone"}}};
+  refusal = CheckSceneImages(world);
+  EXPECT_NE(refusal.find("object 'fan': the animation clip 'spin\\x0afast' names the sprite 'gone'"), std::string::npos)
+      << refusal;
+  EXPECT_EQ(refusal.find('\n'), std::string::npos) << refusal;
 }
 
 TEST(AssetNames, StayInsideTheAssetsFolder) {
@@ -444,6 +453,54 @@ TEST_F(ShotsTest, ASceneNamingAClipThatIsNotThereOrAPathOutsideIsRefused) {
   button.down_sprite = "nothing_here";
   refusal = CheckSceneAssets(world);
   EXPECT_NE(refusal.find("nothing_here.png"), std::string::npos) << refusal;
+}
+
+// A class of the game's own that shows an image and sounds a clip of its choosing: the art check,
+// the texture loader and the drawing all take the component's own answers, with no list of types.
+class Beacon : public Component {
+ public:
+  PW_COMPONENT(Beacon)
+  static void Bind(ClassBuilder<Beacon>&) {}
+  void Draw(DrawList& list) const override { list.Add(image, object().WorldMatrix(), {0, 0, 1, 1}, 5); }
+  void ListAssets(AssetSink& sink) const override {
+    sink.Image("its beacon", image);
+    sink.Sound("its beacon", clip);
+  }
+  std::string image = "lamp", clip = "ping";
+};
+
+TEST_F(ShotsTest, AClassOfItsOwnIsCheckedAtLoadLoadedAndDrawnByWhatItSays) {
+  fs::create_directories(dir_ / "sounds");
+  auto& beacon = world.CreateObject("beacon").Add<Beacon>();
+  std::string refusal = CheckSceneImages(world);
+  EXPECT_NE(refusal.find("object 'beacon': its beacon names the sprite 'lamp' but " +
+                         (dir_ / "sprites" / "lamp.png").string() + " does not exist"),
+            std::string::npos)
+      << refusal;
+  WriteArt("lamp", [](int, int) { return Rgb{255, 255, 255}; });
+  EXPECT_EQ(CheckSceneImages(world), "") << "a clip is not an image";
+  refusal = CheckSceneAssets(world);
+  EXPECT_NE(refusal.find("object 'beacon': its beacon names the clip 'ping' but"), std::string::npos) << refusal;
+  std::ofstream(dir_ / "sounds" / "ping.wav") << "RIFF";
+  EXPECT_EQ(CheckSceneAssets(world), "");
+  beacon.clip = "../../ping";
+  refusal = CheckSceneAssets(world);
+  EXPECT_NE(refusal.find("object 'beacon': its beacon names '../../ping', which leaves the assets folder"),
+            std::string::npos)
+      << refusal;
+  beacon.clip = "ping";
+
+  // What the texture loaders load: every image named, the empty ones left out.
+  auto& button = world.CreateObject("btn").Add<TapButton>();
+  button.pressed_sprite = "white";
+  std::vector<std::string> images;
+  EachSceneImage(world, [&](const std::string& image) { images.push_back(image); });
+  EXPECT_EQ(images, (std::vector<std::string>{"lamp", "white"}));
+
+  // Its white lamp, tinted blue by its own Draw, over the backdrop.
+  Backdrop();
+  Picture p = Draw();
+  ExpectPixels(p, {{"the beacon", {0, 0, 0}, kBlue}, {"beside it", {1, 0, 0}, kBackdrop}});
 }
 
 }  // namespace

@@ -261,6 +261,43 @@ TEST_F(InputTest, OtherFingersAreIgnoredWhileTheFirstIsDown) {
   EXPECT_EQ(log, (std::vector<std::string>{"a down 1", "a drag 2", "a up 3", "b down 4"}));
 }
 
+// A press control of the test's own, as a game component may be: the input system asks it to
+// forget a press cut short and leaves the plain drag lines out because its class says so, not
+// because it is one of the engine's known controls.
+class Lever : public Component {
+ public:
+  PW_COMPONENT(Lever)
+  static void Bind(ClassBuilder<Lever>& c) { c.TracesOwnPress(); }
+  void OnPointerDown() override { ++downs; }
+  void OnPointerUp() override { ++ups; }
+  void CancelPress() override { ++cancels; }
+  int downs = 0, ups = 0, cancels = 0;
+};
+
+TEST_F(InputTest, AControlOfItsOwnForgetsAPressCutShortAndTracesItsOwnPresses) {
+  SceneObject& tool = Target("tool", {0, 0, 0});
+  auto& lever = tool.Add<Lever>();
+  input.Press(0, {0, 0, 0});
+  Frames(2);
+  tool.SetActive(false);
+  Frames(2);
+  tool.SetActive(true);
+  input.Release(0, {0, 0, 0});
+  Frames(1);
+  EXPECT_EQ(lever.downs, 1);
+  EXPECT_EQ(lever.cancels, 1) << "told once, when its object went inactive";
+  EXPECT_EQ(lever.ups, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"tool down 1", "tool drag 2"})) << "its neighbour only forgets";
+  EXPECT_TRUE(trace.lines.empty()) << "no drag lines for an object with such a control";
+
+  // Released in the usual way, nothing is cancelled.
+  input.Press(0, {0, 0, 0});
+  input.Release(0, {0, 0, 0});
+  Frames(1);
+  EXPECT_EQ(lever.ups, 1);
+  EXPECT_EQ(lever.cancels, 1);
+}
+
 // --- hold controls ---------------------------------------------------------------------------
 
 class HoldControlTest : public InputTest {
