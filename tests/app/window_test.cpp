@@ -1,11 +1,14 @@
 // The desktop window's parts that run without a screen: the frame clock, the first size, what
-// happens with no display, the input mapping and the sound sync (on SDL's dummy audio driver).
+// happens with no display, the input mapping, the sound sync (on SDL's dummy audio driver), and
+// the drawing of only what changed since the last frame (into surfaces of the tests' own).
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,13 +16,25 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include "app/autoplay.h"
+#include "app/components.h"
 #include "app/front_end.h"
+#include "app/game.h"
+#include "app/scene_watch.h"
+#include "app/sdl_assets.h"
 #include "app/sdl_audio.h"
 #include "app/sdl_input.h"
+#include "app/sdl_render.h"
 #include "app/sdl_window.h"
+#include "platform/ad_options.h"
 #include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/draw_list.h"
 #include "platform/input.h"
+#include "platform/registry.h"
+#include "platform/sprite.h"
 #include "platform/world.h"
+#include "shell/scene_table.h"
 
 namespace pw::app {
 namespace {
@@ -362,6 +377,128 @@ TEST_F(WindowSound, WithoutAnAudioDeviceTheGameIsSilentAndSaysSoOnce) {
   world.RemoveListener(&log);
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("no audio device"), std::string::npos) << log.lines[0];
+}
+
+TEST(Window, KnowsMesasGlDriversThatDrawOnTheCpu) {
+  struct Case {
+    const char* gl_renderer;
+    bool on_the_cpu;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"zink (llvmpipe (LLVM 15.0.6, 256 bits))", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+      {"virgl (Intel(R) UHD Graphics 620)", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSoftwareGlRenderer(c.gl_renderer), c.on_the_cpu) << c.gl_renderer;
+}
+
+// The software renderer into a surface, as in the window where GL draws on the CPU: the surface
+// keeps each frame, and the drawer draws only what changed over it.
+struct Screen {
+  Screen(World& world, int w, int h) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer) drawer = std::make_unique<SdlDrawer>(renderer, world);
+  }
+  ~Screen() {
+    drawer.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  Camera View() const {
+    Camera camera;
+    camera.screen_w = surface->w;
+    camera.screen_h = surface->h;
+    return camera;
+  }
+  // Draws what changed, as the window does; returns what the drawer said changed.
+  SdlDrawer::Changes DrawChanges(const DrawList& list) {
+    SdlDrawer::Changes changes = drawer->Take(list, View());
+    drawer->DrawChanges();
+    SDL_RenderFlush(renderer);
+    return changes;
+  }
+  void DrawWhole(const DrawList& list) {
+    drawer->Draw(list, View());
+    SDL_RenderFlush(renderer);
+  }
+  // The first row and column where two screens' pixels differ, or empty when none does.
+  std::string FirstDifference(const Screen& other) const {
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* a = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+      const auto* b = static_cast<const uint8_t*>(other.surface->pixels) + static_cast<size_t>(y) * other.surface->pitch;
+      if (std::memcmp(a, b, static_cast<size_t>(surface->w) * 4) == 0) continue;
+      int x = 0;
+      while (std::memcmp(a + x * 4, b + x * 4, 4) == 0) ++x;
+      return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+    return "";
+  }
+
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SdlDrawer> drawer;
+};
+
+// Every frame of the game drawn twice, once changes only over the last frame and once whole: the
+// two pictures are the same to the last pixel. The menu breathes its play button, the crane and
+// truck move, the furnace throws particles, and the built-in player plays.
+TEST(WindowChanges, DrawingOnlyWhatChangedGivesTheWholeDrawingPixelForPixel) {
+  struct Case {
+    const char* scene;
+    int w, h;
+    double seconds;
+  };
+  const Case cases[] = {
+      {"1", 1280, 720, 3},   // the main menu, 16:9
+      {"3", 960, 720, 6},    // the crane and the truck, 4:3 (letterboxed)
+      {"5", 1280, 720, 6},   // melting: the furnace's particles
+      {"8", 1680, 720, 4},   // assembly at 21:9
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("scene ") + c.scene + " at " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    ComponentRegistry registry;
+    RegisterComponents(registry);
+    World world;
+    world.echo_log = false;
+    world.SetRegistry(&registry);
+    world.SetSceneTable(GameSceneTable(ScenesDir()));
+    world.check_scene = CheckSceneImages;
+    AdNetworkOptions no_ads;
+    no_ads.fill = 0;
+    ConfigureAdNetworks(world, no_ads);
+    ASSERT_EQ(world.LoadSceneNow(c.scene), "");
+    Camera player_view;
+    Autoplay player(world, player_view, 1);
+    SceneWatch scenes(world);
+    Screen changes_only(world, c.w, c.h), whole(world, c.w, c.h);
+    ASSERT_TRUE(changes_only.drawer && whole.drawer) << SDL_GetError();
+    DrawList list;
+    int changed_in_part = 0, same = 0;
+    const int frames = static_cast<int>(c.seconds * 60);
+    for (int frame = 0; frame < frames && !world.QuitRequested(); ++frame) {
+      player.BeforeStep();
+      world.Step(kFixedStep);
+      if (scenes.art_stale) {
+        changes_only.drawer->LoadSceneArt(world);
+        whole.drawer->LoadSceneArt(world);
+        scenes.art_stale = false;
+      }
+      list.Build(world);
+      SdlDrawer::Changes changes = changes_only.DrawChanges(list);
+      whole.DrawWhole(list);
+      if (!changes.all) (changes.rects.empty() ? same : changed_in_part) += 1;
+      std::string differs = changes_only.FirstDifference(whole);
+      ASSERT_EQ(differs, "") << "frame " << frame << ": drawn " << (changes.all ? "whole" : "in part");
+    }
+    EXPECT_GT(changed_in_part + same, frames / 2) << "most frames change only a part of the picture, or none";
+  }
 }
 
 }  // namespace
