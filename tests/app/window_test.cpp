@@ -646,15 +646,25 @@ TEST_F(WindowChangesOf, TheWindowShowsAStillFrameOnceAndAMovingOneEveryFrame) {
   struct Case {
     const char* what;
     bool moving;
+    const char* render_driver;  // nullptr: the window's own choice
   };
-  for (const Case& c : {Case{"still", false}, Case{"a sprite moving every step", true}}) {
+  const Case cases[] = {
+      {"still", false, nullptr},
+      {"a sprite moving every step", true, nullptr},
+      {"still, on GL as asked", false, "opengles2"},
+      {"a sprite moving every step, on GL as asked", true, "opengles2"},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    ScopedEnv render_driver("SDL_RENDER_DRIVER", c.render_driver);
     World w;
     w.echo_log = false;
     struct Lines : WorldListener {
       std::string shown;
+      bool on_gl = true;  // until the window says it draws with the software renderer
       void OnLog(LogLevel, const std::string& text) override {
         if (text.rfind("window: ", 0) == 0) shown = text;
+        if (text.find("drawing with the software renderer") != std::string::npos) on_gl = false;
       }
     } log;
     w.AddListener(&log);
@@ -688,6 +698,15 @@ TEST_F(WindowChangesOf, TheWindowShowsAStillFrameOnceAndAMovingOneEveryFrame) {
       EXPECT_LE(whole + changes, 3) << log.shown;
       EXPECT_GE(same, frames - 3) << log.shown;
     }
+    // GL's back buffer holds no earlier frame to draw changes over; where GL is its own choice
+    // here (offscreen, Mesa's llvmpipe, or no GL at all), the window draws with the software
+    // renderer and changes only.
+    if (log.on_gl) {
+      EXPECT_EQ(changes, 0) << log.shown;
+    } else if (c.moving) {
+      EXPECT_GE(changes, 2) << log.shown;
+    }
+    if (!c.render_driver) EXPECT_FALSE(log.on_gl) << "offscreen, GL draws on the CPU or is not there";
   }
 }
 
