@@ -706,7 +706,9 @@ TEST_F(WindowChangesOf, TheWindowShowsAStillFrameOnceAndAMovingOneEveryFrame) {
     } else if (c.moving) {
       EXPECT_GE(changes, 2) << log.shown;
     }
-    if (!c.render_driver) EXPECT_FALSE(log.on_gl) << "offscreen, GL draws on the CPU or is not there";
+    if (!c.render_driver) {
+      EXPECT_FALSE(log.on_gl) << "offscreen, GL draws on the CPU or is not there";
+    }
   }
 }
 
