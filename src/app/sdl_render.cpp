@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <stb_image.h>
 
@@ -49,6 +50,7 @@ void SdlDrawer::SetDense(bool dense) {
 }
 
 void SdlDrawer::DropTextures() {
+  drawn_ = false;  // a new texture may come at the address of an old one
   for (auto& [name, texture] : textures_)
     if (texture) SDL_DestroyTexture(texture);
   textures_.clear();
@@ -78,32 +80,195 @@ void SdlDrawer::Flush(SDL_Texture* texture) {
 }
 
 void SdlDrawer::Draw(const DrawList& list, const Camera& camera) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
-  SDL_RenderClear(renderer_);
-  Viewport v = camera.View();
-  SDL_Rect view{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
-                static_cast<int>(std::lround(v.w)), static_cast<int>(std::lround(v.h))};
-  SDL_SetRenderDrawColor(renderer_, kSceneClear.r, kSceneClear.g, kSceneClear.b, kSceneClear.a);
-  SDL_RenderFillRect(renderer_, &view);
-  SDL_RenderSetClipRect(renderer_, &view);
+  Take(list, camera);
+  DrawAll();
+}
 
-  SDL_Texture* batch = nullptr;
+namespace {
+
+// Changed rectangles beyond this many are merged into their bounding box; and when the changes
+// cover most of the view, one whole drawing costs no more than drawing them one by one.
+constexpr size_t kMaxRects = 8;
+constexpr double kMostOfTheView = 0.6;
+
+bool SameQuad(const SDL_Vertex (&a)[4], const SDL_Vertex (&b)[4]) { return std::memcmp(a, b, sizeof a) == 0; }
+
+bool SameCamera(const Camera& a, const Camera& b) {
+  return a.screen_w == b.screen_w && a.screen_h == b.screen_h && a.center.x == b.center.x &&
+         a.center.y == b.center.y && a.center.z == b.center.z;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+
+// Near enough to draw as one: overlapping or touching.
+bool Touch(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+// The output pixels the corners may touch, one pixel wider on each side for the renderer's
+// rounding and filtering, within the view; empty when nothing of it is in view or a corner is not
+// a number. `past_edge` says the corners reach a pixel or more beyond the output's edge.
+SDL_Rect Bounds(const SDL_Vertex (&c)[4], const SDL_Rect& view, int out_w, int out_h, bool& past_edge) {
+  float x0 = c[0].position.x, x1 = x0, y0 = c[0].position.y, y1 = y0;
+  for (const SDL_Vertex& v : c) {
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    y1 = std::max(y1, v.position.y);
+  }
+  past_edge = false;
+  if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1))) return {0, 0, 0, 0};
+  past_edge = x0 <= -1 || y0 <= -1 || x1 >= out_w + 1 || y1 >= out_h + 1;
+  // Clamped in floats first: a corner far off screen must not overflow an int.
+  auto clamp = [](float v, int lo, int hi) {
+    return static_cast<int>(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)));
+  };
+  const int left = clamp(std::floor(x0) - 1, view.x, view.x + view.w);
+  const int right = clamp(std::ceil(x1) + 1, view.x, view.x + view.w);
+  const int top = clamp(std::floor(y0) - 1, view.y, view.y + view.h);
+  const int bottom = clamp(std::ceil(y1) + 1, view.y, view.y + view.h);
+  return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+const SdlDrawer::Changes& SdlDrawer::Take(const DrawList& list, const Camera& camera) {
+  Viewport v = camera.View();
+  view_ = {static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)), static_cast<int>(std::lround(v.w)),
+           static_cast<int>(std::lround(v.h))};
+  camera_ = camera;
+  quads_.clear();
   for (const DrawItem& item : list.Items()) {
     SDL_Texture* texture = Texture(item.image);
     if (!texture) continue;
-    if (texture != batch) {
-      Flush(batch);
-      batch = texture;
-    }
     SDL_Color color{ChannelByte(item.color.r), ChannelByte(item.color.g), ChannelByte(item.color.b),
                     ChannelByte(item.color.a)};
+    Quad& q = quads_.emplace_back();
+    q.texture = texture;
+    const auto corners = ScreenQuad(item, camera);
+    for (int k = 0; k < 4; ++k) q.corners[k] = {{corners[k].x, corners[k].y}, color, {corners[k].u, corners[k].v}};
+    q.bounds = Bounds(q.corners, view_, camera.screen_w, camera.screen_h, q.past_edge);
+  }
+
+  changes_.rects.clear();
+  changes_.all = !drawn_ || !SameCamera(camera, drawn_camera_);
+  if (changes_.all) return changes_;
+  // Quad k of this frame against quad k of the last: the picture outside every changed pair's
+  // bounds is made of the same quads in the same order, so it is the same picture.
+  const size_t common = std::min(quads_.size(), drawn_quads_.size());
+  for (size_t k = 0; k < common; ++k) {
+    const Quad& now = quads_[k];
+    const Quad& was = drawn_quads_[k];
+    if (now.texture == was.texture && SameQuad(now.corners, was.corners)) continue;
+    AddChange(now.bounds);
+    AddChange(was.bounds);
+  }
+  for (size_t k = common; k < quads_.size(); ++k) AddChange(quads_[k].bounds);
+  for (size_t k = common; k < drawn_quads_.size(); ++k) AddChange(drawn_quads_[k].bounds);
+  TakeInWholeQuads();
+  double area = 0;
+  for (const SDL_Rect& r : changes_.rects) area += static_cast<double>(r.w) * r.h;
+  if (area > kMostOfTheView * view_.w * view_.h) {
+    changes_.all = true;
+    changes_.rects.clear();
+  }
+  return changes_;
+}
+
+void SdlDrawer::AddChange(SDL_Rect r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  // Grow the rectangle by every one it touches, until it touches none.
+  for (size_t k = 0; k < changes_.rects.size();) {
+    if (Touch(changes_.rects[k], r)) {
+      r = Union(r, changes_.rects[k]);
+      changes_.rects[k] = changes_.rects.back();
+      changes_.rects.pop_back();
+      k = 0;
+    } else {
+      ++k;
+    }
+  }
+  changes_.rects.push_back(r);
+  if (changes_.rects.size() > kMaxRects) {
+    SDL_Rect all = changes_.rects[0];
+    for (const SDL_Rect& c : changes_.rects) all = Union(all, c);
+    changes_.rects.assign(1, all);
+  }
+}
+
+// SDL's software renderer scales a sprite into its rectangle from the source pixels of the part a
+// clip leaves, so a sprite cut by a changed rectangle would come out a pixel shifted there. Each
+// rectangle therefore takes in the whole of every sprite it touches, and grows until it cuts none.
+// A sprite that reaches past the output's edge (a backdrop) is scaled whole and then cut, the same
+// under any clip, and is left cut.
+void SdlDrawer::TakeInWholeQuads() {
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (SDL_Rect& r : changes_.rects)
+      for (const Quad& q : quads_) {
+        if (q.past_edge || !SDL_HasIntersection(&r, &q.bounds)) continue;
+        SDL_Rect u = Union(r, q.bounds);
+        if (!SDL_RectEquals(&u, &r)) {
+          r = u;
+          grew = true;
+        }
+      }
+    if (grew) {
+      // Grown rectangles may now touch: merge them again.
+      grown_.swap(changes_.rects);
+      changes_.rects.clear();
+      for (const SDL_Rect& r : grown_) AddChange(r);
+    }
+  }
+}
+
+void SdlDrawer::Submit(const SDL_Rect* clip) {
+  SDL_Texture* batch = nullptr;
+  for (const Quad& q : quads_) {
+    if (clip && !SDL_HasIntersection(clip, &q.bounds)) continue;
+    if (q.texture != batch) {
+      Flush(batch);
+      batch = q.texture;
+    }
     int base = static_cast<int>(vertices_.size());
-    for (const QuadCorner& q : ScreenQuad(item, camera)) vertices_.push_back({{q.x, q.y}, color, {q.u, q.v}});
+    vertices_.insert(vertices_.end(), std::begin(q.corners), std::end(q.corners));
     for (int k : kQuadTriangles) indices_.push_back(base + k);
   }
   Flush(batch);
+}
+
+void SdlDrawer::DrawAll() {
   SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer_, kSceneClear.r, kSceneClear.g, kSceneClear.b, kSceneClear.a);
+  SDL_RenderFillRect(renderer_, &view_);
+  SDL_RenderSetClipRect(renderer_, &view_);
+  Submit(nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  Drew();
+}
+
+void SdlDrawer::DrawChanges() {
+  if (changes_.all) return DrawAll();
+  SDL_SetRenderDrawColor(renderer_, kSceneClear.r, kSceneClear.g, kSceneClear.b, kSceneClear.a);
+  for (const SDL_Rect& r : changes_.rects) {
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_RenderFillRect(renderer_, &r);
+    Submit(&r);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  Drew();
+}
+
+void SdlDrawer::Drew() {
+  std::swap(quads_, drawn_quads_);
+  drawn_camera_ = camera_;
+  drawn_ = true;
 }
 
 OffscreenCanvas::OffscreenCanvas(World& world, int w, int h, bool dense) : world_(world), dense_(dense) {

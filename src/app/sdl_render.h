@@ -44,10 +44,42 @@ class SdlDrawer {
   // Draws into the renderer's whole output, `camera.screen_w` x `camera.screen_h` pixels.
   void Draw(const DrawList& list, const Camera& camera);
 
+  // Where the frame of `list` seen by `camera` differs from the one this drawer drew last: nowhere
+  // (the same frame, nothing to draw or show again), in a few rectangles of the output, or all over
+  // (the first frame, a new size or camera, new art). A rectangle holds every pixel a changed,
+  // added or removed sprite or particle covers, in this frame or in the last one.
+  struct Changes {
+    bool all = true;
+    std::vector<SDL_Rect> rects;  // output pixels; only when not `all`
+    bool None() const { return !all && rects.empty(); }
+  };
+  // Takes the frame to draw next and says where it differs; DrawAll or DrawChanges then draws it.
+  const Changes& Take(const DrawList& list, const Camera& camera);
+  // Draws the frame taken into the whole output.
+  void DrawAll();
+  // Draws only the changed rectangles of the frame taken, over the last frame drawn, which must
+  // still be in the output (a window surface keeps it; a GL back buffer does not). Each pixel
+  // comes out as DrawAll would draw it.
+  void DrawChanges();
+  // The output no longer holds the last frame drawn (exposed, resized, presented to a back buffer
+  // of unknown content): the next Take says `all`.
+  void Forget() { drawn_ = false; }
+
  private:
+  // One sprite or particle as it goes to the renderer: its texture and four corners.
+  struct Quad {
+    SDL_Texture* texture;
+    SDL_Vertex corners[4];
+    SDL_Rect bounds;  // the output pixels it may touch, within the view
+    bool past_edge;   // reaches a pixel or more beyond the output's edge
+  };
   SDL_Texture* Texture(std::string_view image);
   void DropTextures();
   void Flush(SDL_Texture* texture);
+  void Submit(const SDL_Rect* clip);
+  void AddChange(SDL_Rect r);
+  void TakeInWholeQuads();
+  void Drew();
 
   SDL_Renderer* renderer_;
   World& world_;
@@ -60,7 +92,15 @@ class SdlDrawer {
   std::unordered_map<std::string, SDL_Texture*, NameHash, std::equal_to<>> textures_;  // nullptr: failed, logged
   std::vector<SDL_Vertex> vertices_;  // the batch being built, reused every frame
   std::vector<int> indices_;
+  // The frame taken and the last one drawn, compared quad by quad; both reused every frame.
+  std::vector<Quad> quads_, drawn_quads_;
+  Camera camera_, drawn_camera_;
+  SDL_Rect view_{0, 0, 0, 0};
+  bool drawn_ = false;  // drawn_quads_ is what the output shows
+  Changes changes_;
+  std::vector<SDL_Rect> grown_;  // rectangles being merged again after growing
 };
+
 
 // An RGBA picture in memory, row by row from the top.
 struct Picture {

@@ -2,6 +2,8 @@
 // Pieces of the window loop that are plain arithmetic, kept apart so they can be checked without
 // a display.
 
+#include <string_view>
+
 namespace pw::app {
 
 // How many fixed 1/60 s game steps a displayed frame runs, from the real time that passed.
@@ -28,5 +30,8 @@ struct WindowSize {
 // The window's first size: 1280x720, or on a smaller usable screen area the largest 16:9 size
 // that fits in it.
 WindowSize StartSize(int screen_w, int screen_h);
+
+// Whether a GL_RENDERER string names one of Mesa's drivers that draw on the CPU.
+bool IsSoftwareGlRenderer(std::string_view gl_renderer);
 
 }  // namespace pw::app

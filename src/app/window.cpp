@@ -1,12 +1,20 @@
 // The desktop window: SDL2 with the accelerated renderer (batching on, vsync), sound through
 // SDL2_mixer, mouse and touch input. The game advances in fixed steps by the `step` callback;
 // the window only decides how many per displayed frame and presents the world's state.
+//
+// Where the only GL is a software one (a machine without a GPU, a virtual display), GL costs most
+// of a core at 60 frames a second; there the window draws with SDL's software renderer straight
+// into its own surface instead, the same drawing as the screenshots, and redraws and shows only
+// the rectangles that changed since the last frame. A frame the same as the one on screen is not
+// drawn again on either renderer.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -57,7 +65,54 @@ bool OnAScreen() {
   return true;
 }
 
+// Mesa's GL drivers that draw on the CPU name themselves in GL_RENDERER ("llvmpipe (LLVM 15.0.6,
+// 256 bits)", "softpipe", "Software Rasterizer"). Asked of the GL context the renderer has just
+// made current; a renderer that is not GL, or a GL that does not answer, counts as hardware.
+bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  if (!SDL_GL_GetCurrentContext()) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get_string) return false;
+  const char* name = reinterpret_cast<const char*>(get_string(kGlRenderer));
+  return name && IsSoftwareGlRenderer(name);
+}
+
+// The renderer for the window: the accelerated one, unless it is GL drawn on the CPU (then SDL's
+// software renderer into the window's surface costs a fraction of it, and keeps each frame so
+// only changes need drawing) or there is none. A render driver named in SDL_RENDER_DRIVER is
+// left as asked. `on_surface` says the software renderer draws into the window's own surface.
+SDL_Renderer* MakeRenderer(SDL_Window* window, World& world, bool& on_surface) {
+  on_surface = false;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (renderer && !(asked && *asked) && DrawsWithSoftwareGl(renderer)) {
+    world.Info("the GL driver draws on the CPU: drawing with the software renderer, changes only");
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  } else if (!renderer) {
+    world.Info(std::string("no accelerated renderer (") + SDL_GetError() + "): drawing with the software renderer");
+  }
+  if (!renderer) {
+    // Straight into the window's pixels: otherwise SDL shows the window's surface through a GL
+    // texture of its own, and the GL cost is back.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    on_surface = renderer != nullptr;
+  }
+  return renderer;
+}
+
 }  // namespace
+
+bool IsSoftwareGlRenderer(std::string_view gl_renderer) {
+  for (std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (gl_renderer.find(cpu) != std::string_view::npos) return true;
+  return false;
+}
 
 WindowSize StartSize(int screen_w, int screen_h) {
   if (screen_w <= 0 || screen_h <= 0 || (screen_w >= kDesignWidth && screen_h >= kDesignHeight))
@@ -65,6 +120,13 @@ WindowSize StartSize(int screen_w, int screen_h) {
   int w = std::min(screen_w, screen_h * 16 / 9);
   return {w, w * 9 / 16};
 }
+
+namespace {
+// How the window's frames reached the screen, said in the log when it closes.
+struct FramesShown {
+  long whole = 0, changes = 0, same = 0;
+};
+}  // namespace
 
 int RunWindow(World& world, const Options& /*options*/, const std::function<bool()>& step) {
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -94,11 +156,8 @@ int RunWindow(World& world, const Options& /*options*/, const std::function<bool
   }
   SDL_SetWindowMinimumSize(window, 320, 180);
 
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) {
-    world.Info(std::string("no accelerated renderer (") + SDL_GetError() + "): drawing with the software renderer");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  }
+  bool on_surface = false;
+  SDL_Renderer* renderer = MakeRenderer(window, world, on_surface);
   if (!renderer) {
     std::fprintf(stderr, "pedalworks: cannot draw into the window: %s\n", SDL_GetError());
     SDL_DestroyWindow(window);
@@ -124,6 +183,7 @@ int RunWindow(World& world, const Options& /*options*/, const std::function<bool
     Uint64 last = SDL_GetPerformanceCounter();
     Uint64 next_frame = last;
     bool running = true, minimised = false;
+    FramesShown shown;
 
     while (running) {
       SDL_Event e;
@@ -138,6 +198,9 @@ int RunWindow(World& world, const Options& /*options*/, const std::function<bool
             minimised = false;
             clock.Reset();
             last = SDL_GetPerformanceCounter();
+            drawer.Forget();
+          } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            drawer.Forget();  // the screen lost the frame, or the window has a new surface: draw it all
           }
         } else {
           int ww = 0, wh = 0;
@@ -177,8 +240,24 @@ int RunWindow(World& world, const Options& /*options*/, const std::function<bool
         Camera camera;
         camera.screen_w = out_w;
         camera.screen_h = out_h;
-        drawer.Draw(list, camera);
-        SDL_RenderPresent(renderer);
+        const SdlDrawer::Changes& changes = drawer.Take(list, camera);
+        if (changes.all) {
+          drawer.DrawAll();
+          SDL_RenderPresent(renderer);
+          ++shown.whole;
+        } else if (!changes.rects.empty() && on_surface) {
+          // The surface still holds the last frame: draw the changes over it, show only them.
+          drawer.DrawChanges();
+          SDL_RenderFlush(renderer);
+          SDL_UpdateWindowSurfaceRects(window, changes.rects.data(), static_cast<int>(changes.rects.size()));
+          ++shown.changes;
+        } else if (!changes.rects.empty()) {
+          drawer.DrawAll();  // a GL back buffer holds no frame of ours to draw over
+          SDL_RenderPresent(renderer);
+          ++shown.whole;
+        } else {
+          ++shown.same;  // the frame on screen is this one
+        }
       }
       // Sleep to the next frame time. With a working vsync the present has already waited and
       // there is nothing left to sleep; a late frame starts the count again from now.
@@ -191,6 +270,9 @@ int RunWindow(World& world, const Options& /*options*/, const std::function<bool
         next_frame = after;
       }
     }
+    world.Info("window: " + std::to_string(shown.whole + shown.changes + shown.same) + " frames, " +
+               std::to_string(shown.whole) + " drawn whole, " + std::to_string(shown.changes) + " changes only, " +
+               std::to_string(shown.same) + " the same as on screen");
   }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
