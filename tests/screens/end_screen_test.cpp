@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/components.h"
+#include "platform/compiler.h"
 #include "platform/registry.h"
 #include "platform/sprite.h"
 #include "shell/chosen_colour.h"
@@ -24,7 +25,9 @@ class EndScreenColour : public ::testing::Test, public testing::WorldFixture {
     saved_ = GameManager::Instance().cycles;
     app::RegisterComponents(registry_);
     world.SetRegistry(&registry_);
+    PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
     world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
+    PW_GCC12_STRING_FALSE_POSITIVES_END
   }
   ~EndScreenColour() override { GameManager::Instance().cycles = saved_; }
 
