@@ -5,5 +5,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
-[ -f build/release/build.ninja ] || cmake --preset release >/dev/null
+# Configured again when the build folder predates an option the preset sets (warnings as errors).
+if [ ! -f build/release/build.ninja ] || ! grep -q '^PEDALWORKS_WERROR:' build/release/CMakeCache.txt; then
+  cmake --preset release >/dev/null
+fi
 cmake --build --preset release -j "$jobs"

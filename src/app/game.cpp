@@ -5,13 +5,16 @@
 #include "app/components.h"
 #include "app/sdl_assets.h"
 #include "platform/ad_options.h"
+#include "platform/compiler.h"
 #include "shell/scene_table.h"
 
 namespace pw::app {
 
 std::string ScenesDir() {
   if (const char* dir = std::getenv("PEDALWORKS_SCENES"); dir && *dir) return dir;
+  PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
   return std::string(PEDALWORKS_SOURCE_DIR) + "/scenes";
+  PW_GCC12_STRING_FALSE_POSITIVES_END
 }
 
 Game::Game(const Options& options) : options_(options) {
@@ -19,7 +22,9 @@ Game::Game(const Options& options) : options_(options) {
   world_.SetRegistry(&registry_);
   world_.SetSceneTable(GameSceneTable(ScenesDir()));
   world_.check_scene = CheckSceneAssets;
+  PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
   world_.home_scene = "1";  // the main menu
+  PW_GCC12_STRING_FALSE_POSITIVES_END
   world_.random().Seed(options.seed);
   AdNetworkOptions ads;
   if (!options.ads.empty()) ParseAdOptions(options.ads, ads);  // refused at parsing if bad

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/compiler.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -36,7 +37,9 @@ std::string CheckHandlerName(const Component& self, std::string_view field_name,
       known += (known.empty() ? "" : ", ") + std::string(h.name);
     }
   }
+  PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
   std::string name = handler.size() > 60 ? handler.substr(0, 57) + "..." : handler;
+  PW_GCC12_STRING_FALSE_POSITIVES_END
   return "field '" + std::string(field_name) + "': no component of '" + to->Name() + "' has a handler '" + name +
          "' (" + (known.empty() ? "it has no handlers" : "its handlers: " + known) + ")";
 }

@@ -28,6 +28,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/compiler.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/task.h"
@@ -196,9 +197,11 @@ class ClassBuilder {
     info_.fields.push_back({name, field::Expected<T>(),
                             [member, lo, hi](Component& c, const nlohmann::json& v, FieldContext& ctx) {
                               T value{};
+                              PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
                               if (auto err = field::Set(value, v, ctx); !err.empty() || value < lo || value > hi)
                                 return std::string(std::is_same_v<T, int> ? "an integer" : "a number") + " from " +
                                        field::Show(lo) + " to " + field::Show(hi);
+                              PW_GCC12_STRING_FALSE_POSITIVES_END
                               static_cast<C&>(c).*member = value;
                               return std::string();
                             }});

@@ -12,6 +12,7 @@
 #include "ads/ad_calls.h"
 #include "app/components.h"
 #include "platform/ad_options.h"
+#include "platform/compiler.h"
 #include "platform/ad_panel.h"
 #include "platform/display_ads.h"
 #include "platform/input.h"
@@ -38,7 +39,9 @@ class AdScenes : public ::testing::Test, public WorldListener {
   void SetUp() override {
     app::RegisterComponents(registry);
     world.SetRegistry(&registry);
+    PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
     world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
+    PW_GCC12_STRING_FALSE_POSITIVES_END
     world.echo_log = false;
     world.AddListener(this);
     world.link_opener = [](const std::string&) { return true; };

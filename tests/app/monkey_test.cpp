@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/compiler.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,8 +27,10 @@ GameRun Pedalworks(const std::string& args, const std::string& tag) {
   fs::create_directories(dir);
   fs::path trace = dir / (tag + ".jsonl");
   fs::remove(trace);
+  PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
   std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --settings \"\" --trace " + trace.string() + " " +
                     args + " 2>/dev/null";
+  PW_GCC12_STRING_FALSE_POSITIVES_END
   int status = std::system(cmd.c_str());
   std::ifstream in(trace, std::ios::binary);
   std::stringstream text;

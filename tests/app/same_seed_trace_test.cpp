@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/compiler.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -18,8 +20,10 @@ namespace fs = std::filesystem;
 std::string TraceOfARun(const fs::path& dir, const std::string& name, int seed) {
   const fs::path trace = dir / (name + ".jsonl");
   const fs::path settings = dir / (name + "_settings.json");  // a first launch each time
+  PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
   const std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --autoplay=1 --seed " + std::to_string(seed) +
                           " --settings " + settings.string() + " --trace " + trace.string() + " >/dev/null 2>&1";
+  PW_GCC12_STRING_FALSE_POSITIVES_END
   const int status = std::system(cmd.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
   std::ifstream in(trace, std::ios::binary);

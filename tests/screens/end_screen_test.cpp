@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/components.h"
+#include "platform/compiler.h"
 #include "platform/registry.h"
 #include "platform/sprite.h"
 #include "shell/chosen_colour.h"
@@ -23,7 +24,9 @@ class EndScreenColour : public ::testing::Test, public testing::WorldFixture {
   EndScreenColour() {
     app::RegisterComponents(registry_);
     world.SetRegistry(&registry_);
+    PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
     world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
+    PW_GCC12_STRING_FALSE_POSITIVES_END
   }
  private:
   ComponentRegistry registry_;

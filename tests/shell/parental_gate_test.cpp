@@ -13,6 +13,7 @@
 #include "app/components.h"
 #include "platform/ad_options.h"
 #include "platform/box_shape.h"
+#include "platform/compiler.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/review_service.h"
@@ -35,7 +36,9 @@ class GateRig : public WorldListener {
   GateRig() {
     app::RegisterComponents(registry);
     world.SetRegistry(&registry);
+    PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
     world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
+    PW_GCC12_STRING_FALSE_POSITIVES_END
     world.echo_log = false;
     world.AddListener(this);
     world.link_opener = [this](const std::string& url) {

@@ -5,6 +5,7 @@
 
 #include "app/components.h"
 #include "platform/audio.h"
+#include "platform/compiler.h"
 #include "shell/bg_sound_controller.h"
 #include "support/world_fixture.h"
 
@@ -18,7 +19,9 @@ class Survivors : public ::testing::Test, public testing::WorldFixture {
     world.SetRegistry(&registry);
   }
   void Load(const char* file) {
+    PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
     std::string path = std::string(PEDALWORKS_SOURCE_DIR) + "/tests/fixtures/shell/" + file;
+    PW_GCC12_STRING_FALSE_POSITIVES_END
     ASSERT_EQ(world.LoadSceneNow(path), "");
     Frames(2);
   }

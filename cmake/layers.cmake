@@ -1,0 +1,52 @@
+# The game's layers as libraries of their own, each seeing only its own headers and those of the
+# layers under it: an include that climbs a layer does not compile.
+#
+# Includes are written from src/ ("kit/tween.h"). Every folder of src/ gets an include root of its
+# own in the build tree, holding nothing but a link to that one folder:
+#
+#   <build>/include-roots/kit/kit -> src/kit
+#
+# A layer's library offers the roots of its own folders (PUBLIC), and a library sees the roots of
+# the layers it links. So "kit/tween.h" in an engine file names no file the engine can see, and the
+# compile stops there. A quoted include is first looked up beside the including file: for a file in
+# src/platform/ that is src/platform/kit/tween.h, which does not exist, and for a header reached
+# through its root it is inside the same root. Only "../" could step out of a folder; no include in
+# src/ is written that way, and the layering tests check it.
+#
+# Used by CMakeLists.txt and by web/CMakeLists.txt; PEDALWORKS_SRC is the src/ folder.
+
+# pedalworks_include_root(<out-var> <folder>): the include root of src/<folder>, made at configure.
+function(pedalworks_include_root out folder)
+  if(NOT IS_DIRECTORY "${PEDALWORKS_SRC}/${folder}")
+    message(FATAL_ERROR "pedalworks layers: ${PEDALWORKS_SRC}/${folder} is not a folder")
+  endif()
+  set(root "${CMAKE_BINARY_DIR}/include-roots/${folder}")
+  file(MAKE_DIRECTORY "${root}")
+  # A link, never a copy: a copied header would go stale when the source changes.
+  file(CREATE_LINK "${PEDALWORKS_SRC}/${folder}" "${root}/${folder}" SYMBOLIC RESULT made)
+  if(NOT made EQUAL 0)
+    message(FATAL_ERROR "pedalworks layers: cannot link ${root}/${folder} to ${PEDALWORKS_SRC}/${folder}: ${made}")
+  endif()
+  set(${out} "${root}" PARENT_SCOPE)
+endfunction()
+
+# pedalworks_layer(<target> FOLDERS <folder>... [EXCLUDE <regex>]): a static library of every .cpp
+# under those folders of src/ (less the files the regex matches), offering their include roots.
+# Links to the layers under it are the caller's: PUBLIC where the layer's headers include them,
+# PRIVATE where only its .cpp files do.
+function(pedalworks_layer target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXCLUDE" "FOLDERS")
+  set(sources)
+  set(roots)
+  foreach(folder IN LISTS arg_FOLDERS)
+    file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS "${PEDALWORKS_SRC}/${folder}/*.cpp")
+    list(APPEND sources ${folder_sources})
+    pedalworks_include_root(root ${folder})
+    list(APPEND roots "${root}")
+  endforeach()
+  if(arg_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${roots})
+endfunction()
