@@ -18,7 +18,8 @@ build() {
   # Debian's node does not look in Debian's own module folder, where emscripten's acorn is.
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
   if [ ! -f build/web-cmake/build.ninja ]; then
-    emcmake cmake -S web -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+    # A batch of sources per unit, as the desktop presets: half the build time on two cores.
+    emcmake cmake -S web -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_UNITY_BUILD=ON \
       -DBOX2D_SOURCE_DIR="$PWD/build/web-deps/box2d-2.4.1" -DWEB_DEPS_INCLUDE="$PWD/build/web-deps/include" \
       -DWEB_ASSETS_DIR="$PWD/build/release/assets" >/dev/null
   fi
