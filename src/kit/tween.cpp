@@ -37,13 +37,15 @@ Property PropertyOf(TweenKind kind, bool local) {
   return Property::LocalScale;
 }
 
+// A world position or angle on an object without a parent is its local one: the common case goes
+// straight to the inline setter.
 inline void Write(SceneObject& o, Property property, Vec3 v) {
   switch (property) {
     case Property::LocalPosition: return o.SetLocalPosition(v);
-    case Property::Position: return o.SetPosition(v);
+    case Property::Position: return o.Parent() ? o.SetPosition(v) : o.SetLocalPosition(v);
     case Property::LocalScale: return o.SetLocalScale(v);
     case Property::LocalEuler: return o.SetLocalEuler(v);
-    case Property::Euler: return o.SetEuler(v);
+    case Property::Euler: return o.Parent() ? o.SetEuler(v) : o.SetLocalEuler(v);
   }
 }
 
@@ -202,19 +204,10 @@ inline bool StepStraight(Running& e, double dt, Ease ease, Property property) {
 // A run of neighbouring entries of one ease and property, the curve and the setter inlined: one
 // call for all of them instead of a choice of curve and setter per tween. Stops at the end of the
 // run or where StepStraight does. Runs no game code.
-// How many entries ahead the update asks for an object's memory: the objects lie apart on the
-// heap, and a frame of thousands of tweens would otherwise wait on each one in turn.
-constexpr std::ptrdiff_t kPrefetchAhead = 8;
-
-inline void PrefetchObject(const Running* e, const Running* end) {
-  if (end - e > kPrefetchAhead) __builtin_prefetch(e[kPrefetchAhead].object, 1);
-}
-
 template <Ease E, Property P>
 Running* UpdateRun(Running* e, Running* end, double dt) {
   constexpr uint16_t mode = Running::ModeOf(E, P);
   for (; e != end && e->mode == mode; ++e) {
-    PrefetchObject(e, end);
     if (!StepStraight(*e, dt, E, P)) break;
   }
   return e;
@@ -568,7 +561,6 @@ void TweenRunner::LateUpdate() {
   const size_t n = running_.size();
   for (size_t k = 0; k < n;) {
     Running& e = running_[k];
-    PrefetchObject(&e, running_.data() + n);
     if (e.mode & Running::kFlags) [[unlikely]] {
       if (e.mode & Running::kDead) {
         if (e.record) {
