@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <unordered_set>
 
 #include "platform/audio.h"
 #include "platform/particles.h"
@@ -41,6 +44,28 @@ bool Exists(std::string_view image) {
   return std::filesystem::is_regular_file(SpriteFile(image, false), ec) &&
          std::filesystem::is_regular_file(SpriteFile(image, true), ec);
 }
+
+// The images one check has already found, so that a scene of many objects sharing a picture asks
+// the file system once per picture, not once per object. Lives for one check only: a file taken
+// away between two scene loads is still noticed.
+class FoundImages {
+ public:
+  bool Exists(std::string_view image) {
+    if (found_.contains(image)) return true;
+    if (!app::Exists(image)) return false;
+    found_.emplace(image);
+    return true;
+  }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_set<std::string, Hash, std::equal_to<>> found_;
+};
+
+std::string CheckImages(const World& world, FoundImages& found);
 
 bool SoundExists(std::string_view clip) {
   std::error_code ec;
@@ -89,6 +114,7 @@ bool AssetNameStaysInside(std::string_view name) {
 }
 
 std::string CheckSceneAssets(const World& world) {
+  FoundImages found;
   for (SceneObject* o : world.AllObjects()) {
     std::string refusal;
     EachAssetName(*o, [&](std::string_view what, const std::string& name) {
@@ -100,7 +126,7 @@ std::string CheckSceneAssets(const World& world) {
     for (const auto& c : o->Components()) {
       if (auto* b = dynamic_cast<const TapButton*>(c.get())) {
         for (const std::string* image : {&b->down_sprite, &b->up_sprite, &b->pressed_sprite})
-          if (!image->empty() && !Exists(*image)) return Missing(*o, "its tap button", *image);
+          if (!image->empty() && !found.Exists(*image)) return Missing(*o, "its tap button", *image);
       } else if (auto* snd = dynamic_cast<const SoundSource*>(c.get())) {
         if (!snd->clip.empty() && !SoundExists(snd->clip))
           return "object '" + Shown(o->Name()) + "': its sound source names the clip '" + Shown(snd->clip) + "' but " +
@@ -108,24 +134,33 @@ std::string CheckSceneAssets(const World& world) {
       }
     }
   }
-  return CheckSceneImages(world);
+  return CheckImages(world, found);
 }
 
 std::string CheckSceneImages(const World& world) {
+  FoundImages found;
+  return CheckImages(world, found);
+}
+
+namespace {
+
+std::string CheckImages(const World& world, FoundImages& found) {
   for (SceneObject* o : world.AllObjects()) {
     for (const auto& c : o->Components()) {
       if (auto* s = As<SpriteRenderer>(c.get())) {
-        if (!s->image.empty() && !Exists(s->image)) return Missing(*o, "its sprite", s->image);
+        if (!s->image.empty() && !found.Exists(s->image)) return Missing(*o, "its sprite", s->image);
       } else if (auto* e = As<ParticleEmitter>(c.get())) {
-        if (!e->image.empty() && !Exists(e->image)) return Missing(*o, "its particle emitter", e->image);
+        if (!e->image.empty() && !found.Exists(e->image)) return Missing(*o, "its particle emitter", e->image);
       } else if (auto* a = As<SpriteAnimator>(c.get())) {
         for (const SpriteClip& clip : a->clips)
           for (const std::string& frame : clip.frames)
-            if (!Exists(frame)) return Missing(*o, "the animation clip '" + clip.name + "'", frame);
+            if (!found.Exists(frame)) return Missing(*o, "the animation clip '" + clip.name + "'", frame);
       }
     }
   }
   return {};
 }
+
+}  // namespace
 
 }  // namespace pw::app
