@@ -204,10 +204,16 @@ inline bool StepStraight(Running& e, double dt, Ease ease, Property property) {
 // A run of neighbouring entries of one ease and property, the curve and the setter inlined: one
 // call for all of them instead of a choice of curve and setter per tween. Stops at the end of the
 // run or where StepStraight does. Runs no game code.
+// How many entries ahead a run asks for an object's memory: in a long run of thousands of tweens
+// the objects lie apart on the heap, and the run would otherwise wait on each one in turn. (Not
+// worth its instructions for entries taken one at a time.)
+constexpr std::ptrdiff_t kPrefetchAhead = 8;
+
 template <Ease E, Property P>
 Running* UpdateRun(Running* e, Running* end, double dt) {
   constexpr uint16_t mode = Running::ModeOf(E, P);
   for (; e != end && e->mode == mode; ++e) {
+    if (end - e > kPrefetchAhead) __builtin_prefetch(e[kPrefetchAhead].object, 1);
     if (!StepStraight(*e, dt, E, P)) break;
   }
   return e;
