@@ -46,18 +46,20 @@ class TapMove : public AutoplayMove {
     world.ForEachObject([&](SceneObject& o) {
       if (!o.ActiveInHierarchy() || o.PendingRemoval()) return;
       auto* button = o.Get<TapButton>();
+      if (!button) return;
       auto* shape = o.Get<BoxShape2D>();
-      if (!button || !shape || !button->enabled || button->Held() || !Visible(o)) return;
+      if (!shape || !button->enabled || button->Held() || !Visible(o)) return;
       if (std::find(kNever.begin(), kNever.end(), button->handler) != kNever.end()) return;
-      Vec3 middle = shape->WorldBox().center;
-      if (input.HitTest(middle) != shape) return;  // something lies in front of it
-      if (RecentlyTapped(o.Id(), world.Time())) return;
       auto pref = std::find(kPreferred.begin(), kPreferred.end(), button->handler);
       int rank = static_cast<int>(pref - kPreferred.begin());
-      if (!best || rank < best_rank) {
-        best = button;
-        best_rank = rank;
-      }
+      // The first live button of the best rank wins: one that could not beat the one found is
+      // not looked at further (the hit test walks every object).
+      if (best && rank >= best_rank) return;
+      if (RecentlyTapped(o.Id(), world.Time())) return;
+      Vec3 middle = shape->WorldBox().center;
+      if (input.HitTest(middle) != shape) return;  // something lies in front of it
+      best = button;
+      best_rank = rank;
     });
     if (!best) return false;
     finger.Tap(best->object().Get<BoxShape2D>()->WorldBox().center);

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <unordered_set>
 
 #include "platform/asset_sink.h"
 #include "platform/component.h"
@@ -34,6 +37,26 @@ bool Exists(std::string_view image) {
          std::filesystem::is_regular_file(SpriteFile(image, true), ec);
 }
 
+// The images one check has already found, so that a scene of many objects sharing a picture asks
+// the file system once per picture, not once per object. Lives for one check only: a file taken
+// away between two scene loads is still noticed.
+class FoundImages {
+ public:
+  bool Exists(std::string_view image) {
+    if (found_.contains(image)) return true;
+    if (!app::Exists(image)) return false;
+    found_.emplace(image);
+    return true;
+  }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_set<std::string, Hash, std::equal_to<>> found_;
+};
+
 bool SoundExists(std::string_view clip) {
   std::error_code ec;
   return std::filesystem::is_regular_file(SoundFile(clip), ec);
@@ -43,11 +66,11 @@ bool SoundExists(std::string_view clip) {
 // on disk only once it is known to stay inside the assets folder.
 class ObjectCheck : public AssetSink {
  public:
-  ObjectCheck(const SceneObject& o, bool sounds) : o_(o), sounds_(sounds) {}
+  ObjectCheck(const SceneObject& o, bool sounds, FoundImages& found) : o_(o), sounds_(sounds), found_(found) {}
 
   void Image(std::string_view what, const std::string& name) override {
     if (!refusal.empty() || name.empty() || Outside(what, name)) return;
-    if (!Exists(name)) {
+    if (!found_.Exists(name)) {
       const std::string shown = Shown(name);
       refusal = Object() + std::string(what) + " names the sprite '" + shown + "' but " + SpriteFile(shown, false) +
                 " does not exist (add assets/sprites/" + shown + ".svg and build again)";
@@ -73,11 +96,13 @@ class ObjectCheck : public AssetSink {
 
   const SceneObject& o_;
   bool sounds_;
+  FoundImages& found_;
 };
 
 std::string CheckScene(const World& world, bool sounds) {
+  FoundImages found;
   for (SceneObject* o : world.AllObjects()) {
-    ObjectCheck check(*o, sounds);
+    ObjectCheck check(*o, sounds, found);
     for (const auto& c : o->Components()) {
       c->ListAssets(check);
       if (!check.refusal.empty()) return check.refusal;

@@ -8,6 +8,7 @@
 // the easing tests; a curve is added in one place.
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +30,59 @@ inline constexpr float kBackInOut = kBack * 1.525f;
 
 inline float Linear(float p) { return p; }
 
-inline float OutSine(float p) { return std::sin(p * kPi * 0.5f); }
+// The sine and cosine the curves need, as polynomials inlined into the tween loops (a call into
+// the maths library per tween was a third of a frame of mixed curves). Within a unit of the last
+// place of float of the exact values; the sweep test in easing_test.cpp holds them to it.
+namespace detail {
+
+// sin x and cos x for |x| <= pi/4 (least-squares fits on that range, well inside float).
+inline float SinNear0(float x) {
+  const float z = x * x;
+  return x + x * z * (-0.1666666666f + z * (0.008333331875f + z * (-0.0001984008674f + z * 2.72499258e-6f)));
+}
+inline float CosNear0(float x) {
+  const float z = x * x;
+  return 1 + z * (-0.4999999997f + z * (0.04166665064f + z * (-0.001388758916f + z * 2.446378829e-5f)));
+}
+
+// Rounds to the nearest whole number, ties to even, for |x| < 2^22, without a library call.
+inline float RoundNear(float x) {
+  constexpr float kShift = 12582912.0f;  // 1.5 x 2^23: adding it leaves no fraction bits
+  return (x + kShift) - kShift;
+}
+
+// sin x for |x| up to a few turns (the elastic curve's angle stays below 20): the angle is taken
+// back to within an eighth of a turn of a multiple of a quarter turn, whose sine or cosine is the
+// answer up to its sign. Quarter turn in two parts: n x the first is exact for n below 2^7.
+inline float Sin(float x) {
+  constexpr float kQuarter1 = 1.5703125f;                  // 201/128
+  constexpr float kQuarter2 = 4.83826794896619231e-4f;  // pi/2 - 201/128
+  const float n = RoundNear(x * 0.636619772f);          // x / (pi/2)
+  const float r = (x - n * kQuarter1) - n * kQuarter2;
+  const int q = static_cast<int>(n);
+  const float s = (q & 1) ? CosNear0(r) : SinNear0(r);
+  return (q & 2) ? -s : s;
+}
+
+// 2^y for y in [-126, 0]: 2^n exactly from the exponent bits, times 2^f for the rest f in
+// [-1/2, 1/2] (a least-squares fit on that range).
+inline float Exp2(float y) {
+  const float n = RoundNear(y);
+  const float f = y - n;  // exact
+  const float m =
+      1 + f * (0.693147188f + f * (0.2402265076f + f * (0.05550357114f + f * (0.009618082557f + f * (0.001339086336f + f * 0.0001545316295f)))));
+  const uint32_t bits = static_cast<uint32_t>(static_cast<int>(n) + 127) << 23;
+  return m * std::bit_cast<float>(bits);
+}
+
+}  // namespace detail
+
+// sin(p x pi/2). The second half is cos((1 - p) x pi/2), 1 - p being exact there, so that p = 1
+// gives exactly 1.
+inline float OutSine(float p) {
+  constexpr float kHalfPi = kPi * 0.5f;
+  return p <= 0.5f ? detail::SinNear0(p * kHalfPi) : detail::CosNear0((1 - p) * kHalfPi);
+}
 
 // Four falling arcs, each a quarter of the height of the last.
 inline float OutBounce(float q) {
@@ -64,7 +117,7 @@ inline float InOutBack(float p) {
 inline float OutElastic(float p) {
   if (p == 0) return 0;
   if (p == 1) return 1;
-  return std::exp2(-10 * p) * std::sin((p - 0.075f) * (2 * kPi) / 0.3f) + 1;
+  return detail::Exp2(-10 * p) * detail::Sin((p - 0.075f) * (2 * kPi) / 0.3f) + 1;
 }
 
 }  // namespace curve

@@ -37,27 +37,27 @@ Property PropertyOf(TweenKind kind, bool local) {
   return Property::LocalScale;
 }
 
+// A world position or angle on an object without a parent is its local one: the common case goes
+// straight to the inline setter.
 inline void Write(SceneObject& o, Property property, Vec3 v) {
   switch (property) {
     case Property::LocalPosition: return o.SetLocalPosition(v);
-    case Property::Position: return o.SetPosition(v);
+    case Property::Position: return o.Parent() ? o.SetPosition(v) : o.SetLocalPosition(v);
     case Property::LocalScale: return o.SetLocalScale(v);
     case Property::LocalEuler: return o.SetLocalEuler(v);
-    case Property::Euler: return o.SetEuler(v);
+    case Property::Euler: return o.Parent() ? o.SetEuler(v) : o.SetLocalEuler(v);
   }
 }
 
-// A pass ends in the first frame with elapsed + kSlack >= duration (in double). The update
-// compares elapsed with this bound instead, a few units of rounding below duration - kSlack, and
-// makes the exact test only past it: no elapsed time below the bound passes the exact test.
-// Infinite and NaN durations give no bound: every frame makes the exact test.
-double EarliestEnd(float duration) {
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  const double d = duration;
-  const double m = std::max(std::fabs(d), kSlack);
-  const double bound = d - kSlack - 4 * (std::nextafter(m, kInf) - m);
-  return std::isnan(bound) ? -kInf : bound;
-}
+// A pass ends in the first frame with elapsed + kSlack >= duration (in double). The update takes
+// the progress p = elapsed / duration it works out anyway and makes that exact test only once p
+// reaches kMayEnd. For a pass of at least kShortPass no elapsed time below that passes the exact
+// test: elapsed >= duration - kSlack gives p >= 1 - kSlack / kShortPass less three roundings of
+// float, above kMayEnd. Shorter passes (and those of no real length) make the exact test every
+// frame (Running::kShort).
+constexpr float kShortPass = 0.01f;  // seconds
+constexpr float kMayEnd = 0.998f;
+static_assert(kMayEnd < (1 - kSlack / kShortPass) * (1 - 4.0 / (1 << 24)), "the quick test must not skip an end");
 
 // Path tweens are moves for the conflict rule.
 TweenKind ConflictGroup(TweenKind k) { return k == TweenKind::Path ? TweenKind::Move : k; }
@@ -151,9 +151,9 @@ struct TweenRunner::Chunk {
   Setup setups[kChunkSize];
 };
 
-// Everything one frame of a moving, scaling or turning tween reads and writes, one cache line per
-// tween, walked front to back in start order. The rest of the tween stays in its record.
-struct alignas(64) TweenRunner::Running {
+// Everything one frame of a moving, scaling or turning tween reads and writes, 48 bytes per tween,
+// walked front to back in start order. The rest of the tween stays in its record.
+struct TweenRunner::Running {
   // `mode`: the ease in bits 0-3, the property in bits 4-6, the flags above. Entries of equal mode
   // are updated by one loop made for that ease and property; any flag sends an entry to the
   // general path instead.
@@ -161,15 +161,15 @@ struct alignas(64) TweenRunner::Running {
   static constexpr uint16_t kPaused = 1 << 9;
   static constexpr uint16_t kWaiting = 1 << 10;  // in its delay (the first, or between loop passes)
   static constexpr uint16_t kSpecial = 1 << 11;  // a shake or a path: not a line between two values
+  // A pass shorter than kShortPass (or of no real length): its end is tested exactly every frame.
+  static constexpr uint16_t kShort = 1 << 12;
   static constexpr uint16_t kFlags = 0xff00;
   static constexpr uint16_t ModeOf(Ease e, Property p) {
     return static_cast<uint16_t>(static_cast<unsigned>(e) | static_cast<unsigned>(p) << 4);
   }
 
   SceneObject* object = nullptr;
-  Tween* record = nullptr;  // null once an ended tween's record is back in the pool
   double elapsed = 0;       // seconds into the current pass
-  double end = 0;           // below this elapsed time the pass goes on (see EarliestEnd)
   Vec3 from, delta;         // start value and end - start, fixed when the tween begins
   float inv_duration = 0;   // 1 / duration: the update multiplies
   uint16_t mode = 0;
@@ -192,8 +192,8 @@ inline bool StepStraight(Running& e, double dt, Ease ease, Property property) {
   if (!o.ActiveInHierarchy()) return true;
   const double elapsed = e.elapsed + dt;
   e.elapsed = elapsed;
-  if (elapsed >= e.end) [[unlikely]] return false;
   float p = static_cast<float>(elapsed) * e.inv_duration;
+  if (p >= kMayEnd) [[unlikely]] return false;
   if (e.reverse) p = 1 - p;  // the forward curve played backwards
   Write(o, property, e.from + e.delta * kit::Apply(ease, p));
   return true;
@@ -202,19 +202,16 @@ inline bool StepStraight(Running& e, double dt, Ease ease, Property property) {
 // A run of neighbouring entries of one ease and property, the curve and the setter inlined: one
 // call for all of them instead of a choice of curve and setter per tween. Stops at the end of the
 // run or where StepStraight does. Runs no game code.
-// How many entries ahead the update asks for an object's memory: the objects lie apart on the
-// heap, and a frame of thousands of tweens would otherwise wait on each one in turn.
+// How many entries ahead a run asks for an object's memory: in a long run of thousands of tweens
+// the objects lie apart on the heap, and the run would otherwise wait on each one in turn. (Not
+// worth its instructions for entries taken one at a time.)
 constexpr std::ptrdiff_t kPrefetchAhead = 8;
-
-inline void PrefetchObject(const Running* e, const Running* end) {
-  if (end - e > kPrefetchAhead) __builtin_prefetch(e[kPrefetchAhead].object, 1);
-}
 
 template <Ease E, Property P>
 Running* UpdateRun(Running* e, Running* end, double dt) {
   constexpr uint16_t mode = Running::ModeOf(E, P);
   for (; e != end && e->mode == mode; ++e) {
-    PrefetchObject(e, end);
+    if (end - e > kPrefetchAhead) __builtin_prefetch(e[kPrefetchAhead].object, 1);
     if (!StepStraight(*e, dt, E, P)) break;
   }
   return e;
@@ -233,7 +230,7 @@ constexpr auto kRunUpdaters = MakeRunUpdaters(std::make_index_sequence<kEaseTabl
 }  // namespace
 
 TweenRunner::TweenRunner(World& world) : world_(world) {
-  static_assert(sizeof(Running) == 64, "one cache line per running tween");
+  static_assert(sizeof(Running) == 48, "what every frame reads of a tween stays small");
   static_assert(kEaseTable.size() <= 16 && kProperties <= 8, "ease and property share a mode's low byte");
   static_assert(static_cast<size_t>(Property::Euler) + 1 == kProperties, "a run updater for every property");
 }
@@ -313,16 +310,18 @@ void TweenRunner::Compact() {
   for (size_t k = 0; k < running_.size(); ++k) {
     Running& e = running_[k];
     if (e.mode & Running::kDead) {
-      if (e.record) Release(*e.record);
+      if (records_[k]) Release(*records_[k]);
       continue;
     }
     if (w != k) {
       running_[w] = e;
-      e.record->slot = static_cast<uint32_t>(w);
+      records_[w] = records_[k];
+      records_[w]->slot = static_cast<uint32_t>(w);
     }
     ++w;
   }
   running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(w), running_.end());
+  records_.resize(w);
   dead_entries_ = 0;
 }
 
@@ -371,8 +370,8 @@ void TweenRunner::Start(TweenKind kind, SceneObject& object, const TweenParams& 
   // completion handler runs first.
   t.slot = static_cast<uint32_t>(running_.size());
   Running& e = running_.emplace_back();
+  records_.push_back(&t);
   e.object = &object;
-  e.record = &t;
   // (An ease outside the table is applied as the identity, as kit::Apply does.)
   const bool known_ease = static_cast<size_t>(t.ease) < kEaseTable.size();
   e.mode = Running::ModeOf(known_ease ? t.ease : Ease::Linear, t.property);
@@ -384,6 +383,7 @@ void TweenRunner::Start(TweenKind kind, SceneObject& object, const TweenParams& 
   } else if (!Begin(t)) {
     Kill(t);
     running_.pop_back();  // still the last entry: Begin starts nothing
+    records_.pop_back();
     --dead_entries_;
     Release(t);
   }
@@ -457,7 +457,10 @@ bool TweenRunner::Begin(Tween& t) {
   const bool by_speed = s.speed > 0 && t.kind != TweenKind::ShakeScale;
   const float duration = by_speed ? Length(t.to - t.from) / s.speed : s.time;
   t.duration = duration;
-  e.end = EarliestEnd(duration);
+  if (duration >= kShortPass)
+    e.mode &= ~Running::kShort;
+  else
+    e.mode |= Running::kShort;
   e.inv_duration = duration > 0 ? 1 / duration : 0;
   e.elapsed = 0;
   e.mode &= ~Running::kWaiting;
@@ -473,7 +476,7 @@ bool TweenRunner::Begin(Tween& t) {
 void TweenRunner::Advance(size_t slot, double dt) {
   Running& e = running_[slot];
   if (e.mode & Running::kWaiting) {
-    EndDelay(*e.record, dt);
+    EndDelay(*records_[slot], dt);
     return;
   }
   e.elapsed += dt;
@@ -483,7 +486,7 @@ void TweenRunner::Advance(size_t slot, double dt) {
 // The rest of the frame once its time is counted in elapsed.
 void TweenRunner::AdvanceCounted(size_t slot) {
   Running& e = running_[slot];
-  Tween& t = *e.record;
+  Tween& t = *records_[slot];
   if (e.elapsed + kSlack >= t.duration) {
     EndPass(t);
     return;
@@ -568,12 +571,11 @@ void TweenRunner::LateUpdate() {
   const size_t n = running_.size();
   for (size_t k = 0; k < n;) {
     Running& e = running_[k];
-    PrefetchObject(&e, running_.data() + n);
     if (e.mode & Running::kFlags) [[unlikely]] {
       if (e.mode & Running::kDead) {
-        if (e.record) {
-          Release(*e.record);
-          e.record = nullptr;
+        if (records_[k]) {
+          Release(*records_[k]);
+          records_[k] = nullptr;
         }
         ++k;
         continue;
@@ -596,9 +598,9 @@ void TweenRunner::LateUpdate() {
     }
     // Went out of line: a tween that ended here gives its record back at once.
     Running& after = running_[k];
-    if ((after.mode & Running::kDead) && after.record) {
-      Release(*after.record);
-      after.record = nullptr;
+    if ((after.mode & Running::kDead) && records_[k]) {
+      Release(*records_[k]);
+      records_[k] = nullptr;
     }
     ++k;
   }

@@ -176,6 +176,9 @@ class TweenRunner : public System {
   // What the update reads of every live tween, in start order, plus the entries of ended ones
   // until the next compaction. Entries move when it compacts; a record knows its entry's index.
   std::vector<Running> running_;
+  // The record of each entry, by the same index: only the out-of-line paths read it, so it is kept
+  // apart from what every frame reads. Null once an ended tween's record is back in the pool.
+  std::vector<Tween*> records_;
   size_t dead_entries_ = 0;  // ended entries still in running_
   std::vector<ObjectTweens> by_object_;
   int live_ = 0;

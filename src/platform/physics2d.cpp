@@ -50,6 +50,13 @@ struct TriggerSystem::Entry {
   b2Fixture* fixture = nullptr;  // none while the box has no area
   bool sensor = false;
   b2Vec2 corners[4];  // of the fixture, in the body's frame
+  // What the last full sync made the body from (see Sync): while all of it stays the same, the
+  // body already is what a sync would make it.
+  bool kept = false;
+  float seen_matrix[16];
+  float seen_angle = 0;
+  Vec3 seen_size, seen_offset;
+  bool seen_trigger = false;
 };
 
 struct TriggerSystem::Impl {
@@ -108,6 +115,15 @@ void TriggerSystem::Sync(Entry& e) {
   // The body sits at the object's origin, turned like its x axis; the fixture holds what is left
   // of the transform (scale, mirroring, a parent's stretch), so a turn alone moves the body only.
   const Mat4& m = shape.object().WorldMatrix();
+  // Most boxes stand still most frames: the same world matrix and box, and a body still where the
+  // last sync put it and still at rest, would give the same body again.
+  if (e.kept && e.body && shape.size == e.seen_size && shape.offset == e.seen_offset &&
+      shape.trigger == e.seen_trigger && std::equal(m.m, m.m + 16, e.seen_matrix) &&
+      e.body->GetPosition() == b2Vec2(m.m[12], m.m[13]) && e.body->GetAngle() == e.seen_angle &&
+      e.body->GetLinearVelocity() == b2Vec2(0, 0) &&
+      e.body->GetAngularVelocity() == 0 && (!e.fixture || e.sensor == shape.trigger))
+    return;
+  e.kept = false;
   b2Vec2 origin(m.m[12], m.m[13]);
   float angle = std::atan2(m.m[1], m.m[0]);
   b2Rot turn(angle);
@@ -185,6 +201,14 @@ void TriggerSystem::Sync(Entry& e) {
   }
   e.body->SetLinearVelocity(b2Vec2(0, 0));
   e.body->SetAngularVelocity(0);
+  if (e.body->GetAngle() == angle) {  // (an angle the body would keep otherwise is not kept)
+    e.kept = true;
+    e.seen_angle = angle;
+    std::copy(m.m, m.m + 16, e.seen_matrix);
+    e.seen_size = shape.size;
+    e.seen_offset = shape.offset;
+    e.seen_trigger = shape.trigger;
+  }
 }
 
 void TriggerSystem::Input() {

@@ -54,11 +54,6 @@ Vec3 SceneObject::LocalEuler() const {
   return {WrapDegrees(local_euler_.x), WrapDegrees(local_euler_.y), WrapDegrees(local_euler_.z)};
 }
 
-void SceneObject::SetLocalEuler(Vec3 degrees) {
-  local_euler_ = degrees;
-  MarkTransformDirty();
-}
-
 Quat SceneObject::Rotation() const {
   Quat q = LocalRotation();
   for (SceneObject* p = parent_; p; p = p->parent_) q = p->LocalRotation() * q;
@@ -73,11 +68,6 @@ void SceneObject::SetEuler(Vec3 degrees) {
     return SetLocalEuler({0, 0, degrees.z - pe.z});
   }
   SetLocalEuler(ToEuler(Inverse(parent_->Rotation()) * FromEuler(degrees)));
-}
-
-void SceneObject::SetLocalScale(Vec3 s) {
-  local_scale_ = s;
-  MarkTransformDirty();
 }
 
 const Mat4& SceneObject::WorldMatrix() const {

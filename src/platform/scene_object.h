@@ -44,7 +44,11 @@ class SceneObject {
   Vec3 Position() const { return WorldMatrix().Translation(); }
   void SetPosition(Vec3 p);
   Vec3 LocalEuler() const;
-  void SetLocalEuler(Vec3 degrees);
+  // Inline with the same quick way out as SetLocalPosition: rotate tweens set them every frame.
+  void SetLocalEuler(Vec3 degrees) {
+    local_euler_ = degrees;
+    if (!world_dirty_ || !euler_stale_ || !inverse_stale_ || !children_.empty()) MarkTransformDirty();
+  }
   // World angles, kept until this object or a parent moves: a child's world-space rotate tween
   // reads its parent's every frame.
   Vec3 Euler() const;
@@ -52,7 +56,10 @@ class SceneObject {
   Quat LocalRotation() const { return FromEuler(local_euler_); }
   Quat Rotation() const;
   Vec3 LocalScale() const { return local_scale_; }
-  void SetLocalScale(Vec3 s);
+  void SetLocalScale(Vec3 s) {
+    local_scale_ = s;
+    if (!world_dirty_ || !euler_stale_ || !inverse_stale_ || !children_.empty()) MarkTransformDirty();
+  }
   const Mat4& WorldMatrix() const;
   // Kept like the world angles: every child's world-space move tween goes through it each frame.
   const Mat4& InverseWorldMatrix() const;

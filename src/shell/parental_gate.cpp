@@ -49,6 +49,8 @@ Vec3 KeyAt(int digit) {
 }  // namespace
 
 ParentalGate* ParentalGate::Open(World& world) {
+  // Asked every frame by the built-in player: most frames there is no gate to look for.
+  if (world.ComponentCount(ParentalGate::kClassName) == 0) return nullptr;
   for (SceneObject* o : world.AllObjects())
     if (o->Name() == kRootName && !o->PendingRemoval())
       if (auto* gate = o->Get<ParentalGate>(); gate && !gate->closed_) return gate;

@@ -154,6 +154,43 @@ TEST_F(TweenLifecycle, PingPongReachesEachEndEveryHalfPeriodForEver) {
   EXPECT_EQ(runner.Count(o), 1);
 }
 
+// A pass ends in the first frame whose summed steps come within 10 microseconds of its duration,
+// whatever the step and however short the pass: the rows put that frame just inside and just
+// outside the slack, for passes above and below 10 ms (those are tested exactly every frame).
+TEST_F(TweenLifecycle, APassEndsInTheFirstFrameWithinTheSlackOfItsEndForAnyStepAndLength) {
+  struct Row {
+    float step;
+    int frames;     // whole steps before the end
+    double extra;   // seconds past them
+  };
+  const Row rows[] = {
+      {kStep, 1, 5e-6},    {kStep, 1, 2e-5},    {kStep, 2, 5e-6},    {kStep, 15, 2e-5},   {kStep, 60, 5e-6},
+      {kStep, 60, 2e-5},   {kStep, 0, 0},       {kStep, 0, 0.005},   {0.0007f, 14, 5e-6}, {0.0007f, 14, 2e-5},
+      {0.0007f, 15, 5e-6}, {0.0007f, 15, 2e-5}, {0.0007f, 2, 5e-6},  {0.0007f, 0, 0.0099}, {0.0007f, 0, 0.0101},
+  };
+  for (const Row& row : rows) {
+    const float duration = static_cast<float>(row.frames * static_cast<double>(row.step) + row.extra);
+    SCOPED_TRACE(::testing::Message() << "duration " << duration << " s in steps of " << row.step << " s");
+    World w;
+    w.echo_log = false;
+    auto& tweens = w.GetSystem<TweenRunner>();
+    SceneObject& o = w.CreateObject("dot");
+    tweens.Move(o, {.x = 1, .time = duration, .local = true});
+    double elapsed = 0;
+    for (int frame = 1; frame <= 1000; ++frame) {
+      w.Step(row.step);
+      elapsed += static_cast<double>(row.step);
+      const bool ends = elapsed + 1e-5 >= static_cast<double>(duration);
+      ASSERT_EQ(tweens.Count(o), ends ? 0 : 1) << "frame " << frame;
+      if (ends) {
+        EXPECT_EQ(o.LocalPosition().x, 1.0f);
+        break;
+      }
+      EXPECT_LT(o.LocalPosition().x, 1.0f) << "frame " << frame;
+    }
+  }
+}
+
 TEST_F(TweenLifecycle, TheWayBackOfAPingPongIsTheForwardCurvePlayedBackwards) {
   SceneObject& o = Make("arrow");
   runner.Move(o, {.x = 1, .time = 0.5f, .ease = Ease::OutSine, .loop = Loop::PingPong});
