@@ -50,3 +50,20 @@ function(pedalworks_layer target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${roots})
 endfunction()
+
+# pedalworks_game_layers(<box2d target>): the engine, kit, shell and game layers and the links
+# between them, the same in every build; the front ends' layer is each build's own.
+function(pedalworks_game_layers box2d)
+  pedalworks_layer(pedalworks_platform FOLDERS platform)
+  # Box2D stays inside the engine's .cpp files: physics2d.h does not show it.
+  target_link_libraries(pedalworks_platform PRIVATE ${box2d})
+
+  pedalworks_layer(pedalworks_kit FOLDERS kit)
+  target_link_libraries(pedalworks_kit PUBLIC pedalworks_platform)
+
+  pedalworks_layer(pedalworks_shell FOLDERS shell)
+  target_link_libraries(pedalworks_shell PUBLIC pedalworks_platform PRIVATE pedalworks_kit)
+
+  pedalworks_layer(pedalworks_game FOLDERS screens stages effects ads)
+  target_link_libraries(pedalworks_game PUBLIC pedalworks_platform pedalworks_kit PRIVATE pedalworks_shell)
+endfunction()

@@ -80,11 +80,7 @@ class ShotsTest : public ::testing::Test {
                          Color color = {}, SceneObject* parent = nullptr) {
     SceneObject& o = world.CreateObject(name, parent);
     o.SetLocalPosition(at);
-    auto& s = o.Add<SpriteRenderer>();
-    s.image = image;
-    s.sorting_order = order;
-    s.color = color;
-    return s;
+    return AddSprite(o, image, color, {1, 1, 0}, order);
   }
 
   // A dark backdrop over the whole view, under everything.

@@ -540,11 +540,7 @@ class WindowChangesOf : public ::testing::Test {
   SpriteRenderer& Sprite(const std::string& name, const std::string& image, Vec3 at, Vec3 size, int order) {
     SceneObject& o = world.CreateObject(name);
     o.SetLocalPosition(at);
-    auto& s = o.Add<SpriteRenderer>();
-    s.image = image;
-    s.size = size;
-    s.sorting_order = order;
-    return s;
+    return AddSprite(o, image, {}, size, order);
   }
   World world;
   std::filesystem::path dir_;
