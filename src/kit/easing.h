@@ -8,10 +8,10 @@
 // the easing tests; a curve is added in one place.
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <optional>
 #include <string_view>
@@ -72,7 +72,10 @@ inline float Exp2(float y) {
   const float m =
       1 + f * (0.693147188f + f * (0.2402265076f + f * (0.05550357114f + f * (0.009618082557f + f * (0.001339086336f + f * 0.0001545316295f)))));
   const uint32_t bits = static_cast<uint32_t>(static_cast<int>(n) + 127) << 23;
-  return m * std::bit_cast<float>(bits);
+  // The bits as a float (2^n); copied, not std::bit_cast, which the web build's library lacks.
+  float scale;
+  std::memcpy(&scale, &bits, sizeof scale);
+  return m * scale;
 }
 
 }  // namespace detail
