@@ -12,7 +12,6 @@
 #include "ads/ad_calls.h"
 #include "app/components.h"
 #include "platform/ad_options.h"
-#include "platform/compiler.h"
 #include "platform/ad_panel.h"
 #include "platform/display_ads.h"
 #include "platform/input.h"
@@ -21,6 +20,7 @@
 #include "platform/sprite.h"
 #include "platform/world.h"
 #include "shell/scene_table.h"
+#include "support/game_scenes.h"
 #include "support/world_fixture.h"
 
 namespace pw {
@@ -37,11 +37,7 @@ constexpr double kLate = 2 * kStep + 1e-6;
 class AdScenes : public ::testing::Test, public WorldListener {
  protected:
   void SetUp() override {
-    app::RegisterComponents(registry);
-    world.SetRegistry(&registry);
-    PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
-    world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
-    PW_GCC12_STRING_FALSE_POSITIVES_END
+    testing::UseGameScenes(world, registry);
     world.echo_log = false;
     world.AddListener(this);
     world.link_opener = [](const std::string&) { return true; };
@@ -78,23 +74,9 @@ class AdScenes : public ::testing::Test, public WorldListener {
   }
 
   void Load(const std::string& scene) { ASSERT_EQ(world.LoadSceneNow(scene), ""); }
-  // Game time stands still under a full-screen ad: a wait that outlasts an hour of frames fails.
-  void Until(double t) {
-    const int64_t limit = world.Frame() + 60 * 3600;
-    while (world.Time() + 1e-6 < t) {
-      if (world.Frame() > limit) {
-        ADD_FAILURE() << "game time stands still at " << world.Time() << " (an ad covers the game?)";
-        return;
-      }
-      world.Step(kStep);
-    }
-  }
+  void Until(double t) { testing::StepUntil(world, t); }
   void For(double seconds) { Until(world.Time() + seconds); }
-  // Frames for `seconds`, an ad over the game or not.
-  void ForRun(double seconds) {
-    const double until = world.RunTime() + seconds;
-    while (world.RunTime() + 1e-6 < until) world.Step(kStep);
-  }
+  void ForRun(double seconds) { testing::StepForRun(world, seconds); }
   // A finger down on the named object where it is now, up again in the next frame.
   void Tap(std::string_view name) {
     testing::Tap(world, name);

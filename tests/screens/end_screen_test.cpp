@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/components.h"
-#include "platform/compiler.h"
 #include "platform/registry.h"
 #include "platform/sprite.h"
 #include "shell/chosen_colour.h"
 #include "shell/game_manager.h"
 #include "shell/scene_table.h"
+#include "support/game_scenes.h"
 #include "support/world_fixture.h"
 
 namespace pw {
@@ -22,11 +22,7 @@ using testing::kStep;
 class EndScreenColour : public ::testing::Test, public testing::WorldFixture {
  protected:
   EndScreenColour() {
-    app::RegisterComponents(registry_);
-    world.SetRegistry(&registry_);
-    PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
-    world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
-    PW_GCC12_STRING_FALSE_POSITIVES_END
+    testing::UseGameScenes(world, registry_);
   }
  private:
   ComponentRegistry registry_;

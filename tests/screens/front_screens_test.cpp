@@ -24,6 +24,7 @@
 #include "screens/splash.h"
 #include "shell/game_manager.h"
 #include "shell/scene_table.h"
+#include "support/game_scenes.h"
 #include "support/gate.h"
 #include "support/world_fixture.h"
 
@@ -93,9 +94,7 @@ class Timeline : public WorldListener {
 class Game {
  public:
   explicit Game(Settings* settings = nullptr) {
-    app::RegisterComponents(registry);
-    world.SetRegistry(&registry);
-    world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
+    testing::UseGameScenes(world, registry);
     world.echo_log = false;
     if (settings) world.SetSettings(settings);
     world.AddListener(&timeline);
@@ -117,23 +116,10 @@ class Game {
     scene_start = world.Time();
     return refusal;
   }
-  // Game time stands still under a full-screen ad: a wait that outlasts an hour of frames fails.
-  void Until(double t) {
-    const int64_t limit = world.Frame() + 60 * 3600;
-    while (world.Time() + 1e-6 < t && !world.QuitRequested()) {
-      if (world.Frame() > limit) {
-        ADD_FAILURE() << "game time stands still at " << world.Time() << " (an ad covers the game?)";
-        return;
-      }
-      world.Step(kStep);
-    }
-  }
+  // Both stop when the game asks to quit.
+  void Until(double t) { testing::StepUntil(world, t, /*until_quit=*/true); }
   void For(double seconds) { Until(world.Time() + seconds); }
-  // Frames for `seconds`, an ad over the game or not.
-  void ForRun(double seconds) {
-    const double until = world.RunTime() + seconds;
-    while (world.RunTime() + 1e-6 < until && !world.QuitRequested()) world.Step(kStep);
-  }
+  void ForRun(double seconds) { testing::StepForRun(world, seconds, /*until_quit=*/true); }
   void CloseAd() {
     ASSERT_TRUE(world.GetSystem<AdPanels>().IsOpen());
     Tap("ad_close");

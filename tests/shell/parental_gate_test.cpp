@@ -13,7 +13,6 @@
 #include "app/components.h"
 #include "platform/ad_options.h"
 #include "platform/box_shape.h"
-#include "platform/compiler.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/review_service.h"
@@ -22,6 +21,7 @@
 #include "platform/sprite.h"
 #include "shell/parental_gate.h"
 #include "shell/scene_table.h"
+#include "support/game_scenes.h"
 #include "support/gate.h"
 #include "support/world_fixture.h"
 
@@ -34,11 +34,7 @@ using testing::kStep;
 class GateRig : public WorldListener {
  public:
   GateRig() {
-    app::RegisterComponents(registry);
-    world.SetRegistry(&registry);
-    PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
-    world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
-    PW_GCC12_STRING_FALSE_POSITIVES_END
+    testing::UseGameScenes(world, registry);
     world.echo_log = false;
     world.AddListener(this);
     world.link_opener = [this](const std::string& url) {

@@ -20,6 +20,7 @@
 #include "shell/scene_table.h"
 #include "stages/collision_script.h"
 #include "stages/metal_delivery.h"
+#include "support/game_scenes.h"
 #include "support/world_fixture.h"
 
 namespace pw {
@@ -43,9 +44,7 @@ struct Change {
 class Stage : public testing::WorldFixture {
  public:
   explicit Stage(int scene) {
-    app::RegisterComponents(registry_);
-    world.SetRegistry(&registry_);
-    world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
+    testing::UseGameScenes(world, registry_);
     world.on_load_requested = [this](int index) {
       loads.push_back({world.Time(), "load", std::to_string(index)});
       world.Quit(0);

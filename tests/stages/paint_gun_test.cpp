@@ -20,6 +20,7 @@
 #include "shell/scene_table.h"
 #include "stages/drag1.h"
 #include "stages/paint.h"
+#include "support/game_scenes.h"
 #include "support/world_fixture.h"
 
 namespace pw {
@@ -36,9 +37,7 @@ class PaintGun : public ::testing::Test, public testing::WorldFixture {
  protected:
   PaintGun() {
     // A new world's game state: nothing painted, the bare frame is on top.
-    app::RegisterComponents(registry_);
-    world.SetRegistry(&registry_);
-    world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
+    testing::UseGameScenes(world, registry_);
     world.on_load_requested = [this](int index) { loads.push_back(index); };
   }
   void SetUp() override {

@@ -17,6 +17,7 @@
 #include "shell/game_manager.h"
 #include "shell/scene_table.h"
 #include "stages/painter.h"
+#include "support/game_scenes.h"
 #include "support/world_fixture.h"
 
 namespace pw {
@@ -43,9 +44,7 @@ constexpr ColourRow kColours[] = {
 class Painting : public ::testing::Test, public testing::WorldFixture {
  protected:
   Painting() {
-    app::RegisterComponents(registry_);
-    world.SetRegistry(&registry_);
-    world.SetSceneTable(GameSceneTable(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes"));
+    testing::UseGameScenes(world, registry_);
     world.on_load_requested = [this](int index) { loads.push_back({world.Time(), index}); };
   }
   void SetUp() override { ASSERT_EQ(world.LoadSceneNow("10"), ""); }

@@ -21,6 +21,7 @@
 #include "platform/sprite.h"
 #include "platform/tap_button.h"
 #include "shell/scene_table.h"
+#include "support/game_scenes.h"
 #include "support/world_fixture.h"
 
 namespace pw::testing {
@@ -76,11 +77,7 @@ class StageFixture : public ::testing::Test, public WorldFixture {
  protected:
   // Loads the scene at once, or (with -1) when the test calls Load after setting up the game state.
   explicit StageFixture(int scene) : ads(world) {
-    app::RegisterComponents(registry_);
-    world.SetRegistry(&registry_);
-    std::string scenes = PEDALWORKS_SOURCE_DIR;
-    scenes += "/scenes";
-    world.SetSceneTable(GameSceneTable(scenes));
+    testing::UseGameScenes(world, registry_);
     world.on_load_requested = [this](int index) {
       loads.push_back({world.Time(), index});
       world.Quit(0);

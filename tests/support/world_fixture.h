@@ -45,6 +45,27 @@ inline void Tap(World& world, std::string_view name) {
   world.Step(kStep);
 }
 
+// Steps until game time reaches t seconds (to the frame), or, with `until_quit`, until the game asks
+// to quit. Game time stands still while a full-screen ad covers the game: a wait that outlasts an
+// hour of frames fails instead of hanging.
+inline void StepUntil(World& world, double t, bool until_quit = false) {
+  const int64_t limit = world.Frame() + 60 * 3600;
+  while (world.Time() + 1e-6 < t && !(until_quit && world.QuitRequested())) {
+    if (world.Frame() > limit) {
+      ADD_FAILURE() << "game time stands still at " << world.Time() << " (an ad covers the game?)";
+      return;
+    }
+    world.Step(kStep);
+  }
+}
+
+// Steps for `seconds` of frames, whether or not an ad covers the game (a video watched), or, with
+// `until_quit`, until the game asks to quit.
+inline void StepForRun(World& world, double seconds, bool until_quit = false) {
+  const double until = world.RunTime() + seconds;
+  while (world.RunTime() + 1e-6 < until && !(until_quit && world.QuitRequested())) world.Step(kStep);
+}
+
 struct WorldFixture {
   World world;
   Recorder recorder;
@@ -56,23 +77,8 @@ struct WorldFixture {
   void Frames(int n) {
     for (int k = 0; k < n; ++k) world.Step(kStep);
   }
-  // Steps until game time reaches t seconds (to the frame). Game time stands still while a
-  // full-screen ad covers the game: a wait that outlasts an hour of frames fails instead of hanging.
-  void Until(double t) {
-    const int64_t limit = world.Frame() + 60 * 3600;
-    while (world.Time() + 1e-6 < t) {
-      if (world.Frame() > limit) {
-        ADD_FAILURE() << "game time stands still at " << world.Time() << " (an ad covers the game?)";
-        return;
-      }
-      world.Step(kStep);
-    }
-  }
-  // Steps for `seconds` of frames, whether or not an ad covers the game (a video watched).
-  void ForRun(double seconds) {
-    const double until = world.RunTime() + seconds;
-    while (world.RunTime() + 1e-6 < until) world.Step(kStep);
-  }
+  void Until(double t) { StepUntil(world, t); }
+  void ForRun(double seconds) { StepForRun(world, seconds); }
 };
 
 }  // namespace pw::testing

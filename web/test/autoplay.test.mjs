@@ -1,10 +1,10 @@
 // The built-in player (?autoplay=1) plays the web build from a first launch to the end screen in
 // headless Chromium at a tablet's size, with the event trace on the console; a screenshot of
 // each scene is kept in build/web-test-output/.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { Console, launch, shotDir, startServer, tablet, waitFor } from './harness.mjs';
+import { Console, shotDir, serverAndBrowser, tablet, waitFor } from './harness.mjs';
 
 // Fast-forward: 32 fixed steps for each the display asks for, so a 270 s playthrough takes
 // seconds even where the browser draws in software at a few frames a second. The game's own time
@@ -14,20 +14,12 @@ const SPEED = 32;
 const EXPECTED_SCENES = ['splash', 'main_menu', 'Loading', 'metal_delivery', 'compress', 'melting', 'shaping',
   'freezing', 'assembly', 'repairing', 'painting', 'end', 'paint_gun'];
 
-let server, base, browser;
-before(async () => {
-  ({ server, base } = await startServer());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = serverAndBrowser();
 
 // The first at a high-DPI tablet's density: the canvas is drawn at the screen's pixels.
 for (const [width, height, density] of [[1024, 768, 2], [1280, 800, 1]]) {
   test(`autoplay plays from a first launch to the end screen at ${width}x${height}, density ${density}`, { timeout: 300000 }, async () => {
-    const context = await tablet(browser, width, height, density);
+    const context = await tablet(shared.browser, width, height, density);
     const page = await context.newPage();
     const log = new Console(page);
     const dir = shotDir(`autoplay-${width}x${height}`);
@@ -53,7 +45,7 @@ for (const [width, height, density] of [[1024, 768, 2], [1280, 800, 1]]) {
       shots.push(last);
     });
 
-    await page.goto(`${base}?autoplay=1&trace=console&speed=${SPEED}&hold_scenes=1`);
+    await page.goto(`${shared.base}?autoplay=1&trace=console&speed=${SPEED}&hold_scenes=1`);
     const firstFrame = await waitFor('the first frame', () => page.evaluate(() => window.pedalworksFirstFrameMs), { timeout: 60000 });
     // Frames drawn by the display while the game plays.
     await page.evaluate(() => {

@@ -4,6 +4,7 @@
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, rmSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
@@ -121,4 +122,19 @@ export class Finger {
     await new Promise((r) => setTimeout(r, 80));
     await this.lift();
   }
+}
+
+// One local server and one headless browser for the tests of a file: started before the first
+// test, closed after the last (a test may close the server itself and set it to null).
+export function serverAndBrowser() {
+  const shared = { server: null, base: null, browser: null };
+  before(async () => {
+    ({ server: shared.server, base: shared.base } = await startServer());
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+  });
+  return shared;
 }

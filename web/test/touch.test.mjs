@@ -2,28 +2,20 @@
 // the crane of metal delivery driven through real touch events at its pad until the stage is
 // done; and the consent given by a tap on a first visit holds on a reload with no network, the
 // page coming from its offline copy.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { Console, Finger, launch, query, shotDir, startServer, tablet, waitFor } from './harness.mjs';
+import { Console, Finger, query, shotDir, serverAndBrowser, tablet, waitFor } from './harness.mjs';
 import { CraneHand } from './crane-hand.mjs';
 
-let server, base, browser;
-before(async () => {
-  ({ server, base } = await startServer());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = serverAndBrowser();
 
 test('metal delivery is played to its end by touches on the crane pad', { timeout: 300000 }, async () => {
-  const context = await tablet(browser, 1280, 800);
+  const context = await tablet(shared.browser, 1280, 800);
   const page = await context.newPage();
   const log = new Console(page);
   const dir = shotDir('touch-metal-delivery');
-  await page.goto(`${base}?scene=metal_delivery&trace=console`);
+  await page.goto(`${shared.base}?scene=metal_delivery&trace=console`);
   await waitFor('the first frame', () => page.evaluate(() => window.pedalworksFirstFrameMs));
   await page.screenshot({ path: join(dir, '0_start.png') });
 
@@ -60,11 +52,11 @@ test('metal delivery is played to its end by touches on the crane pad', { timeou
 });
 
 test('the consent given by a tap holds on a reload with no network', { timeout: 240000 }, async () => {
-  const context = await tablet(browser, 1280, 800);
+  const context = await tablet(shared.browser, 1280, 800);
   const page = await context.newPage();
   let log = new Console(page);
   const dir = shotDir('touch-offline');
-  await page.goto(`${base}?trace=console`);
+  await page.goto(`${shared.base}?trace=console`);
   await waitFor('the first frame', () => page.evaluate(() => window.pedalworksFirstFrameMs));
   // The offline copy is in place once the service worker controls the page.
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -97,8 +89,8 @@ test('the consent given by a tap holds on a reload with no network', { timeout: 
 
   // No network at all: the server is gone too.
   await context.setOffline(true);
-  await new Promise((r) => server.close(r));
-  server = null;
+  await new Promise((r) => shared.server.close(r));
+  shared.server = null;
   const before = log.trace.length;
   log = new Console(page);
   await page.reload();
