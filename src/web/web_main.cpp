@@ -96,10 +96,9 @@ struct Page {
   int css_w = 0, css_h = 0;  // the canvas's size on the page, in CSS pixels
   int pixel_w = 0, pixel_h = 0;
   bool drew = false, over = false;
-  bool paused = false;
   // Time spent in our own frame code (steps, sound, building and sending the draw calls).
   double busy_ms = 0;
-  int64_t frames = 0;  // the browser test holds the game still while it takes a screenshot
+  int64_t frames = 0;
   // Touch ids the browser gives, each mapped to a finger id of ours from 1 up (0 is the mouse).
   std::unordered_map<long, int> fingers;
   int next_finger = 1;
@@ -209,7 +208,7 @@ void Frame() {
   double now = emscripten_get_now();
   int steps = page->clock.Advance((now - page->last_ms) / 1000.0) * page->speed;
   page->last_ms = now;
-  if (page->paused || (page->hold_scenes && page->scenes_shown > page->scenes_released)) {
+  if (page->hold_scenes && page->scenes_shown > page->scenes_released) {
     steps = 0;
     page->clock.Reset();
   }
@@ -329,10 +328,6 @@ EMSCRIPTEN_KEEPALIVE const char* pw_web_query() {
 }
 
 // For the browser test: holds the game still (non-zero) or lets it go on (0). Drawing goes on.
-EMSCRIPTEN_KEEPALIVE void pw_web_pause(int paused) {
-  if (page) page->paused = paused != 0;
-}
-
 // Scenes shown so far (each counted when it has been drawn one second in), and the test's word
 // that the first `count` of them may play on.
 EMSCRIPTEN_KEEPALIVE int pw_web_scenes_shown() { return page ? page->scenes_shown : 0; }
