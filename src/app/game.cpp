@@ -17,7 +17,8 @@ std::string ScenesDir() {
   PW_GCC12_STRING_FALSE_POSITIVES_END
 }
 
-Game::Game(const Options& options) : options_(options) {
+Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
+    : options_(options), replay_(std::move(replay)) {
   RegisterComponents(registry_);
   world_.SetRegistry(&registry_);
   world_.SetSceneTable(GameSceneTable(ScenesDir()));
@@ -31,6 +32,9 @@ Game::Game(const Options& options) : options_(options) {
   ConfigureAdNetworks(world_, ads);
   settings_ = std::make_unique<Settings>(options.settings ? *options.settings : Settings::DefaultPath(),
                                          [this](const std::string& line) { world_.Info(line); });
+  // A replay starts from the recorded run's settings, in memory: a first launch replays as one.
+  if (replay_)
+    for (const auto& [key, value] : replay_->StartSettings()) settings_->SetInt(key, value);
   world_.SetSettings(settings_.get());
   if (options.headless) {
     // No browser pops up from a headless run (the game writes each link it opens to the log).
@@ -43,6 +47,14 @@ Game::Game(const Options& options) : options_(options) {
       world_.AddListener(trace_.get());
     else
       world_.Warn("cannot write the trace file " + options.trace);
+  }
+  if (!options.record.empty()) {
+    recorder_ = std::make_unique<RunRecorder>(world_, options.record, options, *settings_,
+                                              BuildId(ScenesDir(), options.scene));
+    if (recorder_->Ok())
+      world_.AddListener(recorder_.get());
+    else
+      world_.Warn("cannot write the recording " + options.record);
   }
   if (options.until_scene >= 0) {
     world_.on_load_requested = [this](int index) {
@@ -61,6 +73,7 @@ Game::Game(const Options& options) : options_(options) {
 }
 
 Game::~Game() {
+  if (recorder_) world_.RemoveListener(recorder_.get());
   if (trace_) world_.RemoveListener(trace_.get());
   world_.RemoveListener(&taps_);
 }
@@ -71,9 +84,14 @@ bool Game::Step() {
   if (world_.QuitRequested()) return false;
   // Compare in frames so a limit of T seconds runs exactly round(T * 60) frames.
   if (options_.seconds >= 0 && world_.Frame() >= static_cast<int64_t>(options_.seconds / kFixedStep + 0.5)) return false;
+  if (recorder_) recorder_->BeginPlayerTurn();
   if (autoplay_) autoplay_->BeforeStep();
   if (monkey_) monkey_->BeforeStep();
+  if (recorder_) recorder_->EndPlayerTurn();
+  if (replay_) replay_->BeforeStep(world_);
+  if (recorder_) recorder_->BeforeStep();
   if (world_.QuitRequested()) return false;
+  if (replay_ && replay_->Over(world_)) return false;
   world_.Step(kFixedStep);
   if (shots_) shots_->AfterStep();
   return !world_.QuitRequested();
@@ -82,6 +100,7 @@ bool Game::Step() {
 int Game::Finish() {
   world_.Emit([&](WorldListener& l) { l.OnSnapshot(world_); });
   if (shots_) shots_->AtExit();
+  if (recorder_) recorder_->Finish();
   if (trace_) trace_->Finish();
   return world_.ExitCode();
 }

@@ -9,6 +9,7 @@
 #include "app/front_end.h"
 #include "app/monkey.h"
 #include "app/options.h"
+#include "app/recording.h"
 #include "app/trace.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
@@ -19,7 +20,8 @@ namespace pw::app {
 
 class Game {
  public:
-  explicit Game(const Options& options);
+  // With `replay`, the run plays that recording's input (options as RunReplay::ApplyTo gives them).
+  explicit Game(const Options& options, std::unique_ptr<RunReplay> replay = nullptr);
   ~Game();
 
   World& world() { return world_; }
@@ -41,6 +43,8 @@ class Game {
   Camera autoplay_camera_;  // the player's own screen, 1280 x 720
   std::unique_ptr<Autoplay> autoplay_;
   std::unique_ptr<Monkey> monkey_;
+  std::unique_ptr<RunRecorder> recorder_;
+  std::unique_ptr<RunReplay> replay_;
 };
 
 // The scenes directory: $PEDALWORKS_SCENES, else the source tree's scenes/.

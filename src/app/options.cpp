@@ -47,10 +47,14 @@ std::string Usage() {
          "  --seed N                 seed of every random number\n"
          "  --ads OPTIONS            behaviour of the simulated ad networks: fill=0..1, latency=S|never,\n"
          "                           failure=0..1, video=on|off, video_seconds=S, store=on|off,\n"
-         "                           cap=S|off (seconds of play between full-screen ads, default 60)\n";
+         "                           cap=S|off (seconds of play between full-screen ads, default 60)\n"
+         "  --record FILE            write the run's input, seed and options, to replay it exactly\n"
+         "  --replay FILE            play a recorded run again from its file (no built-in player; the run's\n"
+         "                           options come from the file; only --headless, --trace and --shots go with it)\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
+  bool seed_given = false;
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
     auto value = [&](std::string& v) -> bool {
@@ -89,15 +93,24 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       out.settings = v;
     } else if (a == "--seed") {
       if (!value(v) || !ParseNumber(v, out.seed)) return "--seed takes a whole number";
+      seed_given = true;
     } else if (a == "--ads") {
       if (!value(out.ads)) return "--ads takes the options of the simulated ad networks";
       AdNetworkOptions ads;
       if (auto error = ParseAdOptions(out.ads, ads)) return "--ads: " + *error;
+    } else if (a == "--record") {
+      if (!value(out.record) || out.record.empty()) return "--record takes a file name";
+    } else if (a == "--replay") {
+      if (!value(out.replay) || out.replay.empty()) return "--replay takes a recorded run's file";
     } else {
       return "unknown option '" + a + "'";
     }
   }
   if (out.monkey > 0 && out.autoplay > 0) return "--monkey and --autoplay are two players; choose one";
+  if (!out.replay.empty() && (out.autoplay > 0 || out.monkey > 0 || !out.scene.empty() || out.seconds >= 0 ||
+                              out.until_scene >= 0 || out.settings || seed_given || !out.ads.empty() ||
+                              !out.record.empty()))
+    return "--replay takes the run's options from its file; give only --headless, --trace and --shots with it";
   return std::nullopt;
 }
 

@@ -22,6 +22,8 @@ struct Options {
   std::optional<std::string> settings;
   uint64_t seed = 1;
   std::string ads;           // behaviour of the simulated ad networks
+  std::string record;        // write the run's input and what makes it repeatable (JSON Lines)
+  std::string replay;        // play a recorded run's input back; its options come from the file
   bool help = false;
 };
 

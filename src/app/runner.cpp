@@ -7,6 +7,7 @@
 #include "app/front_end.h"
 #include "app/game.h"
 #include "app/options.h"
+#include "app/recording.h"
 
 namespace pw::app {
 
@@ -22,7 +23,16 @@ int Main(int argc, char** argv) {
     return 0;
   }
 
-  Game game(options);
+  std::unique_ptr<RunReplay> replay;
+  if (!options.replay.empty()) {
+    replay = std::make_unique<RunReplay>();
+    if (std::string error = replay->Load(options.replay, ScenesDir()); !error.empty()) {
+      std::fprintf(stderr, "pedalworks: %s\n", error.c_str());
+      return 2;
+    }
+    replay->ApplyTo(options);
+  }
+  Game game(options, std::move(replay));
   if (std::string error = game.Start(); !error.empty()) {
     std::fprintf(stderr, "pedalworks: %s\n", error.c_str());
     return 2;

@@ -8,9 +8,9 @@ namespace pw {
 
 PointerInput::PointerInput(World& world) : world_(world) {}
 
-void PointerInput::Press(int pointer_id, Vec3 world) { queue_.push_back({Kind::kPress, pointer_id, world}); }
-void PointerInput::Move(int pointer_id, Vec3 world) { queue_.push_back({Kind::kMove, pointer_id, world}); }
-void PointerInput::Release(int pointer_id, Vec3 world) { queue_.push_back({Kind::kRelease, pointer_id, world}); }
+void PointerInput::Press(int pointer_id, Vec3 world) { queue_.push_back({PointerPhase::kDown, pointer_id, world}); }
+void PointerInput::Move(int pointer_id, Vec3 world) { queue_.push_back({PointerPhase::kMove, pointer_id, world}); }
+void PointerInput::Release(int pointer_id, Vec3 world) { queue_.push_back({PointerPhase::kUp, pointer_id, world}); }
 
 BoxShape2D* PointerInput::HitTest(Vec3 p) const {
   BoxShape2D* best = nullptr;
@@ -42,11 +42,11 @@ bool PointerInput::Alive(const Component* c) {
 void PointerInput::Input() {
   const bool down_before = down_;
   const uint64_t serial_before = press_serial_;
-  std::vector<Event> events;
+  std::vector<PointerEvent> events;
   events.swap(queue_);  // game code may queue events for the next frame
-  for (const Event& e : events) {
-    switch (e.kind) {
-      case Kind::kPress:
+  for (const PointerEvent& e : events) {
+    switch (e.phase) {
+      case PointerPhase::kDown:
         if (down_) break;  // a second finger while the first is down
         down_ = true;
         primary_ = e.pointer;
@@ -54,11 +54,11 @@ void PointerInput::Input() {
         ++press_serial_;
         BeginPress();
         break;
-      case Kind::kMove:
+      case PointerPhase::kMove:
         if (down_ && e.pointer != primary_) break;
         position_ = e.world;
         break;
-      case Kind::kRelease:
+      case PointerPhase::kUp:
         if (!down_ || e.pointer != primary_) break;
         position_ = e.world;
         down_ = false;

@@ -31,6 +31,14 @@ namespace pw {
 
 class BoxShape2D;
 
+// One pointer event as a front end hands it over: a finger (or the mouse) went down, moved or up.
+enum class PointerPhase { kDown, kMove, kUp };
+struct PointerEvent {
+  PointerPhase phase;
+  int pointer;
+  Vec3 world;
+};
+
 class PointerInput : public System {
  public:
   explicit PointerInput(World& world);
@@ -39,6 +47,11 @@ class PointerInput : public System {
   void Press(int pointer_id, Vec3 world);
   void Move(int pointer_id, Vec3 world);
   void Release(int pointer_id, Vec3 world);
+  void Queue(const PointerEvent& event) { queue_.push_back(event); }
+  // The events queued for the next frame, in the order they came (a recorded run reads them here),
+  // and forgetting them (a replayed run drops what the window hands it).
+  const std::vector<PointerEvent>& Queued() const { return queue_; }
+  void DropQueued() { queue_.clear(); }
 
   // Where the primary pointer is (its last delivered place) and whether it is down.
   Vec3 PointerWorld() const { return position_; }
@@ -53,20 +66,13 @@ class PointerInput : public System {
   void OnComponentRemoved(Component& c) override;
 
  private:
-  enum class Kind { kPress, kMove, kRelease };
-  struct Event {
-    Kind kind;
-    int pointer;
-    Vec3 world;
-  };
-
   void BeginPress();
   void EndPress();
   void DropLost();
   static bool Alive(const Component* c);
 
   World& world_;
-  std::vector<Event> queue_;
+  std::vector<PointerEvent> queue_;
   bool down_ = false;
   int primary_ = 0;
   Vec3 position_;

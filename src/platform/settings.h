@@ -34,6 +34,8 @@ class Settings {
 
   int GetInt(const std::string& key, int def = 0) const;
   void SetInt(const std::string& key, int value);
+  // Every stored value (what a recorded run notes of the store at its start).
+  const std::map<std::string, int>& Values() const { return values_; }
 
   const std::string& Path() const { return path_; }
   // False when the values live in memory only: an empty path, or a path that is not ours.

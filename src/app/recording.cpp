@@ -1,0 +1,375 @@
+#include "app/recording.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "app/front_end.h"
+#include "platform/ad_options.h"
+#include "platform/settings.h"
+#include "shell/scene_table.h"
+
+namespace pw::app {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kFormat = 1;
+// The program's version, part of the build a recording belongs to.
+constexpr const char* kProgramVersion = "1.0.0";
+constexpr const char* kMarker = "pedalworks_recording";
+// The keys the front ends send: the back key only.
+constexpr const char* kKeys[] = {"escape"};
+// Far beyond any scene (the scenes span tens of units), and far within a float.
+constexpr double kMaxCoordinate = 1e6;
+// Ten years of frames, as the longest run the command line takes.
+constexpr int64_t kMaxFrame = int64_t{10} * 365 * 24 * 3600 * 60;
+
+uint64_t Fnv(uint64_t h, std::string_view bytes) {
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 0x100000001b3ULL;
+  }
+  return h;
+}
+
+std::string ReadWhole(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  return ok ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+}
+
+const char* PhaseName(PointerPhase p) {
+  switch (p) {
+    case PointerPhase::kDown: return "down";
+    case PointerPhase::kMove: return "move";
+    case PointerPhase::kUp: return "up";
+  }
+  return "down";
+}
+
+std::string SettingsKind(const Options& options) {
+  if (!options.settings) return "default";
+  return options.settings->empty() ? "memory" : "file";
+}
+
+}  // namespace
+
+std::string BuildId(const std::string& scenes_dir, const std::string& scene) {
+  uint64_t h = Fnv(Fnv(0xcbf29ce484222325ULL, "pedalworks "), kProgramVersion);
+  std::vector<std::string> files;
+  for (const SceneEntry& e : GameSceneTable(scenes_dir)) files.push_back(e.file);
+  std::error_code ec;
+  if (!scene.empty() && std::filesystem::is_regular_file(scene, ec)) files.push_back(scene);
+  for (const std::string& file : files) {
+    bool ok = false;
+    const std::string text = ReadWhole(file, ok);
+    h = Fnv(h, std::filesystem::path(file).filename().string());
+    h = Fnv(h, std::string_view("\0", 1));
+    h = Fnv(h, ok ? text : std::string("(missing)"));
+    h = Fnv(h, std::string_view("\0", 1));
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return std::string(kProgramVersion) + "-" + hex;
+}
+
+// --- recording ---------------------------------------------------------------------------------
+
+RunRecorder::RunRecorder(World& world, const std::string& path, const Options& options, const Settings& settings,
+                         const std::string& build)
+    : world_(world) {
+  file_ = std::fopen(path.c_str(), "w");
+  json start = json::object();
+  for (const auto& [key, value] : settings.Values()) start[key] = value;
+  json head = {{kMarker, kFormat},
+               {"build", build},
+               {"seed", options.seed},
+               {"step", static_cast<double>(kFixedStep)},
+               {"scene", options.scene.empty() ? "0" : options.scene},
+               {"headless", options.headless},
+               {"autoplay", options.autoplay},
+               {"monkey", options.monkey},
+               {"seconds", options.seconds},
+               {"until_scene", options.until_scene},
+               {"ads", options.ads},
+               {"settings", SettingsKind(options)},
+               {"settings_start", std::move(start)}};
+  Write(head.dump(-1, ' ', false, json::error_handler_t::replace));
+  for (const char* key : kKeys) keys_[key] = world_.KeyDown(key);
+}
+
+RunRecorder::~RunRecorder() {
+  if (file_) std::fclose(file_);
+}
+
+void RunRecorder::Write(const std::string& line) {
+  if (!file_) return;
+  std::fwrite(line.data(), 1, line.size(), file_);
+  std::fputc('\n', file_);
+}
+
+void RunRecorder::BeginPlayerTurn() {
+  player_turn_ = true;
+  draws_before_ = world_.random().Draws();
+  quit_before_ = world_.QuitRequested();
+}
+
+void RunRecorder::EndPlayerTurn() {
+  player_turn_ = false;
+  const int64_t frame = world_.Frame();
+  if (uint64_t drawn = world_.random().Draws() - draws_before_; drawn > 0)
+    Write(json({{"frame", frame}, {"draws", drawn}}).dump());
+  if (!quit_before_ && world_.QuitRequested()) Write(json({{"frame", frame}, {"quit", world_.ExitCode()}}).dump());
+}
+
+void RunRecorder::OnLog(LogLevel level, const std::string& text) {
+  if (!player_turn_) return;
+  Write(json({{"frame", world_.Frame()}, {"log", LogLevelName(level)}, {"text", text}})
+            .dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+void RunRecorder::BeforeStep() {
+  const int64_t frame = world_.Frame();
+  for (const PointerEvent& e : world_.GetSystem<PointerInput>().Queued()) {
+    json at = json::array({static_cast<double>(e.world.x), static_cast<double>(e.world.y),
+                           static_cast<double>(e.world.z)});
+    Write(json({{"frame", frame}, {"pointer", e.pointer}, {"phase", PhaseName(e.phase)}, {"at", std::move(at)}})
+              .dump());
+  }
+  for (auto& [key, down] : keys_) {
+    const bool now = world_.KeyDown(key);
+    if (now == down) continue;
+    down = now;
+    Write(json({{"frame", frame}, {"key", key}, {"down", now}}).dump());
+  }
+}
+
+void RunRecorder::Finish() {
+  Write(json({{"frame", world_.Frame()}, {"end", world_.ExitCode()}}).dump());
+  if (file_) std::fflush(file_);
+}
+
+// --- replay ------------------------------------------------------------------------------------
+
+namespace {
+
+// Reads one field of a line, or says what is wrong with it.
+class Fields {
+ public:
+  explicit Fields(const json& j) : j_(j) {}
+  const std::string& error() const { return error_; }
+  bool Has(const char* key) const { return j_.contains(key); }
+
+  template <class T>
+  bool Int(const char* key, T lo, T hi, T& out) {
+    const json* v = Find(key);
+    if (!v) return false;
+    if (!v->is_number_integer()) return Fail(std::string("'") + key + "' is not a whole number");
+    const __int128 x = v->is_number_unsigned() ? static_cast<__int128>(v->get<uint64_t>())
+                                               : static_cast<__int128>(v->get<int64_t>());
+    if (x < static_cast<__int128>(lo) || x > static_cast<__int128>(hi))
+      return Fail(std::string("'") + key + "' is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) +
+                  ")");
+    out = static_cast<T>(x);
+    return true;
+  }
+  bool Number(const char* key, double lo, double hi, double& out) {
+    const json* v = Find(key);
+    if (!v) return false;
+    if (!v->is_number()) return Fail(std::string("'") + key + "' is not a number");
+    out = v->get<double>();
+    if (!std::isfinite(out) || out < lo || out > hi) return Fail(std::string("'") + key + "' is out of range");
+    return true;
+  }
+  bool String(const char* key, std::string& out) {
+    const json* v = Find(key);
+    if (!v) return false;
+    if (!v->is_string()) return Fail(std::string("'") + key + "' is not a string");
+    out = v->get<std::string>();
+    return true;
+  }
+  bool Bool(const char* key, bool& out) {
+    const json* v = Find(key);
+    if (!v) return false;
+    if (!v->is_boolean()) return Fail(std::string("'") + key + "' is not true or false");
+    out = v->get<bool>();
+    return true;
+  }
+  bool Fail(std::string why) {
+    if (error_.empty()) error_ = std::move(why);
+    return false;
+  }
+
+ private:
+  const json* Find(const char* key) {
+    auto it = j_.find(key);
+    if (it == j_.end()) {
+      Fail(std::string("no '") + key + "'");
+      return nullptr;
+    }
+    return &*it;
+  }
+  const json& j_;
+  std::string error_;
+};
+
+}  // namespace
+
+std::string RunReplay::Load(const std::string& path, const std::string& scenes_dir) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return path + ": cannot be read (" + std::strerror(errno) + ")";
+  size_t n = 0;
+  auto refuse = [&](const std::string& why) { return path + ":" + std::to_string(n) + ": " + why; };
+  std::string text;
+  bool ended = false;
+  int64_t last_frame = 0;
+  while (std::getline(in, text)) {
+    ++n;
+    if (ended) return refuse("a line after the run's last line");
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return refuse("not a JSON object");
+    Fields f(j);
+    if (n == 1) {
+      int format = 0;
+      if (!f.Has(kMarker)) return refuse("not a recorded run of pedalworks");
+      if (!f.Int(kMarker, 1, std::numeric_limits<int>::max(), format)) return refuse(f.error());
+      if (format != kFormat)
+        return refuse("recorded in format " + std::to_string(format) + "; this build reads format " +
+                      std::to_string(kFormat));
+      std::string recorded_build;
+      if (!f.String("build", recorded_build) || !f.String("scene", run_.scene)) return refuse(f.error());
+      if (const std::string build = BuildId(scenes_dir, run_.scene); recorded_build != build)
+        return refuse("recorded by another build (" + recorded_build + "; this one is " + build +
+                      "): record it again with this build");
+      double step = 0;
+      if (!f.Number("step", 0, 1, step)) return refuse(f.error());
+      if (step != static_cast<double>(kFixedStep)) return refuse("recorded with another fixed step");
+      std::string settings;
+      if (!f.Int("seed", uint64_t{0}, std::numeric_limits<uint64_t>::max(), run_.seed) ||
+          !f.Bool("headless", run_.headless) ||
+          !f.Int("autoplay", 0, std::numeric_limits<int>::max(), run_.autoplay) ||
+          !f.Number("monkey", 0, 1e9, run_.monkey) || !f.Number("seconds", -1, 1e9, run_.seconds) ||
+          !f.Int("until_scene", -1, std::numeric_limits<int>::max(), run_.until_scene) ||
+          !f.String("ads", run_.ads) || !f.String("settings", settings))
+        return refuse(f.error());
+      if (run_.scene.empty()) return refuse("'scene' is empty");
+      if (run_.seconds < 0 && run_.seconds != -1) return refuse("'seconds' is out of range");
+      AdNetworkOptions ads;
+      if (!run_.ads.empty())
+        if (auto error = ParseAdOptions(run_.ads, ads)) return refuse("'ads': " + *error);
+      if (settings != "default" && settings != "memory" && settings != "file")
+        return refuse("'settings' is not default, memory or file");
+      auto start = j.find("settings_start");
+      if (start == j.end() || !start->is_object()) return refuse("no 'settings_start' object");
+      settings_start_.clear();
+      for (auto it = start->begin(); it != start->end(); ++it) {
+        if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<uint64_t>() > INT32_MAX) ||
+            (!it->is_number_unsigned() &&
+             (it->get<int64_t>() < INT32_MIN || it->get<int64_t>() > INT32_MAX)))
+          return refuse("settings value '" + it.key() + "' is not a 32-bit whole number");
+        settings_start_[it.key()] = static_cast<int>(it->get<int64_t>());
+      }
+      continue;
+    }
+    Line line;
+    if (!f.Int("frame", int64_t{0}, kMaxFrame, line.frame)) return refuse(f.error());
+    if (line.frame < last_frame) return refuse("frame " + std::to_string(line.frame) + " comes after frame " +
+                                               std::to_string(last_frame));
+    last_frame = line.frame;
+    if (f.Has("pointer")) {
+      std::string phase;
+      if (!f.Int("pointer", 0, std::numeric_limits<int>::max(), line.pointer.pointer) || !f.String("phase", phase))
+        return refuse(f.error());
+      if (phase == "down")
+        line.pointer.phase = PointerPhase::kDown;
+      else if (phase == "move")
+        line.pointer.phase = PointerPhase::kMove;
+      else if (phase == "up")
+        line.pointer.phase = PointerPhase::kUp;
+      else
+        return refuse("'phase' is not down, move or up");
+      auto at = j.find("at");
+      if (at == j.end() || !at->is_array() || at->size() != 3) return refuse("'at' is not three numbers");
+      float v[3];
+      for (size_t k = 0; k < 3; ++k) {
+        const json& c = (*at)[k];
+        if (!c.is_number() || !std::isfinite(c.get<double>()) || std::fabs(c.get<double>()) > kMaxCoordinate)
+          return refuse("'at' is not three numbers within " + std::to_string(static_cast<int>(kMaxCoordinate)));
+        v[k] = static_cast<float>(c.get<double>());
+      }
+      line.pointer.world = {v[0], v[1], v[2]};
+      line.kind = Kind::kPointer;
+    } else if (f.Has("key")) {
+      if (!f.String("key", line.text) || !f.Bool("down", line.down)) return refuse(f.error());
+      if (line.text != "escape") return refuse("'key' is not a key the game knows ('escape')");
+      line.kind = Kind::kKey;
+    } else if (f.Has("log")) {
+      std::string level;
+      if (!f.String("log", level) || !f.String("text", line.text)) return refuse(f.error());
+      if (level == "info")
+        line.level = LogLevel::Info;
+      else if (level == "warning")
+        line.level = LogLevel::Warning;
+      else
+        return refuse("'log' is not info or warning");
+      line.kind = Kind::kLog;
+    } else if (f.Has("draws")) {
+      if (!f.Int("draws", uint64_t{1}, uint64_t{1} << 40, line.number)) return refuse(f.error());
+      line.kind = Kind::kDraws;
+    } else if (f.Has("quit")) {
+      if (!f.Int("quit", uint64_t{0}, uint64_t{255}, line.number)) return refuse(f.error());
+      line.kind = Kind::kQuit;
+    } else if (f.Has("end")) {
+      int code = 0;
+      if (!f.Int("end", 0, 255, code)) return refuse(f.error());
+      end_frame_ = line.frame;
+      ended = true;
+      continue;
+    } else {
+      return refuse("not a line of a recorded run (pointer, key, log, draws, quit or end)");
+    }
+    lines_.push_back(std::move(line));
+  }
+  if (n == 0) return path + ":1: empty, not a recorded run";
+  ++n;
+  if (!ended) return refuse("the run's last line ('end') is missing: the recording was cut short");
+  return {};
+}
+
+void RunReplay::ApplyTo(Options& options) const {
+  options.seed = run_.seed;
+  options.scene = run_.scene;
+  options.seconds = run_.seconds;
+  options.until_scene = run_.until_scene;
+  options.ads = run_.ads;
+  options.autoplay = 0;
+  options.monkey = 0;
+  options.settings = std::string();
+}
+
+void RunReplay::BeforeStep(World& world) {
+  auto& pointers = world.GetSystem<PointerInput>();
+  pointers.DropQueued();
+  const int64_t frame = world.Frame();
+  for (; next_ < lines_.size() && lines_[next_].frame <= frame; ++next_) {
+    const Line& line = lines_[next_];
+    switch (line.kind) {
+      case Kind::kPointer: pointers.Queue(line.pointer); break;
+      case Kind::kKey: keys_[line.text] = line.down; break;
+      case Kind::kLog: world.Log(line.level, line.text); break;
+      case Kind::kDraws: world.random().Skip(line.number); break;
+      case Kind::kQuit: world.Quit(static_cast<int>(line.number)); break;
+    }
+  }
+  for (const char* key : kKeys) world.SetKeyDown(key, keys_[key]);
+}
+
+}  // namespace pw::app

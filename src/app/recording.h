@@ -1,0 +1,115 @@
+#pragma once
+// A recorded run (--record FILE) and its replay (--replay FILE): the replay writes the same trace,
+// byte for byte, as the run that was recorded.
+//
+// The file is JSON Lines. The first line holds what makes the run repeatable:
+//   {"pedalworks_recording":1,"build":"...","seed":1,"step":0.016666..,"scene":"0","headless":true,
+//    "autoplay":0,"monkey":30.0,"seconds":-1.0,"until_scene":-1,"ads":"","settings":"memory",
+//    "settings_start":{}}
+// the format's version; the build (the program's version and a hash of the scene files: a
+// recording from another build is refused rather than played into other scenes); the seed, the
+// fixed step and the options that shape the run, as they were given (the players' options only
+// say who played: a replay runs no player); where the settings lived and the values they held at
+// the start ({} for a first launch).
+//
+// Then, in frame order, one line for each thing that reached the world from outside during the
+// run. `frame` is the number of frames the world had stepped when it came; the world takes it in
+// its next frame:
+//   {"frame":F,"pointer":1,"phase":"down","at":[x,y,z]}  a finger or the mouse (0) went down, moved
+//                                                        or went up, in scene units
+//   {"frame":F,"key":"escape","down":true}               the back key went down or up
+//   {"frame":F,"log":"info","text":"..."}                a line the built-in player logged
+//   {"frame":F,"draws":2}                                raw numbers the built-in player drew from the
+//                                                        game's random numbers
+//   {"frame":F,"quit":0}                                 the built-in player ended the run with this code
+// and, last, {"frame":F,"end":0}: the frame the run stopped at and its exit code. A file without
+// its last line (a run killed midway) is refused.
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace pw {
+class Settings;
+}
+
+namespace pw::app {
+
+// The build a recording belongs to: the program's version and a hash of the scene files under
+// `scenes_dir` (and of `scene` when that names a scene file of its own).
+std::string BuildId(const std::string& scenes_dir, const std::string& scene);
+
+class RunRecorder : public WorldListener {
+ public:
+  // Opens `path` and writes the first line; Ok() says whether the file could be made.
+  RunRecorder(World& world, const std::string& path, const Options& options, const Settings& settings,
+              const std::string& build);
+  ~RunRecorder() override;
+  bool Ok() const { return file_ != nullptr; }
+
+  // Around the built-in player's turn in a frame: the lines it logs, the numbers it draws and a
+  // quit it asks for are its own, so the replay gives them again without it.
+  void BeginPlayerTurn();
+  void EndPlayerTurn();
+  // Just before the world steps: the pointer events queued for the frame and the keys that changed.
+  void BeforeStep();
+  // The last line: where the run stopped and its exit code.
+  void Finish();
+
+  void OnLog(LogLevel level, const std::string& text) override;
+
+ private:
+  void Write(const std::string& line);
+  World& world_;
+  std::FILE* file_ = nullptr;
+  bool player_turn_ = false;
+  uint64_t draws_before_ = 0;
+  bool quit_before_ = false;
+  std::map<std::string, bool> keys_;
+};
+
+class RunReplay {
+ public:
+  // Reads a recording made with the scene files under `scenes_dir`. Returns the refusal in one
+  // line naming the file and the line, or empty.
+  std::string Load(const std::string& path, const std::string& scenes_dir);
+  // The recorded run's options over the front end's own (window, trace, shots): no player runs,
+  // the settings live in memory.
+  void ApplyTo(Options& options) const;
+  // The settings' values at the start of the recorded run.
+  const std::map<std::string, int>& StartSettings() const { return settings_start_; }
+
+  // Gives the world what came in this frame of the recorded run (the front end's own input is
+  // dropped: the input comes from the file only).
+  void BeforeStep(World& world);
+  // The recorded run stopped at this frame.
+  bool Over(const World& world) const { return world.Frame() >= end_frame_; }
+
+ private:
+  enum class Kind { kPointer, kKey, kLog, kDraws, kQuit };
+  struct Line {
+    int64_t frame = 0;
+    Kind kind = Kind::kPointer;
+    PointerEvent pointer{};
+    std::string text;  // the key, or the logged line
+    bool down = false;
+    LogLevel level = LogLevel::Info;
+    uint64_t number = 0;  // draws, or the exit code
+  };
+
+  Options run_;
+  std::map<std::string, int> settings_start_;
+  std::vector<Line> lines_;
+  size_t next_ = 0;
+  int64_t end_frame_ = 0;
+  std::map<std::string, bool> keys_;
+};
+
+}  // namespace pw::app
