@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -53,6 +55,17 @@ const char* PhaseName(PointerPhase p) {
     case PointerPhase::kUp: return "up";
   }
   return "down";
+}
+
+// A coordinate in its shortest decimal form that reads back (as the replay reads it: a double
+// made a float) to exactly the same float; else in full.
+double Coordinate(float v) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text - 1, v);
+  if (ec != std::errc()) return static_cast<double>(v);
+  *end = '\0';
+  const double shorter = std::strtod(text, nullptr);
+  return static_cast<float>(shorter) == v ? shorter : static_cast<double>(v);
 }
 
 std::string SettingsKind(const Options& options) {
@@ -139,8 +152,7 @@ void RunRecorder::OnLog(LogLevel level, const std::string& text) {
 void RunRecorder::BeforeStep() {
   const int64_t frame = world_.Frame();
   for (const PointerEvent& e : world_.GetSystem<PointerInput>().Queued()) {
-    json at = json::array({static_cast<double>(e.world.x), static_cast<double>(e.world.y),
-                           static_cast<double>(e.world.z)});
+    json at = json::array({Coordinate(e.world.x), Coordinate(e.world.y), Coordinate(e.world.z)});
     Write(json({{"frame", frame}, {"pointer", e.pointer}, {"phase", PhaseName(e.phase)}, {"at", std::move(at)}})
               .dump());
   }
