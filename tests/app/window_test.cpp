@@ -57,7 +57,7 @@ namespace {
 }();
 #endif
 
-constexpr double kStep = 1.0 / 60.0;
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 // Sets an environment variable for the scope of a test, and puts the old value back.
 class ScopedEnv {
@@ -88,9 +88,9 @@ TEST(Window, TheClockRunsTheSameGameTimeOnAnyDisplay) {
     std::vector<int> steps;      // steps run in each, or empty to check only the total
     int total;
   };
-  std::vector<double> hz60(60, kStep), hz144(144, 1.0 / 144), hz30(30, 2 * kStep);
+  std::vector<double> hz60(60, kFrameSeconds), hz144(144, 1.0 / 144), hz30(30, 2 * kFrameSeconds);
   std::vector<double> jitter;
-  for (int k = 0; k < 60; ++k) jitter.push_back(kStep + (k % 2 ? 0.0002 : -0.0002));
+  for (int k = 0; k < 60; ++k) jitter.push_back(kFrameSeconds + (k % 2 ? 0.0002 : -0.0002));
   const Case cases[] = {
       {"60 Hz: one step a frame", hz60, std::vector<int>(60, 1), 60},
       {"60 Hz with vsync jitter: still one a frame", jitter, std::vector<int>(60, 1), 60},
@@ -98,7 +98,7 @@ TEST(Window, TheClockRunsTheSameGameTimeOnAnyDisplay) {
       {"a display a hair faster than 60 Hz, for a minute: game time keeps to real time",
        std::vector<double>(3606, 60.0 / 3606), {}, 3600},
       {"30 Hz: two a frame", hz30, std::vector<int>(30, 2), 60},
-      {"a 3 s stall runs at most 5 and forgets the rest", {3.0, kStep, kStep}, {5, 1, 1}, 7},
+      {"a 3 s stall runs at most 5 and forgets the rest", {3.0, kFrameSeconds, kFrameSeconds}, {5, 1, 1}, 7},
       {"a clock that goes back or is not a number runs nothing",
        {-1.0, std::numeric_limits<double>::quiet_NaN(), 0.0}, {0, 0, 0}, 0},
   };
@@ -117,9 +117,9 @@ TEST(Window, TheClockRunsTheSameGameTimeOnAnyDisplay) {
     EXPECT_NEAR(total, c.total, 1) << c.what;
   }
   FrameClock clock;
-  clock.Advance(kStep * 0.7);
+  clock.Advance(kFrameSeconds * 0.7);
   clock.Reset();
-  EXPECT_EQ(clock.Advance(kStep * 0.7), 0) << "after a minimised window nothing is owed";
+  EXPECT_EQ(clock.Advance(kFrameSeconds * 0.7), 0) << "after a minimised window nothing is owed";
 }
 
 TEST(Window, StartsAt1280x720OrTheLargest16To9ThatFits) {
@@ -156,9 +156,9 @@ TEST(Window, WithoutADisplayItSaysHowToRunHeadlessAndFails) {
     World world;
     Options options;
     int steps = 0;
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     int code = RunWindow(world, options, [&] { return ++steps < 3; });
-    std::string said = testing::internal::GetCapturedStderr();
+    std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(code, 0) << c.what;
     EXPECT_EQ(steps, 0) << c.what;
     EXPECT_EQ(said, "pedalworks: no display found; run headless with: pedalworks --headless ...\n") << c.what;
