@@ -23,6 +23,7 @@
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
 #include "support/world_fixture.h"
+#include "support/temp_dir.h"
 
 namespace pw {
 namespace {
@@ -449,8 +450,8 @@ TEST(AdCallsSetup, ASecondAdManagerRemovesItselfAndTheFirstStaysInCharge) {
 
 TEST(AdCallsSetup, FromASceneFileEnteredTwiceOneManagerRunsWithTheSceneSettings) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "pedalworks_ad_calls_scene";
-  fs::create_directories(dir);
+  pw::testing::OwnTempDir own{"pw-ad-calls-scene"};
+  const fs::path dir = own.path();
   const std::string good = (dir / "menu.json").string(), bad = (dir / "bad.json").string();
   std::ofstream(good) << R"({"index": 1, "name": "menu", "objects": [
     {"name": "Game", "components": [{"class": "AdCalls", "TernIdAndroid": "game-s",

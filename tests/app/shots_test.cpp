@@ -30,6 +30,7 @@
 #include "platform/tap_button.h"
 #include "platform/world.h"
 #include "support/world_fixture.h"
+#include "support/temp_dir.h"
 
 namespace pw::app {
 namespace {
@@ -513,8 +514,8 @@ TEST(ShotPng, EveryPixelReadsBackAsWritten) {
     int w, h;
   } cases[] = {{"one pixel", 1, 1}, {"a single row", 7, 1}, {"a single column", 1, 9}, {"odd sizes", 33, 17},
                {"a full frame", 1280, 720}};
-  const fs::path dir = fs::path(::testing::TempDir()) / "shot_png_round_trip";
-  fs::create_directories(dir);
+  pw::testing::OwnTempDir own{"pw-shot-png"};
+  const fs::path dir = own.path();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Picture picture{c.w, c.h, std::vector<uint8_t>(static_cast<size_t>(c.w) * c.h * 4)};
@@ -543,9 +544,10 @@ TEST(ShotPng, EveryPixelReadsBackAsWritten) {
 }
 
 TEST(ShotPng, AFileThatCannotBeMadeIsReportedNotWritten) {
+  pw::testing::OwnTempDir own{"pw-shot-png-refused"};
   Picture picture{2, 2, std::vector<uint8_t>(16, 255)};
-  EXPECT_FALSE(WritePng(picture, (fs::path(::testing::TempDir()) / "no_such_dir" / "x.png").string()));
-  EXPECT_FALSE(WritePng(Picture{}, (fs::path(::testing::TempDir()) / "empty.png").string()));
+  EXPECT_FALSE(WritePng(picture, (own.path() / "no_such_dir" / "x.png").string()));
+  EXPECT_FALSE(WritePng(Picture{}, (own.path() / "empty.png").string()));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/tap_button.h"
 #include "platform/video_ads.h"
 #include "support/world_fixture.h"
+#include "support/temp_dir.h"
 
 namespace pw {
 namespace {
@@ -339,8 +340,8 @@ TEST_F(AdPanel, ShowFailsWithTheFailureShareAndTheGameGoesOn) {
 
 TEST_F(AdPanel, APanelStaysOverASceneLoadOnlyWhileItIsShown) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("pedalworks_ad_panel_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  fs::create_directories(dir);
+  pw::testing::OwnTempDir own{"pw-ad-panel"};
+  const fs::path dir = own.path();
   std::string scene = (dir / "scene.json").string();
   std::ofstream(scene) << R"({"index": 3, "name": "stage", "objects": [{"name": "crane"}]})";
   ComponentRegistry registry;

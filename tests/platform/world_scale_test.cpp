@@ -17,6 +17,7 @@
 #include "platform/scene_object.h"
 #include "platform/world.h"
 #include "support/world_fixture.h"
+#include "support/temp_dir.h"
 
 namespace pw {
 namespace {
@@ -53,7 +54,8 @@ class looper : public Component {
 struct BigScene : ::testing::Test {
   World world;
   ComponentRegistry registry;
-  fs::path dir = fs::path(::testing::TempDir()) / "pw_world_scale";
+  pw::testing::OwnTempDir own{"pw-world-scale"};  // each case its own: they run at once
+  fs::path dir = own.path();
 
   void SetUp() override {
     world.echo_log = false;

@@ -1,0 +1,34 @@
+#pragma once
+// A temporary folder of the running test's own: made fresh under the system's temporary folder
+// with a name no other test, and no other run of the same test, can have (mkdtemp), and removed
+// with everything in it when it goes. Tests run in parallel: a file one writes lives in here.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace pw::testing {
+
+class OwnTempDir {
+ public:
+  explicit OwnTempDir(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a temporary folder like " << pattern;
+    path_ = pattern;
+  }
+  ~OwnTempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  OwnTempDir(const OwnTempDir&) = delete;
+  OwnTempDir& operator=(const OwnTempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace pw::testing
