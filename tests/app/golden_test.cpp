@@ -118,8 +118,13 @@ TEST_P(GoldenReplay, WritesTheStoredTrace) {
     const std::string e = k < expected.size() ? expected[k] : "(the trace ends)";
     const std::string g = k < got.size() ? got[k] : "(the trace ends)";
     if (e == g) continue;
-    ADD_FAILURE() << name << ": the replayed trace differs first at line " << k + 1 << "\nexpected: " << e.substr(0, 600)
-                  << "\n     got: " << g.substr(0, 600)
+    // Snapshot lines run long: show them from a little before the first byte that differs.
+    size_t col = 0;
+    while (col < e.size() && col < g.size() && e[col] == g[col]) ++col;
+    const size_t from = col > 200 ? col - 200 : 0;
+    ADD_FAILURE() << name << ": the replayed trace differs first at line " << k + 1 << ", column " << col + 1
+                  << (from > 0 ? " (the lines shown from column " + std::to_string(from + 1) + ")" : std::string())
+                  << "\nexpected: " << e.substr(from, 500) << "\n     got: " << g.substr(from, 500)
                   << "\n(scripts/record-golden.sh " << name << " records it again if the change is meant)";
     break;
   }
