@@ -18,6 +18,7 @@
 
 namespace pw::kit {
 
+using pw::HandlerWait;
 using pw::Task;
 using pw::Wait;
 
@@ -74,14 +75,33 @@ void RemoveComponent(std::string_view name) {
 }
 
 // The button of a stage that runs one cycle per tap (compress's press, melting's push, shaping's
-// wheel): the Nth tap, N = 1 .. actions.size(), takes the button out of play while its cycle runs
-// (disabled, its hint hidden, and its effect standing still when `pause_effect`) and starts the
-// Nth step sequence; any other count does nothing. The cycle gives the button back at its end.
+// wheel): while its cycle runs it is out of play (disabled, its hint hidden, and its effect
+// standing still when `pause_effect`); the cycle gives it back at its end.
 struct CycleButton {
   std::string_view button, hint;
   bool pause_effect;
 };
+void TakeOutOfPlay(const CycleButton& b);
 void StartCycle(Component& self, int count, const CycleButton& b, std::span<const std::string_view> actions);
+void BackInPlay(const CycleButton& b);
+
+// Waits in a stage's script for the child: the handler named `handler` of the script's own
+// component is called by a tap button (Tapped), by a hold control's press (Held), or by a drag
+// that brought its object home (Dropped). The handler is bound with ClassBuilder::Awaited, so
+// scene files and the load-time handler check name it as before. The wait ends with its run.
+//
+//   co_await kit::Tapped("push");
+//   size_t which = co_await kit::Tapped(kStyleButtons);  // the first of several; its position
+inline HandlerWait Tapped(std::string_view handler) { return HandlerWait(handler); }
+inline HandlerWait Tapped(std::span<const std::string_view> handlers) {
+  return HandlerWait(handlers.data(), handlers.size());
+}
+inline HandlerWait Held(std::string_view press_handler) { return HandlerWait(press_handler); }
+inline HandlerWait Dropped(std::string_view handler) { return HandlerWait(handler); }
+
+// Starts the component's script (or any sequence made directly) now, up to its first wait; the
+// name is what the log and StopSequence know it by.
+void Run(Component& self, Task task, std::string name);
 
 // Step sequences and delayed calls of the component that runs the script.
 void Start(Component& self, std::string_view sequence);

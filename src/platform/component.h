@@ -168,6 +168,9 @@ template <> constexpr std::string_view Expected<nlohmann::json>() { return "a JS
 std::string CheckHandlerName(const Component& self, std::string_view field_name, const std::string& handler,
                              const ObjectRef& target, bool own_object_by_default);
 
+// Continues the owner's sequences that wait for `handler` (World::ContinueWaiting).
+bool ContinueWaiting(Component& owner, std::string_view handler);
+
 template <class C>
 class ClassBuilder {
  public:
@@ -175,6 +178,13 @@ class ClassBuilder {
 
   ClassBuilder& Handler(std::string_view name, void (C::*fn)()) {
     info_.handlers.push_back({name, [fn](Component& c) { (static_cast<C&>(c).*fn)(); }, {}});
+    return *this;
+  }
+  // A handler that a script waits for (`co_await kit::Tapped("push")`): calling it by name (a tap
+  // button, a hold control, a drag) continues the component's sequence waiting for it, at once;
+  // with none waiting the call does nothing.
+  ClassBuilder& Awaited(std::string_view name) {
+    info_.handlers.push_back({name, [name](Component& c) { ContinueWaiting(c, name); }, {}});
     return *this;
   }
   ClassBuilder& Sequence(std::string_view name, Task (C::*fn)()) {
