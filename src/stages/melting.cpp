@@ -49,11 +49,30 @@ void BringPlateIn(std::string_view plate) {
 
 void melting::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
-  kit::Start(*this, "strt");
+  kit::Run(*this, script(), "script");
   kit::StartMachineLoop(*this);
 }
 
 Task melting::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound::None); }
+
+Task melting::script() {
+  co_await strt();
+  // One melt at a time; the button's breathing stands still while it runs.
+  constexpr kit::CycleButton kPush{.button = "push", .hint = "ind_push", .pause_effect = true};
+  for (int melt = 0; melt < static_cast<int>(kMelts.size()); ++melt) {
+    co_await kit::Tapped("push");
+    ++count_;
+    kit::TakeOutOfPlay(kPush);
+    co_await Melt(melt);
+    if (!kMelts[melt].next.empty()) kit::BackInPlay(kPush);
+  }
+  // The wheel takes one tap: it pours.
+  co_await kit::Tapped("wheel");
+  kit::EnableButton("wheel", false);
+  kit::HideHint("ind_wheel");
+  kit::PauseTweens("wheel");
+  co_await wheel_action();
+}
 
 Task melting::strt() {
   co_await Wait(0.1f);
@@ -67,26 +86,7 @@ Task melting::strt() {
   kit::ShowHint("ind_push");
 }
 
-void melting::push() {
-  ++count_;
-  static constexpr std::array<std::string_view, 4> kActions{"action1", "action2", "action3", "action4"};
-  // One melt at a time; the button's breathing stands still while it runs.
-  kit::StartCycle(*this, count_, {.button = "push", .hint = "ind_push", .pause_effect = true}, kActions);
-}
-
-void melting::wheel() {
-  kit::EnableButton("wheel", false);
-  kit::HideHint("ind_wheel");
-  kit::PauseTweens("wheel");
-  kit::Start(*this, "wheel_action");
-}
-
 void melting::celebrations() { kit::Celebrate(); }
-
-Task melting::action1() { return Melt(0); }
-Task melting::action2() { return Melt(1); }
-Task melting::action3() { return Melt(2); }
-Task melting::action4() { return Melt(3); }
 
 Task melting::Melt(int cycle) {
   const MeltCycle& c = kMelts[cycle];
@@ -131,9 +131,6 @@ Task melting::Melt(int cycle) {
   co_await Wait(kPlateFeedTime);
   kit::StopMachineLoop(*this);
   kit::Stop("machine_s");
-  kit::EnableButton("push", true);
-  kit::ResumeTweens("push");
-  kit::ShowHint("ind_push");
 }
 
 Task melting::wheel_action() {
