@@ -54,11 +54,6 @@ void TakeOutOfPlay(const CycleButton& b) {
   if (b.pause_effect) PauseTweens(b.button);
   HideHint(b.hint);
 }
-void StartCycle(Component& self, int count, const CycleButton& b, std::span<const std::string_view> actions) {
-  if (count < 1 || count > static_cast<int>(actions.size())) return;
-  TakeOutOfPlay(b);
-  Start(self, actions[count - 1]);
-}
 void BackInPlay(const CycleButton& b) {
   EnableButton(b.button, true);
   ShowHint(b.hint);

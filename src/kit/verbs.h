@@ -82,7 +82,6 @@ struct CycleButton {
   bool pause_effect;
 };
 void TakeOutOfPlay(const CycleButton& b);
-void StartCycle(Component& self, int count, const CycleButton& b, std::span<const std::string_view> actions);
 void BackInPlay(const CycleButton& b);
 
 // Waits in a stage's script for the child: the handler named `handler` of the script's own
