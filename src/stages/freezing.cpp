@@ -45,11 +45,23 @@ constexpr float kNeedleTime = 7;
 
 void freezing::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
-  kit::Start(*this, "strt");
+  kit::Run(*this, script(), "script");
   kit::StartMachineLoop(*this);
 }
 
 Task freezing::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound::None); }
+
+Task freezing::script() {
+  co_await strt();
+  // A tap on a box that is frozen already only stops the button.
+  do {
+    co_await kit::Tapped("push");
+    kit::EnableButton("push", false);
+    kit::PauseTweens("push");
+  } while (kit::Get<SpriteRenderer>("box_freeze").color.a >= kFrozen);
+  kit::PlayParticles("Steam");
+  co_await colour_action();
+}
 
 Task freezing::strt() {
   co_await Wait(0.5f);
@@ -62,14 +74,6 @@ Task freezing::strt() {
   kit::Stop("machine_s");
   kit::EnableButton("push", true);
   kit::AddComponent<ScaleBtnEffect>("push");
-}
-
-void freezing::push() {
-  kit::EnableButton("push", false);
-  kit::PauseTweens("push");
-  if (kit::Get<SpriteRenderer>("box_freeze").color.a >= kFrozen) return;
-  kit::PlayParticles("Steam");
-  kit::Start(*this, "colour_action");
 }
 
 void freezing::celebrations() { kit::Celebrate(); }

@@ -13,21 +13,19 @@ class freezing : public Component {
  public:
   PW_COMPONENT(freezing)
   static void Bind(ClassBuilder<freezing>& c) {
-    c.Handler("push", &freezing::push)
-        .Handler("celebrations", &freezing::celebrations)
-        .Sequence("machine_loop", &freezing::machine_loop)
-        .Sequence("strt", &freezing::strt)
-        .Sequence("colour_action", &freezing::colour_action);
+    c.Awaited("push").Handler("celebrations", &freezing::celebrations).Sequence("machine_loop", &freezing::machine_loop);
   }
 
   // Asks the ad manager for its stage interstitial; the belt runs while the parts ride in.
   void Start() override;
-
-  // Tap handler of `push`: cooling starts while the freezer box is still clear (alpha below 0.9).
-  void push();
   void celebrations();
 
   Task machine_loop();
+
+ private:
+  // The whole stage: the parts ride in, then the tap on `push` starts the cooling while the
+  // freezer box is still clear (alpha below 0.9).
+  Task script();
   Task strt();
   Task colour_action();
 };
