@@ -191,6 +191,14 @@ class ClassBuilder {
     info_.handlers.push_back({name, {}, [fn](Component& c) { return (static_cast<C&>(c).*fn)(); }});
     return *this;
   }
+  // A sequence made by `make(component)`: a row of a table bound with its own values
+  // (`[code](painting& p) { return p.Colour(code); }`), so no forwarder is written per row.
+  template <class F>
+    requires std::is_invocable_r_v<Task, F, C&>
+  ClassBuilder& Sequence(std::string_view name, F make) {
+    info_.handlers.push_back({name, {}, [make](Component& c) { return make(static_cast<C&>(c)); }});
+    return *this;
+  }
   template <class T>
   ClassBuilder& Field(std::string_view name, T C::*member) {
     info_.fields.push_back({name, field::Expected<T>(),
