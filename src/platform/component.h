@@ -191,6 +191,14 @@ class ClassBuilder {
     info_.handlers.push_back({name, {}, [fn](Component& c) { return (static_cast<C&>(c).*fn)(); }});
     return *this;
   }
+  // A handler that runs `call(component)`: a row of a table bound with its own values, so no
+  // forwarder is written per row.
+  template <class F>
+    requires std::is_invocable_r_v<void, F, C&>
+  ClassBuilder& Handler(std::string_view name, F call) {
+    info_.handlers.push_back({name, [call](Component& c) { call(static_cast<C&>(c)); }, {}});
+    return *this;
+  }
   // A sequence made by `make(component)`: a row of a table bound with its own values
   // (`[code](painting& p) { return p.Colour(code); }`), so no forwarder is written per row.
   template <class F>
