@@ -71,4 +71,10 @@ void Celebrate() {
   Play("task_s");
 }
 
+Task CelebrateThenLoad(int scene) {
+  Celebrate();
+  co_await Wait(2.5f);
+  LoadScene(scene);
+}
+
 }  // namespace pw::kit

@@ -113,5 +113,22 @@ void Log(const std::string& text);
 
 // The celebration of every stage: the particles `taskparticles`, then the sound `task_s`.
 void Celebrate();
+// The end of every stage: the celebration, and 2.5 s later the load of the next scene.
+Task CelebrateThenLoad(int scene);
+
+// The taps of a stage that runs one cycle per tap: for cycle k = 0 .. cycles - 1 it waits for the
+// tap on the button (whose handler has the button's name), counts it in `taps`, takes the button
+// out of play, runs `cycle(k)` as its step, and gives the button back after every cycle but the
+// last.
+template <class MakeCycle>
+Task CyclePerTap(CycleButton b, int cycles, int& taps, MakeCycle cycle) {
+  for (int k = 0; k < cycles; ++k) {
+    co_await Tapped(b.button);
+    ++taps;
+    TakeOutOfPlay(b);
+    co_await cycle(k);
+    if (k + 1 < cycles) BackInPlay(b);
+  }
+}
 
 }  // namespace pw::kit

@@ -59,9 +59,7 @@ Task assembly::script() {
   Tyre(kTyres[co_await kit::Tapped(kTyreHandlers)]);
   Bottle(kBottles[co_await kit::Tapped(kBottleHandlers)]);
   co_await Wait(1);
-  celebrations();
-  co_await Wait(2.5f);
-  kit::LoadScene(9);
+  co_await kit::CelebrateThenLoad(9);
 }
 
 Task assembly::strt() {

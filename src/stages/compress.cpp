@@ -51,24 +51,7 @@ void compress::Start() {
 Task compress::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound::EveryPass); }
 
 Task compress::script() {
-  co_await strt();
-  // No second cycle may start while one runs; the button's breathing stands still meanwhile.
-  constexpr kit::CycleButton kPush{.button = "push", .hint = "ind_push", .pause_effect = true};
-  for (int cycle = 0; cycle < static_cast<int>(kCycles.size()); ++cycle) {
-    co_await kit::Tapped("push");
-    ++count_;
-    kit::TakeOutOfPlay(kPush);
-    co_await Cycle(cycle);
-    if (!kCycles[cycle].next.empty()) kit::BackInPlay(kPush);
-  }
-  // The last sheet is out: celebrate, then on to melting.
-  co_await Wait(1);
-  celebrations();
-  co_await Wait(2.5f);
-  kit::LoadScene(5);
-}
-
-Task compress::strt() {
+  // The first raw sheet comes in while the machine runs.
   co_await Wait(0.1f);
   BringIn(kCycles[0].raw);
   co_await Wait(kFeedTime);
@@ -78,6 +61,14 @@ Task compress::strt() {
   kit::EnableButton("push", true);
   kit::AddComponent<ArrowEffect>("push");
   kit::ShowHint("ind_push");
+
+  // No second cycle may start while one runs; the button's breathing stands still meanwhile.
+  constexpr kit::CycleButton kPush{.button = "push", .hint = "ind_push", .pause_effect = true};
+  co_await kit::CyclePerTap(kPush, static_cast<int>(kCycles.size()), count_, [this](int k) { return Cycle(k); });
+
+  // The last sheet is out: celebrate, then on to melting.
+  co_await Wait(1);
+  co_await kit::CelebrateThenLoad(5);
 }
 
 void compress::celebrations() { kit::Celebrate(); }

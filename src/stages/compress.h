@@ -30,7 +30,6 @@ class compress : public Component {
  private:
   // The whole stage: the intro, then one press cycle per tap, then the celebration.
   Task script();
-  Task strt();
   Task Cycle(int cycle);
 
   int count_ = 0;

@@ -89,9 +89,7 @@ Task freezing::colour_action() {
     co_await Wait(step.wait);
   }
   kit::StopParticles("Steam");
-  celebrations();
-  co_await Wait(2.5f);
-  kit::LoadScene(8);
+  co_await kit::CelebrateThenLoad(8);
 }
 
 }  // namespace pw

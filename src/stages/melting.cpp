@@ -56,25 +56,7 @@ void melting::Start() {
 Task melting::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound::None); }
 
 Task melting::script() {
-  co_await strt();
-  // One melt at a time; the button's breathing stands still while it runs.
-  constexpr kit::CycleButton kPush{.button = "push", .hint = "ind_push", .pause_effect = true};
-  for (int melt = 0; melt < static_cast<int>(kMelts.size()); ++melt) {
-    co_await kit::Tapped("push");
-    ++count_;
-    kit::TakeOutOfPlay(kPush);
-    co_await Melt(melt);
-    if (!kMelts[melt].next.empty()) kit::BackInPlay(kPush);
-  }
-  // The wheel takes one tap: it pours.
-  co_await kit::Tapped("wheel");
-  kit::EnableButton("wheel", false);
-  kit::HideHint("ind_wheel");
-  kit::PauseTweens("wheel");
-  co_await wheel_action();
-}
-
-Task melting::strt() {
+  // The first plate comes in on the belt.
   co_await Wait(0.1f);
   kit::Play("machine_s");
   BringPlateIn("m3");
@@ -84,6 +66,17 @@ Task melting::strt() {
   kit::EnableButton("push", true);
   kit::AddComponent<ArrowEffect>("push");
   kit::ShowHint("ind_push");
+
+  // One melt at a time; the button's breathing stands still while it runs.
+  constexpr kit::CycleButton kPush{.button = "push", .hint = "ind_push", .pause_effect = true};
+  co_await kit::CyclePerTap(kPush, static_cast<int>(kMelts.size()), count_, [this](int k) { return Melt(k); });
+
+  // The wheel takes one tap: it pours.
+  co_await kit::Tapped("wheel");
+  kit::EnableButton("wheel", false);
+  kit::HideHint("ind_wheel");
+  kit::PauseTweens("wheel");
+  co_await wheel_action();
 }
 
 void melting::celebrations() { kit::Celebrate(); }
@@ -141,9 +134,7 @@ Task melting::wheel_action() {
   kit::RotateTween("wheel", {.z = -1000, .time = 1.5f, .local = true});
   kit::RotateTween("p22", {.z = -160, .time = 4, .local = true});
   co_await Wait(4);
-  celebrations();
-  co_await Wait(2.5f);
-  kit::LoadScene(6);
+  co_await kit::CelebrateThenLoad(6);
 }
 
 }  // namespace pw

@@ -34,7 +34,6 @@ class melting : public Component {
  private:
   // The whole stage: the intro, one melt per tap on `push`, then the pour at the tap on `wheel`.
   Task script();
-  Task strt();
   Task Melt(int cycle);
   Task wheel_action();
 

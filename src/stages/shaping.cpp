@@ -78,9 +78,7 @@ Task shaping::script() {
   // The last bar is out: celebrate, then on to freezing. The belt keeps running until then.
   co_await Wait(1);
   kit::Stop("machine_s");
-  celebrations();
-  co_await Wait(2.5f);
-  kit::LoadScene(7);
+  co_await kit::CelebrateThenLoad(7);
 }
 
 Task shaping::strt() {
