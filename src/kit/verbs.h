@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/celebrate.h"
 #include "platform/scene_object.h"
 #include "platform/task.h"
 #include "platform/world.h"
@@ -111,10 +112,6 @@ void LoadScene(int index);
 void LoadScene(std::string_view name);
 void Log(const std::string& text);
 
-// The celebration of every stage: the particles `taskparticles`, then the sound `task_s`.
-void Celebrate();
-// The end of every stage: the celebration, and 2.5 s later the load of the next scene.
-Task CelebrateThenLoad(int scene);
 
 // The taps of a stage that runs one cycle per tap: for cycle k = 0 .. cycles - 1 it waits for the
 // tap on the button (whose handler has the button's name), counts it in `taps`, takes the button

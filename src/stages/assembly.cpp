@@ -123,6 +123,4 @@ void assembly::Bottle(const Choice& choice) {
   for (const Choice& other : kBottles) kit::EnableButton(other.handler, false);
 }
 
-void assembly::celebrations() { kit::Celebrate(); }
-
 }  // namespace pw

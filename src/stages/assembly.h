@@ -15,6 +15,7 @@
 #include <array>
 #include <string_view>
 
+#include "kit/celebrate.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -94,12 +95,12 @@ class assembly : public Component {
     for (const assembly_chain::PartStep& step : assembly_chain::kParts) c.Awaited(step.button);
     for (std::string_view tyre : assembly_chain::kTyreHandlers) c.Awaited(tyre);
     for (std::string_view bottle : assembly_chain::kBottleHandlers) c.Awaited(bottle);
-    c.Awaited("next_btn").Awaited("btn13").Handler("celebrations", &assembly::celebrations);
+    c.Awaited("next_btn").Awaited("btn13");
+    kit::BindCelebrations(c);
   }
 
   // Asks for the stage-start ad, sets `tyres` to 0 and starts the script.
   void Start() override;
-  void celebrations();
 
   // Whether the tyre or bottle choice has been made in this scene.
   bool TyreChosen() const { return tyre_chosen_; }

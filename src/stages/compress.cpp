@@ -48,8 +48,6 @@ void compress::Start() {
   kit::Run(*this, script(), "script");
 }
 
-Task compress::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound::EveryPass); }
-
 Task compress::script() {
   // The first raw sheet comes in while the machine runs.
   co_await Wait(0.1f);
@@ -70,8 +68,6 @@ Task compress::script() {
   co_await Wait(1);
   co_await kit::CelebrateThenLoad(5);
 }
-
-void compress::celebrations() { kit::Celebrate(); }
 
 Task compress::Cycle(int cycle) {
   const PressCycle& c = kCycles[cycle];

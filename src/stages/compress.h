@@ -5,6 +5,8 @@
 // while the next raw one comes in. The fourth cycle ends with the celebration and the load of
 // scene 5.
 
+#include "kit/celebrate.h"
+#include "kit/machine_loop.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -14,15 +16,13 @@ class compress : public Component {
  public:
   PW_COMPONENT(compress)
   static void Bind(ClassBuilder<compress>& c) {
-    c.Awaited("push").Handler("celebrations", &compress::celebrations).Sequence("machine_loop", &compress::machine_loop);
+    c.Awaited("push");
+    kit::BindCelebrations(c);
+    kit::BindMachineLoop(c, kit::MachineSound::EveryPass);
   }
 
   // The machine runs while the first raw sheet comes in; the script waits for the taps on `push`.
   void Start() override;
-  void celebrations();
-
-  // `bar1` flips every 0.1 s and the machine hum restarts every 0.2 s while it runs.
-  Task machine_loop();
 
   // Taps on `push` that started a press cycle so far.
   int Count() const { return count_; }

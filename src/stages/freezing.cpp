@@ -49,8 +49,6 @@ void freezing::Start() {
   kit::StartMachineLoop(*this);
 }
 
-Task freezing::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound::None); }
-
 Task freezing::script() {
   co_await strt();
   // A tap on a box that is frozen already only stops the button.
@@ -75,8 +73,6 @@ Task freezing::strt() {
   kit::EnableButton("push", true);
   kit::AddComponent<ScaleBtnEffect>("push");
 }
-
-void freezing::celebrations() { kit::Celebrate(); }
 
 Task freezing::colour_action() {
   co_await Wait(0.5f);

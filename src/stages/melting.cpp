@@ -53,8 +53,6 @@ void melting::Start() {
   kit::StartMachineLoop(*this);
 }
 
-Task melting::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound::None); }
-
 Task melting::script() {
   // The first plate comes in on the belt.
   co_await Wait(0.1f);
@@ -78,8 +76,6 @@ Task melting::script() {
   kit::PauseTweens("wheel");
   co_await wheel_action();
 }
-
-void melting::celebrations() { kit::Celebrate(); }
 
 Task melting::Melt(int cycle) {
   const MeltCycle& c = kMelts[cycle];

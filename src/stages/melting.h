@@ -5,6 +5,8 @@
 // settles again while the next plate comes in. After the fourth melt the pouring wheel is offered;
 // a tap on it turns the wheel and tips the ladle `p22`, and the stage celebrates and loads scene 6.
 
+#include "kit/celebrate.h"
+#include "kit/machine_loop.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -14,19 +16,14 @@ class melting : public Component {
  public:
   PW_COMPONENT(melting)
   static void Bind(ClassBuilder<melting>& c) {
-    c.Awaited("push")
-        .Awaited("wheel")
-        .Handler("celebrations", &melting::celebrations)
-        .Sequence("machine_loop", &melting::machine_loop);
+    c.Awaited("push").Awaited("wheel");
+    kit::BindCelebrations(c);
+    kit::BindMachineLoop(c, kit::MachineSound::None);
   }
 
   // Asks the ad manager for its stage interstitial, then the belt runs while the first plate
   // comes in; the script waits for four taps on `push` and one on `wheel`.
   void Start() override;
-  void celebrations();
-
-  // `bar1` flips every 0.1 s while the belt runs; the stage plays and stops `machine_s` itself.
-  Task machine_loop();
 
   // Taps on `push` that started a melt so far.
   int Count() const { return count_; }

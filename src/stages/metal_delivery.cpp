@@ -62,7 +62,7 @@ Task metal_delivery::script() {
   kit::EnableButton("next", false);
   kit::SetColor("next", {1, 1, 1, 0});
   rotate();
-  celebrations();
+  kit::Celebrate();
   kit::Play("roller_s");
   for (const RollOut& r : kRollOut)
     kit::MoveTween(r.sheet, {.x = kSheetExitX, .y = kConveyorY, .time = r.time, .delay = 1, .local = true});
@@ -138,8 +138,6 @@ void metal_delivery::stop() {
   kit::PauseTweens("w1");
   kit::PauseTweens("w2");
 }
-
-void metal_delivery::celebrations() { kit::Celebrate(); }
 
 Task metal_delivery::final_action() {
   co_await Wait(2.5f);

@@ -10,6 +10,7 @@
 #include <array>
 #include <string_view>
 
+#include "kit/celebrate.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -30,8 +31,8 @@ class metal_delivery : public Component {
         .Awaited("next")
         .Handler("Fals", &metal_delivery::Fals)
         .Handler("rotate", &metal_delivery::rotate)
-        .Handler("stop", &metal_delivery::stop)
-        .Handler("celebrations", &metal_delivery::celebrations);
+        .Handler("stop", &metal_delivery::stop);
+    kit::BindCelebrations(c);
   }
 
   // The controls stay hidden through the intro; the child may drive the crane 9.7 s in.
@@ -44,7 +45,6 @@ class metal_delivery : public Component {
   // The conveyor rollers w1, w2 turn until `stop`.
   void rotate();
   void stop();
-  void celebrations();
 
   // Sheets delivered so far, 0 to 4.
   int Count() const { return count_; }

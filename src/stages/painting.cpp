@@ -61,6 +61,4 @@ Task painting::Colour(int code) {
 
 void painting::gun() { ContinueWaiting(*this, "gun"); }
 
-void painting::celebrations() { kit::Celebrate(); }
-
 }  // namespace pw

@@ -9,6 +9,7 @@
 #include <array>
 #include <string_view>
 
+#include "kit/celebrate.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -34,7 +35,8 @@ class painting : public Component {
     for (const PaintingColour& colour : kPaintingColours)
       c.Sequence(colour.name, [code = colour.code](painting& p) { return p.Colour(code); });
     for (std::string_view style : kPaintingStyles) c.Awaited(style);
-    c.Awaited("gun").Handler("celebrations", &painting::celebrations);
+    c.Awaited("gun");
+    kit::BindCelebrations(c);
   }
 
   // The ad request, the painter and style bar put away, the chosen parts shown, then the board.
@@ -42,7 +44,6 @@ class painting : public Component {
 
   // Called by the painter when the colour is complete (the handler "gun"): the script goes on.
   void gun();
-  void celebrations();
 
   ObjectRef painter;   // the painter object, with its `painter` component
   ObjectRef stylebar;  // the bar of seven style buttons

@@ -80,8 +80,6 @@ void repairing::Start() {
   kit::Run(*this, script(), "script");
 }
 
-void repairing::celebrations() { kit::Celebrate(); }
-
 Task repairing::script() {
   co_await Wait(0.1f);
   co_await ToolComesIn(kWork[0].tool);

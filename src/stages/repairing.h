@@ -9,6 +9,7 @@
 // The scene object carrying this component is itself named `repairing`: the drag component
 // finds the controller by that name.
 
+#include "kit/celebrate.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -20,12 +21,12 @@ class repairing : public Component {
  public:
   PW_COMPONENT(repairing)
   static void Bind(ClassBuilder<repairing>& c) {
-    c.Awaited("drill").Awaited("welder").Awaited("hammer").Handler("celebrations", &repairing::celebrations);
+    c.Awaited("drill").Awaited("welder").Awaited("hammer");
+    kit::BindCelebrations(c);
   }
 
   // Asks for the stage-start ad, shows the chosen tyres and bottle, starts the script.
   void Start() override;
-  void celebrations();
 
  private:
   // The whole stage: the drill comes in (draggable from 0.9 s on); each tool dragged home works

@@ -62,8 +62,6 @@ void shaping::Start() {
   kit::Play("machine_s");
 }
 
-Task shaping::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound::None); }
-
 Task shaping::script() {
   co_await strt();
   // One cycle at a time; taps that leave the count below 1 (a scene's start below 0) only count.
@@ -90,8 +88,6 @@ Task shaping::strt() {
   kit::EnableButton("wheel", true);
   kit::ShowHint("ind_wheel");
 }
-
-void shaping::celebrations() { kit::Celebrate(); }
 
 Task shaping::Cycle(int cycle) {
   const ShapeCycle& c = kShapeCycles[cycle];

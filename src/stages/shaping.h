@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "kit/celebrate.h"
+#include "kit/machine_loop.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -16,19 +18,14 @@ class shaping : public Component {
  public:
   PW_COMPONENT(shaping)
   static void Bind(ClassBuilder<shaping>& c) {
-    c.Awaited("wheel")
-        .Handler("celebrations", &shaping::celebrations)
-        .Sequence("machine_loop", &shaping::machine_loop)
-        .Field("count", kCountExpected, &shaping::SetCount);
+    c.Awaited("wheel").Field("count", kCountExpected, &shaping::SetCount);
+    kit::BindCelebrations(c);
+    kit::BindMachineLoop(c, kit::MachineSound::None);
   }
 
   // Asks the ad manager for its stage interstitial; the belt runs while the first bar comes in;
   // the script waits for the taps on the wheel.
   void Start() override;
-  void celebrations();
-
-  // `bar1` flips every 0.1 s while the belt runs; the stage plays and stops `machine_s` itself.
-  Task machine_loop();
 
   // Taps on the wheel so far (0 at the start; a scene may set another start, which shifts the
   // cycle a tap starts: the Nth cycle is the one tap N takes the count to).
