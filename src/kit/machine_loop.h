@@ -19,4 +19,10 @@ Task MachineLoop(Component& self, MachineSound sound);
 void StartMachineLoop(Component& self);
 void StopMachineLoop(Component& self);
 
+// Binds the stage's step sequence "machine_loop" to a pass of the loop with `sound`.
+template <class C>
+void BindMachineLoop(ClassBuilder<C>& c, MachineSound sound) {
+  c.Sequence("machine_loop", [sound](C& self) { return MachineLoop(self, sound); });
+}
+
 }  // namespace pw::kit

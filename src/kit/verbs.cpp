@@ -48,12 +48,16 @@ void Start(Component& self, std::string_view sequence) {
   if (!self.world().StartSequence(self, sequence))
     throw ScriptStop("no step sequence named '" + std::string(sequence) + "'");
 }
-void StartCycle(Component& self, int count, const CycleButton& b, std::span<const std::string_view> actions) {
-  if (count < 1 || count > static_cast<int>(actions.size())) return;
+void Run(Component& self, Task task, std::string name) { self.world().StartSequence(self, std::move(task), std::move(name)); }
+void TakeOutOfPlay(const CycleButton& b) {
   EnableButton(b.button, false);
   if (b.pause_effect) PauseTweens(b.button);
   HideHint(b.hint);
-  Start(self, actions[count - 1]);
+}
+void BackInPlay(const CycleButton& b) {
+  EnableButton(b.button, true);
+  ShowHint(b.hint);
+  if (b.pause_effect) ResumeTweens(b.button);
 }
 void StopSequence(Component& self, std::string_view sequence) { self.world().StopSequence(self, sequence); }
 void Invoke(Component& self, std::string handler, float delay) { self.world().Invoke(self, std::move(handler), delay); }
@@ -65,6 +69,12 @@ void Log(const std::string& text) { World::Active().Info(text); }
 void Celebrate() {
   PlayParticles("taskparticles");
   Play("task_s");
+}
+
+Task CelebrateThenLoad(int scene) {
+  Celebrate();
+  co_await Wait(2.5f);
+  LoadScene(scene);
 }
 
 }  // namespace pw::kit

@@ -12,12 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "kit/celebrate.h"
 #include "platform/scene_object.h"
 #include "platform/task.h"
 #include "platform/world.h"
 
 namespace pw::kit {
 
+using pw::HandlerWait;
 using pw::Task;
 using pw::Wait;
 
@@ -74,14 +76,32 @@ void RemoveComponent(std::string_view name) {
 }
 
 // The button of a stage that runs one cycle per tap (compress's press, melting's push, shaping's
-// wheel): the Nth tap, N = 1 .. actions.size(), takes the button out of play while its cycle runs
-// (disabled, its hint hidden, and its effect standing still when `pause_effect`) and starts the
-// Nth step sequence; any other count does nothing. The cycle gives the button back at its end.
+// wheel): while its cycle runs it is out of play (disabled, its hint hidden, and its effect
+// standing still when `pause_effect`); the cycle gives it back at its end.
 struct CycleButton {
   std::string_view button, hint;
   bool pause_effect;
 };
-void StartCycle(Component& self, int count, const CycleButton& b, std::span<const std::string_view> actions);
+void TakeOutOfPlay(const CycleButton& b);
+void BackInPlay(const CycleButton& b);
+
+// Waits in a stage's script for the child: the handler named `handler` of the script's own
+// component is called by a tap button (Tapped), by a hold control's press (Held), or by a drag
+// that brought its object home (Dropped). The handler is bound with ClassBuilder::Awaited, so
+// scene files and the load-time handler check name it as before. The wait ends with its run.
+//
+//   co_await kit::Tapped("push");
+//   size_t which = co_await kit::Tapped(kStyleButtons);  // the first of several; its position
+inline HandlerWait Tapped(std::string_view handler) { return HandlerWait(handler); }
+inline HandlerWait Tapped(std::span<const std::string_view> handlers) {
+  return HandlerWait(handlers.data(), handlers.size());
+}
+inline HandlerWait Held(std::string_view press_handler) { return HandlerWait(press_handler); }
+inline HandlerWait Dropped(std::string_view handler) { return HandlerWait(handler); }
+
+// Starts the component's script (or any sequence made directly) now, up to its first wait; the
+// name is what the log and StopSequence know it by.
+void Run(Component& self, Task task, std::string name);
 
 // Step sequences and delayed calls of the component that runs the script.
 void Start(Component& self, std::string_view sequence);
@@ -92,7 +112,20 @@ void LoadScene(int index);
 void LoadScene(std::string_view name);
 void Log(const std::string& text);
 
-// The celebration of every stage: the particles `taskparticles`, then the sound `task_s`.
-void Celebrate();
+
+// The taps of a stage that runs one cycle per tap: for cycle k = 0 .. cycles - 1 it waits for the
+// tap on the button (whose handler has the button's name), counts it in `taps`, takes the button
+// out of play, runs `cycle(k)` as its step, and gives the button back after every cycle but the
+// last.
+template <class MakeCycle>
+Task CyclePerTap(CycleButton b, int cycles, int& taps, MakeCycle cycle) {
+  for (int k = 0; k < cycles; ++k) {
+    co_await Tapped(b.button);
+    ++taps;
+    TakeOutOfPlay(b);
+    co_await cycle(k);
+    if (k + 1 < cycles) BackInPlay(b);
+  }
+}
 
 }  // namespace pw::kit

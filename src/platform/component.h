@@ -168,6 +168,9 @@ template <> constexpr std::string_view Expected<nlohmann::json>() { return "a JS
 std::string CheckHandlerName(const Component& self, std::string_view field_name, const std::string& handler,
                              const ObjectRef& target, bool own_object_by_default);
 
+// Continues the owner's sequences that wait for `handler` (World::ContinueWaiting).
+bool ContinueWaiting(Component& owner, std::string_view handler);
+
 template <class C>
 class ClassBuilder {
  public:
@@ -177,8 +180,31 @@ class ClassBuilder {
     info_.handlers.push_back({name, [fn](Component& c) { (static_cast<C&>(c).*fn)(); }, {}});
     return *this;
   }
+  // A handler that a script waits for (`co_await kit::Tapped("push")`): calling it by name (a tap
+  // button, a hold control, a drag) continues the component's sequence waiting for it, at once;
+  // with none waiting the call does nothing.
+  ClassBuilder& Awaited(std::string_view name) {
+    info_.handlers.push_back({name, [name](Component& c) { ContinueWaiting(c, name); }, {}});
+    return *this;
+  }
   ClassBuilder& Sequence(std::string_view name, Task (C::*fn)()) {
     info_.handlers.push_back({name, {}, [fn](Component& c) { return (static_cast<C&>(c).*fn)(); }});
+    return *this;
+  }
+  // A handler that runs `call(component)`: a row of a table bound with its own values, so no
+  // forwarder is written per row.
+  template <class F>
+    requires std::is_invocable_r_v<void, F, C&>
+  ClassBuilder& Handler(std::string_view name, F call) {
+    info_.handlers.push_back({name, [call](Component& c) { call(static_cast<C&>(c)); }, {}});
+    return *this;
+  }
+  // A sequence made by `make(component)`: a row of a table bound with its own values
+  // (`[code](painting& p) { return p.Colour(code); }`), so no forwarder is written per row.
+  template <class F>
+    requires std::is_invocable_r_v<Task, F, C&>
+  ClassBuilder& Sequence(std::string_view name, F make) {
+    info_.handlers.push_back({name, {}, [make](Component& c) { return make(static_cast<C&>(c)); }});
     return *this;
   }
   template <class T>

@@ -5,6 +5,7 @@
 #include <coroutine>
 namespace pw::coro {
 using std::coroutine_handle;
+using std::noop_coroutine;
 using std::suspend_always;
 using std::suspend_never;
 }  // namespace pw::coro
@@ -12,6 +13,7 @@ using std::suspend_never;
 #include <experimental/coroutine>
 namespace pw::coro {
 using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
 using std::experimental::suspend_always;
 using std::experimental::suspend_never;
 }  // namespace pw::coro

@@ -10,10 +10,16 @@
 // The world owns every running sequence: it starts it (running it at once up to its first wait),
 // resumes it in the first frame at or after the end of its wait, and ends it with its component,
 // its object's removal or deactivation, or the scene's unload.
+//
+// A sequence may await another as one of its steps (`co_await Cycle(2);`): the inner one runs at
+// once, inside the same run, and the outer one goes on when it has finished. Its waits are the
+// run's waits, a step it cannot take stops the whole run, and it ends with the run.
 
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/coroutine.h"
@@ -30,7 +36,21 @@ struct SequenceRun {
   const double* clock = nullptr;  // the game time of the world that runs it
   std::string name;  // empty when started directly (then it cannot be stopped by name)
   double resume_at = 0;
-  int64_t started_frame = 0;  // a run is never resumed in the frame that started it
+  // A run is never resumed by its wait in the frame that started it, nor in the frame a handler
+  // call woke it in (it has run its step in that frame already).
+  int64_t started_frame = 0;
+  // The innermost sequence of the run, where it paused: what the next resume continues.
+  coro::coroutine_handle<> paused;
+  // Set when a step hands over to another sequence of the run (an awaited one starts, or one
+  // ends and its awaiter goes on): the world resumes `paused` again at once, in the same frame.
+  // A hand-over is a loop in the world, not a tail call, so it needs no tail calls of the
+  // machine (WebAssembly lacks them in many browsers) and never deepens the stack.
+  bool hop = false;
+  // The handlers of the owner the run waits to be called (see HandlerWait); empty when it waits
+  // for time. `called` is the position of the one that came.
+  const std::string_view* awaited = nullptr;
+  size_t awaited_count = 0;
+  size_t called = 0;
   bool dead = false;
   bool executing = false;
 };
@@ -43,10 +63,25 @@ class Task {
     static void operator delete(void* frame, std::size_t bytes) noexcept { detail::FreeFrame(frame, bytes); }
 
     SequenceRun run;
+    // The record of the run this sequence belongs to: its own, or that of the sequence awaiting it.
+    SequenceRun* root = &run;
+    // The sequence awaiting this one; it goes on once this one has finished.
+    coro::coroutine_handle<promise_type> outer;
     std::exception_ptr error;
     Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
-    coro::suspend_always final_suspend() noexcept { return {}; }
+    // At its end an awaited sequence hands over to the one awaiting it, in the same resume.
+    struct FinalStep {
+      bool await_ready() const noexcept { return false; }
+      void await_suspend(coro::coroutine_handle<promise_type> h) const noexcept {
+        promise_type& p = h.promise();
+        if (!p.outer) return;
+        p.root->paused = p.outer;
+        p.root->hop = true;
+      }
+      void await_resume() const noexcept {}
+    };
+    FinalStep final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() {
       error = std::current_exception();
@@ -55,6 +90,25 @@ class Task {
     bool failed = false;  // checked on every resume; cheaper than testing the exception pointer
   };
   using Handle = coro::coroutine_handle<promise_type>;
+
+  // Awaiting a sequence runs it as a step of the awaiting one; a step it could not take stops
+  // the awaiting one too.
+  struct Step {
+    Handle inner;
+    bool await_ready() const noexcept { return !inner; }
+    void await_suspend(Handle outer) noexcept {
+      promise_type& p = inner.promise();
+      p.root = outer.promise().root;
+      p.outer = outer;
+      p.root->paused = inner;
+      p.root->hop = true;
+    }
+    void await_resume() const {
+      if (inner && inner.promise().error) std::rethrow_exception(inner.promise().error);
+    }
+  };
+  // The task keeps its frame while it is awaited: a run that ends mid-step destroys both.
+  Step operator co_await() && noexcept { return Step{handle_}; }
 
   Task() = default;
   explicit Task(Handle h) : handle_(h) {}
@@ -86,10 +140,34 @@ struct Wait {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Task::Handle h) const noexcept {
-    SequenceRun& run = h.promise().run;
+    SequenceRun& run = *h.promise().root;
+    run.paused = h;
     run.resume_at = *run.clock + seconds;
   }
   void await_resume() const noexcept {}
+};
+
+// Pauses the sequence until one of the named handlers of the run's owner is called (a tap button,
+// a hold control or a drag calls it by name); the handler must be bound with
+// ClassBuilder::Awaited. The wait continues inside that call, at once, and gives the position
+// of the handler that came. A call while no sequence waits for it does nothing, and the wait
+// ends with the run, as every wait does. `names` must outlive the wait.
+struct HandlerWait {
+  explicit HandlerWait(std::string_view handler) : one(handler) {}
+  HandlerWait(const std::string_view* handlers, size_t handler_count) : names(handlers), count(handler_count) {}
+  std::string_view one;  // a single handler, kept in the awaiter (which stays put while it waits)
+  const std::string_view* names = nullptr;
+  size_t count = 1;
+  SequenceRun* run = nullptr;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Task::Handle h) noexcept {
+    run = h.promise().root;
+    run->paused = h;
+    run->awaited = names ? names : &one;
+    run->awaited_count = count;
+    run->resume_at = std::numeric_limits<double>::infinity();
+  }
+  size_t await_resume() const noexcept { return run->called; }
 };
 
 }  // namespace pw

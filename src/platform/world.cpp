@@ -189,7 +189,14 @@ void World::Resume(Task::Handle h) {
   SequenceRun& run = promise.run;
   SequenceRun* outer = std::exchange(current_run_, &run);
   run.executing = true;
-  h.resume();
+  // An awaited sequence inside the run may be where it paused; each hand-over between the
+  // run's sequences continues the next one here.
+  coro::coroutine_handle<> next = run.paused ? run.paused : coro::coroutine_handle<>(h);
+  do {
+    run.hop = false;
+    next.resume();
+    next = run.paused;
+  } while (run.hop);
   run.executing = false;
   current_run_ = outer;
   if (promise.failed) [[unlikely]]
@@ -215,6 +222,7 @@ void World::Stopped(Task::promise_type& promise) {
 
 void World::RunSequences() {
   const size_t n = runs_.size();
+  running_sequences_ = true;
   for (size_t k = 0; k < n; ++k) {
     Task::Handle h = runs_[k];
     const SequenceRun& run = h.promise().run;
@@ -222,7 +230,48 @@ void World::RunSequences() {
     if (time_ + kWaitSlack < run.resume_at) continue;
     Resume(h);
   }
+  running_sequences_ = false;
+  for (Task::Handle h : woken_in_pass_) MoveRunToBack(h);
+  woken_in_pass_.clear();
   ReapRuns();
+}
+
+void World::MoveRunToBack(Task::Handle h) {
+  auto it = std::find(runs_.begin(), runs_.end(), h);
+  if (it != runs_.end()) std::rotate(it, it + 1, runs_.end());
+}
+
+bool World::ContinueWaiting(Component& owner, std::string_view handler) {
+  // Found first, then continued: a continued run may wait for the same handler again at once.
+  std::vector<Task::Handle> woken;
+  for (Task::Handle h : runs_) {
+    SequenceRun& run = h.promise().run;
+    if (run.owner != &owner || run.dead || !run.awaited) continue;
+    for (size_t k = 0; k < run.awaited_count; ++k)
+      if (run.awaited[k] == handler) {
+        run.awaited = nullptr;
+        run.awaited_count = 0;
+        run.called = k;
+        woken.push_back(h);
+        break;
+      }
+  }
+  Scope scope(*this);
+  for (Task::Handle h : woken) {
+    SequenceRun& run = h.promise().run;
+    if (run.dead) continue;  // ended by one continued before it
+    run.started_frame = frame_;
+    if (running_sequences_)
+      woken_in_pass_.push_back(h);
+    else
+      MoveRunToBack(h);
+    Resume(h);
+  }
+  return !woken.empty();
+}
+
+bool ContinueWaiting(Component& owner, std::string_view handler) {
+  return owner.world().ContinueWaiting(owner, handler);
 }
 
 void World::Kill(SequenceRun& run) {

@@ -151,6 +151,10 @@ class World {
   void StopSequence(Component& owner, std::string_view name);
   void StopAllSequences(Component& owner);
   bool IsSequenceRunning(const Component& owner, std::string_view name) const;
+  // A handler bound with ClassBuilder::Awaited was called: every run of the owner waiting for it
+  // (HandlerWait) continues at once, and goes to the back of the runs, as a run started now
+  // would. Returns whether any did.
+  bool ContinueWaiting(Component& owner, std::string_view handler);
   void Invoke(Component& owner, std::string name, float delay);
   // Queries (tests, tools): runs not yet ended, delayed calls not yet made, objects in the world.
   size_t SequenceCount() const;
@@ -289,6 +293,7 @@ class World {
   void KillRunsOf(const Component& c);
   void ReapRuns();
   void Kill(SequenceRun& run);
+  void MoveRunToBack(Task::Handle h);
   void RemoveNow(SceneObject& o);
   // Removes the objects, each with everything under it, and the components: one pass over each of
   // the world's lists however many go, so a scene of any size unloads in time linear in its size.
@@ -331,6 +336,8 @@ class World {
   std::vector<Component*> pending_component_removal_;
   std::vector<Task::Handle> runs_;  // in start order; each run's record is in its frame
   SequenceRun* current_run_ = nullptr;
+  bool running_sequences_ = false;  // RunSequences walks runs_ by position
+  std::vector<Task::Handle> woken_in_pass_;  // moved to the back once that walk is over
   bool any_dead_ = false;  // some run has ended and waits to be reaped
   std::vector<DelayedCall> delayed_;
   // Named paths by lower-case name: the loaded scene's, and those of a scene being staged.

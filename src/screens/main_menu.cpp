@@ -10,7 +10,7 @@ namespace pw {
 
 void main_menu::Start() {
   if (SceneObject* left_over = world().Find("cycle")) world().Destroy(*left_over);
-  kit::Start(*this, "Strt");
+  kit::Run(*this, Strt(), "Strt");
 }
 
 // Every tween is 1 s, in world space; only the one axis named moves.
@@ -27,7 +27,7 @@ Task main_menu::Strt() {
   kit::Play("rate_s");  // while the rate button is still bouncing
 }
 
-void main_menu::play() { kit::Start(*this, "W8"); }
+void main_menu::play() { kit::Run(*this, W8(), "W8"); }
 
 Task main_menu::W8() {
   co_await Wait(1.2f);

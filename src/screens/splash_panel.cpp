@@ -4,7 +4,7 @@
 
 namespace pw {
 
-void SplashPanel::Start() { kit::Start(*this, "changeScene"); }
+void SplashPanel::Start() { kit::Run(*this, changeScene(), "changeScene"); }
 
 Task SplashPanel::changeScene() {
   co_await Wait(3);

@@ -38,7 +38,28 @@ void Retire(std::string_view button) {
 void assembly::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
   GameManager::Instance(world()).tyres = 0;
-  kit::Start(*this, "strt");
+  kit::Run(*this, script(), "script");
+}
+
+Task assembly::script() {
+  co_await strt();
+  for (const PartStep& step : kParts) {
+    co_await kit::Tapped(step.button);
+    Part(step);
+    if (step.mark != Mark::NextButton) continue;
+    co_await kit::Tapped("next_btn");
+    Retire("next_btn");
+    co_await next_btn_action();
+  }
+  // The last part button brings the tyre bar in; its buttons take taps as soon as it shows.
+  co_await kit::Tapped("btn13");
+  Retire("btn13");
+  co_await Wait(0.5f);
+  SlideBar("tyr_bar", kBarInX, 0, Ease::OutBack);
+  Tyre(kTyres[co_await kit::Tapped(kTyreHandlers)]);
+  Bottle(kBottles[co_await kit::Tapped(kBottleHandlers)]);
+  co_await Wait(1);
+  co_await kit::CelebrateThenLoad(9);
 }
 
 Task assembly::strt() {
@@ -70,11 +91,6 @@ void assembly::Part(const PartStep& step) {
   }
 }
 
-void assembly::next_btn() {
-  Retire("next_btn");
-  kit::Start(*this, "next_btn_action");
-}
-
 Task assembly::next_btn_action() {
   co_await Wait(0.5f);
   kit::SetLocalScale("next_btn", {0, 0, 0});
@@ -90,19 +106,7 @@ Task assembly::next_btn_action() {
   kit::AddComponent<ButtonEffect>("btn9");
 }
 
-void assembly::btn13() {
-  Retire("btn13");
-  kit::Start(*this, "btn13_action");
-}
-
-Task assembly::btn13_action() {
-  co_await Wait(0.5f);
-  SlideBar("tyr_bar", kBarInX, 0, Ease::OutBack);
-  co_await Wait(1);
-}
-
 void assembly::Tyre(const Choice& choice) {
-  if (tyre_chosen_) return;  // the first tyre tapped is the one
   tyre_chosen_ = true;
   for (std::string_view t : choice.shows) PopIn(t, 0.75f);
   SlideBar("tyr_bar", kBarOutX, 0.4f, Ease::InBack);
@@ -112,22 +116,11 @@ void assembly::Tyre(const Choice& choice) {
 }
 
 void assembly::Bottle(const Choice& choice) {
-  if (bottle_chosen_) return;  // one bottle, one celebration
   bottle_chosen_ = true;
   PopIn(choice.shows[0], 0.75f);
   SlideBar("bottle_bar", kBarOutX, 0.5f, Ease::InBack);
   GameManager::Instance(world()).bottles = choice.value;
-  kit::Start(*this, "final_Action");
   for (const Choice& other : kBottles) kit::EnableButton(other.handler, false);
 }
-
-Task assembly::final_Action() {
-  co_await Wait(1);
-  celebrations();
-  co_await Wait(2.5f);
-  kit::LoadScene(9);
-}
-
-void assembly::celebrations() { kit::Celebrate(); }
 
 }  // namespace pw

@@ -7,15 +7,15 @@
 // into the cage, the stage celebrates and repairing (scene 9) is loaded.
 //
 // The tyre and the bottle choice each lock at the first tap: a second tap on the same bar changes
-// nothing (its buttons are switched off, and the handlers ignore a repeat call).
+// nothing (its buttons are switched off, and the script waits for each bar once).
 //
 // The only writer of the game state's `tyres` (0 at scene start, then 1 to 5) and `bottles`
 // (1 to 5, kept from an earlier game until a bottle is tapped).
 
 #include <array>
 #include <string_view>
-#include <utility>
 
+#include "kit/celebrate.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -73,68 +73,48 @@ inline constexpr std::array<Choice, 5> kBottles{{
     {"yellow_b", {"b5", {}}, 5},
 }};
 
+// The handler names of a choice bar, in the order of its table: what the script waits for.
+template <size_t N>
+constexpr std::array<std::string_view, N> HandlersOf(const std::array<Choice, N>& choices) {
+  std::array<std::string_view, N> names{};
+  for (size_t k = 0; k < N; ++k) names[k] = choices[k].handler;
+  return names;
+}
+inline constexpr auto kTyreHandlers = HandlersOf(kTyres);
+inline constexpr auto kBottleHandlers = HandlersOf(kBottles);
+
 }  // namespace assembly_chain
 
 class assembly : public Component {
  public:
   PW_COMPONENT(assembly)
+  // Every button's handler is one the script waits for: the part buttons btn1 .. btn10, btn12
+  // (the rows of the part chain), the next button, the last part button btn13, and the tyre
+  // and bottle buttons.
   static void Bind(ClassBuilder<assembly>& c) {
-    BindParts(c, std::make_index_sequence<assembly_chain::kParts.size()>{});
-    BindChoices(c, std::make_index_sequence<assembly_chain::kTyres.size()>{});
-    c.Handler("next_btn", &assembly::next_btn)
-        .Handler("btn13", &assembly::btn13)
-        .Handler("celebrations", &assembly::celebrations)
-        .Sequence("strt", &assembly::strt)
-        .Sequence("next_btn_action", &assembly::next_btn_action)
-        .Sequence("btn13_action", &assembly::btn13_action)
-        .Sequence("final_Action", &assembly::final_Action);
+    for (const assembly_chain::PartStep& step : assembly_chain::kParts) c.Awaited(step.button);
+    for (std::string_view tyre : assembly_chain::kTyreHandlers) c.Awaited(tyre);
+    for (std::string_view bottle : assembly_chain::kBottleHandlers) c.Awaited(bottle);
+    c.Awaited("next_btn").Awaited("btn13");
+    kit::BindCelebrations(c);
   }
 
-  // Asks for the stage-start ad, sets `tyres` to 0 and starts the intro.
+  // Asks for the stage-start ad, sets `tyres` to 0 and starts the script.
   void Start() override;
-
-  // Part handlers btn1 .. btn10, btn12 (row K of the part chain): the button switches itself off
-  // and stands still, its part pops in, and the next button comes alive with its mark.
-  template <size_t K>
-  void part() {
-    Part(assembly_chain::kParts[K]);
-  }
-  // The next button: the first set of part buttons makes way for the second.
-  void next_btn();
-  // The last part button: the tyre bar comes in.
-  void btn13();
-  // Tyre handlers tyr1 .. tyr5 and bottle handlers red_b .. yellow_b (row K of their table).
-  template <size_t K>
-  void tyre() {
-    Tyre(assembly_chain::kTyres[K]);
-  }
-  template <size_t K>
-  void bottle() {
-    Bottle(assembly_chain::kBottles[K]);
-  }
-  void celebrations();
-
-  Task strt();
-  Task next_btn_action();
-  Task btn13_action();
-  Task final_Action();
 
   // Whether the tyre or bottle choice has been made in this scene.
   bool TyreChosen() const { return tyre_chosen_; }
   bool BottleChosen() const { return bottle_chosen_; }
 
  private:
-  // One handler per row of the tables, named by the row: the names are written once.
-  template <size_t... K>
-  static void BindParts(ClassBuilder<assembly>& c, std::index_sequence<K...>) {
-    (c.Handler(assembly_chain::kParts[K].button, &assembly::part<K>), ...);
-  }
-  template <size_t... K>
-  static void BindChoices(ClassBuilder<assembly>& c, std::index_sequence<K...>) {
-    static_assert(assembly_chain::kTyres.size() == assembly_chain::kBottles.size());
-    (c.Handler(assembly_chain::kTyres[K].handler, &assembly::tyre<K>), ...);
-    (c.Handler(assembly_chain::kBottles[K].handler, &assembly::bottle<K>), ...);
-  }
+  // The whole stage: the bar slides in, the part chain tap by tap (with the swap of button sets
+  // at the next button), the tyre bar at btn13, one tyre, one bottle, the celebration.
+  Task script();
+  Task strt();
+  // The first set of part buttons makes way for the second.
+  Task next_btn_action();
+  // A part tap: the button switches itself off and stands still, its part pops in, and the next
+  // button comes alive with its mark.
   void Part(const assembly_chain::PartStep& step);
   void Tyre(const assembly_chain::Choice& choice);
   void Bottle(const assembly_chain::Choice& choice);

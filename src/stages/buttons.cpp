@@ -18,10 +18,17 @@ struct Control {
   float time;    // seconds for the whole tween
   std::string_view sound;
 };
-constexpr Control kUp{"m3", true, 56, 3.5f, "machine_down1"};
-constexpr Control kDown{"m3", true, 138, 3.5f, "machine_down"};
-constexpr Control kLeft{"m1", false, -3.56f, 4, "machine_left"};
-constexpr Control kRight{"m1", false, 2.31f, 4, "machine_left1"};
+// Each control's handlers, its press and its release, and what holding it does.
+struct CraneControl {
+  std::string_view press, release;
+  Control control;
+};
+constexpr CraneControl kControls[] = {
+    {"up_down", "up_up", {"m3", true, 56, 3.5f, "machine_down1"}},
+    {"down_down", "down_up", {"m3", true, 138, 3.5f, "machine_down"}},
+    {"left_down", "left_up", {"m1", false, -3.56f, 4, "machine_left"}},
+    {"right_down", "right_up", {"m1", false, 2.31f, 4, "machine_left1"}},
+};
 
 // A fresh tween, then resume: a paused identical tween wins over the fresh one and carries on
 // where the last release stopped it; a different one (the opposite control) replaces it.
@@ -41,13 +48,9 @@ void Release(const Control& c) {
 
 }  // namespace
 
-void buttons::up_down() { Press(kUp); }
-void buttons::up_up() { Release(kUp); }
-void buttons::down_down() { Press(kDown); }
-void buttons::down_up() { Release(kDown); }
-void buttons::left_down() { Press(kLeft); }
-void buttons::left_up() { Release(kLeft); }
-void buttons::right_down() { Press(kRight); }
-void buttons::right_up() { Release(kRight); }
+void buttons::Bind(ClassBuilder<buttons>& c) {
+  for (const CraneControl& k : kControls)
+    c.Handler(k.press, [&k](buttons&) { Press(k.control); }).Handler(k.release, [&k](buttons&) { Release(k.control); });
+}
 
 }  // namespace pw

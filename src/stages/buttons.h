@@ -12,25 +12,9 @@ namespace pw {
 class buttons : public Component {
  public:
   PW_COMPONENT(buttons)
-  static void Bind(ClassBuilder<buttons>& c) {
-    c.Handler("up_down", &buttons::up_down)
-        .Handler("up_up", &buttons::up_up)
-        .Handler("down_down", &buttons::down_down)
-        .Handler("down_up", &buttons::down_up)
-        .Handler("left_down", &buttons::left_down)
-        .Handler("left_up", &buttons::left_up)
-        .Handler("right_down", &buttons::right_down)
-        .Handler("right_up", &buttons::right_up);
-  }
-
-  void up_down();
-  void up_up();
-  void down_down();
-  void down_up();
-  void left_down();
-  void left_up();
-  void right_down();
-  void right_up();
+  // Two handlers per control, its press and its release: up_down / up_up, down_down / down_up,
+  // left_down / left_up, right_down / right_up (the rows of the control table).
+  static void Bind(ClassBuilder<buttons>& c);
 };
 
 }  // namespace pw

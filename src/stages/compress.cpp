@@ -45,12 +45,11 @@ void BringIn(std::string_view sheet) {
 
 void compress::Start() {
   kit::StartMachineLoop(*this);
-  kit::Start(*this, "strt");
+  kit::Run(*this, script(), "script");
 }
 
-Task compress::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound::EveryPass); }
-
-Task compress::strt() {
+Task compress::script() {
+  // The first raw sheet comes in while the machine runs.
   co_await Wait(0.1f);
   BringIn(kCycles[0].raw);
   co_await Wait(kFeedTime);
@@ -60,21 +59,15 @@ Task compress::strt() {
   kit::EnableButton("push", true);
   kit::AddComponent<ArrowEffect>("push");
   kit::ShowHint("ind_push");
+
+  // No second cycle may start while one runs; the button's breathing stands still meanwhile.
+  constexpr kit::CycleButton kPush{.button = "push", .hint = "ind_push", .pause_effect = true};
+  co_await kit::CyclePerTap(kPush, static_cast<int>(kCycles.size()), count_, [this](int k) { return Cycle(k); });
+
+  // The last sheet is out: celebrate, then on to melting.
+  co_await Wait(1);
+  co_await kit::CelebrateThenLoad(5);
 }
-
-void compress::push() {
-  ++count_;
-  static constexpr std::array<std::string_view, 4> kActions{"action1", "action2", "action3", "action4"};
-  // No second cycle may start while this one runs; the button's breathing stands still.
-  kit::StartCycle(*this, count_, {.button = "push", .hint = "ind_push", .pause_effect = true}, kActions);
-}
-
-void compress::celebrations() { kit::Celebrate(); }
-
-Task compress::action1() { return Cycle(0); }
-Task compress::action2() { return Cycle(1); }
-Task compress::action3() { return Cycle(2); }
-Task compress::action4() { return Cycle(3); }
 
 Task compress::Cycle(int cycle) {
   const PressCycle& c = kCycles[cycle];
@@ -99,18 +92,6 @@ Task compress::Cycle(int cycle) {
   co_await Wait(kFeedTime);
   kit::StopMachineLoop(*this);
   kit::Stop("machine_s");
-
-  if (!c.next.empty()) {
-    kit::EnableButton("push", true);
-    kit::ShowHint("ind_push");
-    kit::ResumeTweens("push");
-    co_return;
-  }
-  // The last sheet is out: celebrate, then on to melting.
-  co_await Wait(1);
-  celebrations();
-  co_await Wait(2.5f);
-  kit::LoadScene(5);
 }
 
 }  // namespace pw

@@ -5,6 +5,8 @@
 // while the next raw one comes in. The fourth cycle ends with the celebration and the load of
 // scene 5.
 
+#include "kit/celebrate.h"
+#include "kit/machine_loop.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -14,35 +16,20 @@ class compress : public Component {
  public:
   PW_COMPONENT(compress)
   static void Bind(ClassBuilder<compress>& c) {
-    c.Handler("push", &compress::push)
-        .Handler("celebrations", &compress::celebrations)
-        .Sequence("machine_loop", &compress::machine_loop)
-        .Sequence("strt", &compress::strt)
-        .Sequence("action1", &compress::action1)
-        .Sequence("action2", &compress::action2)
-        .Sequence("action3", &compress::action3)
-        .Sequence("action4", &compress::action4);
+    c.Awaited("push");
+    kit::BindCelebrations(c);
+    kit::BindMachineLoop(c, kit::MachineSound::EveryPass);
   }
 
-  // The machine runs while the first raw sheet comes in.
+  // The machine runs while the first raw sheet comes in; the script waits for the taps on `push`.
   void Start() override;
 
-  // Tap handler of `push`: the Nth tap starts press cycle N (N = 1..4); later calls only count.
-  void push();
-  void celebrations();
-
-  // `bar1` flips every 0.1 s and the machine hum restarts every 0.2 s while it runs.
-  Task machine_loop();
-  Task strt();
-  Task action1();
-  Task action2();
-  Task action3();
-  Task action4();
-
-  // Taps on `push` so far.
+  // Taps on `push` that started a press cycle so far.
   int Count() const { return count_; }
 
  private:
+  // The whole stage: the intro, then one press cycle per tap, then the celebration.
+  Task script();
   Task Cycle(int cycle);
 
   int count_ = 0;

@@ -45,11 +45,21 @@ constexpr float kNeedleTime = 7;
 
 void freezing::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
-  kit::Start(*this, "strt");
+  kit::Run(*this, script(), "script");
   kit::StartMachineLoop(*this);
 }
 
-Task freezing::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound::None); }
+Task freezing::script() {
+  co_await strt();
+  // A tap on a box that is frozen already only stops the button.
+  do {
+    co_await kit::Tapped("push");
+    kit::EnableButton("push", false);
+    kit::PauseTweens("push");
+  } while (kit::Get<SpriteRenderer>("box_freeze").color.a >= kFrozen);
+  kit::PlayParticles("Steam");
+  co_await colour_action();
+}
 
 Task freezing::strt() {
   co_await Wait(0.5f);
@@ -64,16 +74,6 @@ Task freezing::strt() {
   kit::AddComponent<ScaleBtnEffect>("push");
 }
 
-void freezing::push() {
-  kit::EnableButton("push", false);
-  kit::PauseTweens("push");
-  if (kit::Get<SpriteRenderer>("box_freeze").color.a >= kFrozen) return;
-  kit::PlayParticles("Steam");
-  kit::Start(*this, "colour_action");
-}
-
-void freezing::celebrations() { kit::Celebrate(); }
-
 Task freezing::colour_action() {
   co_await Wait(0.5f);
   kit::PathTween("needle", {.time = kNeedleTime, .path = "needle_path"});
@@ -85,9 +85,7 @@ Task freezing::colour_action() {
     co_await Wait(step.wait);
   }
   kit::StopParticles("Steam");
-  celebrations();
-  co_await Wait(2.5f);
-  kit::LoadScene(8);
+  co_await kit::CelebrateThenLoad(8);
 }
 
 }  // namespace pw

@@ -4,6 +4,8 @@
 // rises, the thermometer needle climbs its track, and the freezer box and the frost on it fade in
 // over nine steps. The stage then celebrates and loads scene 8. The child taps exactly once.
 
+#include "kit/celebrate.h"
+#include "kit/machine_loop.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -13,21 +15,18 @@ class freezing : public Component {
  public:
   PW_COMPONENT(freezing)
   static void Bind(ClassBuilder<freezing>& c) {
-    c.Handler("push", &freezing::push)
-        .Handler("celebrations", &freezing::celebrations)
-        .Sequence("machine_loop", &freezing::machine_loop)
-        .Sequence("strt", &freezing::strt)
-        .Sequence("colour_action", &freezing::colour_action);
+    c.Awaited("push");
+    kit::BindCelebrations(c);
+    kit::BindMachineLoop(c, kit::MachineSound::None);
   }
 
   // Asks the ad manager for its stage interstitial; the belt runs while the parts ride in.
   void Start() override;
 
-  // Tap handler of `push`: cooling starts while the freezer box is still clear (alpha below 0.9).
-  void push();
-  void celebrations();
-
-  Task machine_loop();
+ private:
+  // The whole stage: the parts ride in, then the tap on `push` starts the cooling while the
+  // freezer box is still clear (alpha below 0.9).
+  Task script();
   Task strt();
   Task colour_action();
 };

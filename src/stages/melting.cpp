@@ -49,13 +49,12 @@ void BringPlateIn(std::string_view plate) {
 
 void melting::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
-  kit::Start(*this, "strt");
+  kit::Run(*this, script(), "script");
   kit::StartMachineLoop(*this);
 }
 
-Task melting::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound::None); }
-
-Task melting::strt() {
+Task melting::script() {
+  // The first plate comes in on the belt.
   co_await Wait(0.1f);
   kit::Play("machine_s");
   BringPlateIn("m3");
@@ -65,28 +64,18 @@ Task melting::strt() {
   kit::EnableButton("push", true);
   kit::AddComponent<ArrowEffect>("push");
   kit::ShowHint("ind_push");
-}
 
-void melting::push() {
-  ++count_;
-  static constexpr std::array<std::string_view, 4> kActions{"action1", "action2", "action3", "action4"};
   // One melt at a time; the button's breathing stands still while it runs.
-  kit::StartCycle(*this, count_, {.button = "push", .hint = "ind_push", .pause_effect = true}, kActions);
-}
+  constexpr kit::CycleButton kPush{.button = "push", .hint = "ind_push", .pause_effect = true};
+  co_await kit::CyclePerTap(kPush, static_cast<int>(kMelts.size()), count_, [this](int k) { return Melt(k); });
 
-void melting::wheel() {
+  // The wheel takes one tap: it pours.
+  co_await kit::Tapped("wheel");
   kit::EnableButton("wheel", false);
   kit::HideHint("ind_wheel");
   kit::PauseTweens("wheel");
-  kit::Start(*this, "wheel_action");
+  co_await wheel_action();
 }
-
-void melting::celebrations() { kit::Celebrate(); }
-
-Task melting::action1() { return Melt(0); }
-Task melting::action2() { return Melt(1); }
-Task melting::action3() { return Melt(2); }
-Task melting::action4() { return Melt(3); }
 
 Task melting::Melt(int cycle) {
   const MeltCycle& c = kMelts[cycle];
@@ -131,9 +120,6 @@ Task melting::Melt(int cycle) {
   co_await Wait(kPlateFeedTime);
   kit::StopMachineLoop(*this);
   kit::Stop("machine_s");
-  kit::EnableButton("push", true);
-  kit::ResumeTweens("push");
-  kit::ShowHint("ind_push");
 }
 
 Task melting::wheel_action() {
@@ -144,9 +130,7 @@ Task melting::wheel_action() {
   kit::RotateTween("wheel", {.z = -1000, .time = 1.5f, .local = true});
   kit::RotateTween("p22", {.z = -160, .time = 4, .local = true});
   co_await Wait(4);
-  celebrations();
-  co_await Wait(2.5f);
-  kit::LoadScene(6);
+  co_await kit::CelebrateThenLoad(6);
 }
 
 }  // namespace pw

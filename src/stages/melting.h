@@ -5,6 +5,8 @@
 // settles again while the next plate comes in. After the fourth melt the pouring wheel is offered;
 // a tap on it turns the wheel and tips the ladle `p22`, and the stage celebrates and loads scene 6.
 
+#include "kit/celebrate.h"
+#include "kit/machine_loop.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -14,42 +16,23 @@ class melting : public Component {
  public:
   PW_COMPONENT(melting)
   static void Bind(ClassBuilder<melting>& c) {
-    c.Handler("push", &melting::push)
-        .Handler("wheel", &melting::wheel)
-        .Handler("celebrations", &melting::celebrations)
-        .Sequence("machine_loop", &melting::machine_loop)
-        .Sequence("strt", &melting::strt)
-        .Sequence("action1", &melting::action1)
-        .Sequence("action2", &melting::action2)
-        .Sequence("action3", &melting::action3)
-        .Sequence("action4", &melting::action4)
-        .Sequence("wheel_action", &melting::wheel_action);
+    c.Awaited("push").Awaited("wheel");
+    kit::BindCelebrations(c);
+    kit::BindMachineLoop(c, kit::MachineSound::None);
   }
 
   // Asks the ad manager for its stage interstitial, then the belt runs while the first plate
-  // comes in.
+  // comes in; the script waits for four taps on `push` and one on `wheel`.
   void Start() override;
 
-  // Tap handler of `push`: the Nth tap starts melt N (N = 1..4); later calls only count.
-  void push();
-  // Tap handler of `wheel`: pours; the wheel takes one tap.
-  void wheel();
-  void celebrations();
-
-  // `bar1` flips every 0.1 s while the belt runs; the stage plays and stops `machine_s` itself.
-  Task machine_loop();
-  Task strt();
-  Task action1();
-  Task action2();
-  Task action3();
-  Task action4();
-  Task wheel_action();
-
-  // Taps on `push` so far.
+  // Taps on `push` that started a melt so far.
   int Count() const { return count_; }
 
  private:
+  // The whole stage: the intro, one melt per tap on `push`, then the pour at the tap on `wheel`.
+  Task script();
   Task Melt(int cycle);
+  Task wheel_action();
 
   int count_ = 0;
 };

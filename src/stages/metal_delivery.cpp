@@ -48,14 +48,28 @@ constexpr float kConveyorY = -1.7f;
 
 void metal_delivery::Start() {
   Fals();
-  kit::Start(*this, "Strt");
+  kit::Run(*this, script(), "script");
 }
 
-void metal_delivery::deliver() {
-  ++count_;
-  static constexpr std::array<std::string_view, 4> kActions{"action1", "action2", "action3", "action4"};
-  if (count_ >= 1 && count_ <= 4) kit::Start(*this, kActions[count_ - 1]);
+Task metal_delivery::script() {
+  co_await Strt();
+  for (int sheet = 0; sheet < static_cast<int>(kPlacements.size()); ++sheet) {
+    co_await kit::Dropped("deliver");
+    ++count_;
+    co_await Place(sheet);
+  }
+  co_await kit::Tapped("next");
+  kit::EnableButton("next", false);
+  kit::SetColor("next", {1, 1, 1, 0});
+  rotate();
+  kit::Celebrate();
+  kit::Play("roller_s");
+  for (const RollOut& r : kRollOut)
+    kit::MoveTween(r.sheet, {.x = kSheetExitX, .y = kConveyorY, .time = r.time, .delay = 1, .local = true});
+  co_await final_action();
 }
+
+void metal_delivery::deliver() { ContinueWaiting(*this, "deliver"); }
 
 void metal_delivery::Fals() { ShowControls(false); }
 
@@ -95,11 +109,6 @@ Task metal_delivery::Strt() {
   ShowControls(true);
 }
 
-Task metal_delivery::action1() { return Place(0); }
-Task metal_delivery::action2() { return Place(1); }
-Task metal_delivery::action3() { return Place(2); }
-Task metal_delivery::action4() { return Place(3); }
-
 // The dropped sheet slides to its place and lies flat, whatever angle the arm had; the controls
 // stay hidden until it is there.
 Task metal_delivery::Place(int sheet) {
@@ -119,17 +128,6 @@ Task metal_delivery::Place(int sheet) {
   }
 }
 
-void metal_delivery::next() {
-  kit::EnableButton("next", false);
-  kit::SetColor("next", {1, 1, 1, 0});
-  rotate();
-  celebrations();
-  kit::Play("roller_s");
-  for (const RollOut& r : kRollOut)
-    kit::MoveTween(r.sheet, {.x = kSheetExitX, .y = kConveyorY, .time = r.time, .delay = 1, .local = true});
-  kit::Start(*this, "final_action");
-}
-
 void metal_delivery::rotate() {
   for (std::string_view roller : {"w1", "w2"}) kit::RotateTween(roller, {.z = -1500, .time = 3.5f, .loop = Loop::Loop});
   kit::ResumeTweens("w1");
@@ -140,8 +138,6 @@ void metal_delivery::stop() {
   kit::PauseTweens("w1");
   kit::PauseTweens("w2");
 }
-
-void metal_delivery::celebrations() { kit::Celebrate(); }
 
 Task metal_delivery::final_action() {
   co_await Wait(2.5f);

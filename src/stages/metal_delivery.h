@@ -10,6 +10,7 @@
 #include <array>
 #include <string_view>
 
+#include "kit/celebrate.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -26,49 +27,38 @@ class metal_delivery : public Component {
         .Field("down", &metal_delivery::down)
         .Field("right", &metal_delivery::right)
         .Field("left", &metal_delivery::left)
-        .Handler("deliver", &metal_delivery::deliver)
+        .Awaited("deliver")
+        .Awaited("next")
         .Handler("Fals", &metal_delivery::Fals)
-        .Handler("next", &metal_delivery::next)
         .Handler("rotate", &metal_delivery::rotate)
-        .Handler("stop", &metal_delivery::stop)
-        .Handler("celebrations", &metal_delivery::celebrations)
-        .Sequence("Strt", &metal_delivery::Strt)
-        .Sequence("action1", &metal_delivery::action1)
-        .Sequence("action2", &metal_delivery::action2)
-        .Sequence("action3", &metal_delivery::action3)
-        .Sequence("action4", &metal_delivery::action4)
-        .Sequence("final_action", &metal_delivery::final_action);
+        .Handler("stop", &metal_delivery::stop);
+    kit::BindCelebrations(c);
   }
 
   // The controls stay hidden through the intro; the child may drive the crane 9.7 s in.
   void Start() override;
 
-  // A sheet has been dropped on the conveyor: counts it and starts placing it (action1..action4).
+  // A sheet has been dropped on the conveyor: the script places it (the handler "deliver").
   void deliver();
   // Hides the four crane controls (a control hidden while held sends no release).
   void Fals();
-  // Tap handler of `next`: the celebration, then the sheets roll off to the right.
-  void next();
   // The conveyor rollers w1, w2 turn until `stop`.
   void rotate();
   void stop();
-  void celebrations();
 
-  Task Strt();
-  Task action1();
-  Task action2();
-  Task action3();
-  Task action4();
-  Task final_action();
-
-  // Sheets delivered so far, 0 to 4 (more only if deliver is called again).
+  // Sheets delivered so far, 0 to 4.
   int Count() const { return count_; }
 
   // The crane controls, shown and hidden as a group.
   ObjectRef up, down, right, left;
 
  private:
+  // The whole stage: the intro, the four sheets placed as they are dropped, then the roll-out at
+  // the tap on `next`.
+  Task script();
+  Task Strt();
   Task Place(int sheet);
+  Task final_action();
   void ShowControls(bool shown);
 
   int count_ = 0;

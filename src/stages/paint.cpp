@@ -53,15 +53,18 @@ constexpr std::array<PaintGunColour, 6> kColours{{
 }};
 }  // namespace
 
-void paint::yellow() { Choose(&paint::isyellow); }
-void paint::blue() { Choose(&paint::isblue); }
-void paint::purple() { Choose(&paint::ispuprle); }
-void paint::pink() { Choose(&paint::ispink); }
-void paint::red() { Choose(&paint::isred); }
-void paint::green() { Choose(&paint::isgreen); }
+void paint::Bind(ClassBuilder<paint>& c) {
+  for (const PaintGunColour& colour : kColours)
+    c.Handler(colour.button, [flag = colour.flag](paint& p) { p.Choose(flag); });
+  c.Sequence("guncomes", &paint::guncomes)
+      .Sequence("celeberation", &paint::celeberation)
+      .Field("cars", &paint::cars)
+      .Field("currentcar", &paint::currentcar)
+      .Field("count", &paint::count);
+}
 
 void paint::Choose(bool paint::*flag) {
-  kit::Start(*this, "guncomes");
+  kit::Run(*this, guncomes(), "guncomes");
   for (std::string_view b : kGroup) kit::EnableButton(b, false);
   for (const PaintGunColour& c : kColours) this->*c.flag = false;
   this->*flag = true;

@@ -25,30 +25,14 @@ struct PaintGunColour;
 class paint : public Component {
  public:
   PW_COMPONENT(paint)
-  static void Bind(ClassBuilder<paint>& c) {
-    c.Handler("yellow", &paint::yellow)
-        .Handler("blue", &paint::blue)
-        .Handler("purple", &paint::purple)
-        .Handler("pink", &paint::pink)
-        .Handler("red", &paint::red)
-        .Handler("green", &paint::green)
-        .Sequence("guncomes", &paint::guncomes)
-        .Sequence("celeberation", &paint::celeberation)
-        .Field("cars", &paint::cars)
-        .Field("currentcar", &paint::currentcar)
-        .Field("count", &paint::count);
-  }
+  // The colour handlers are the rows of the colour table (paint.cpp).
+  static void Bind(ClassBuilder<paint>& c);
 
   static constexpr float kDone = 25;  // `count` at completion: 12.5 s of holding
 
-  // The colour handlers: the gun comes, the six group buttons are disabled, and this colour's
-  // flag is the one set. `pink` paints the brown layer and `red` the sky-blue one.
-  void yellow();
-  void blue();
-  void purple();
-  void pink();
-  void red();
-  void green();
+  // The colour handlers yellow, blue, purple, pink, red and green: the gun comes, the six group
+  // buttons are disabled, and this colour's flag is the one set. `pink` paints the brown layer
+  // and `red` the sky-blue one.
 
   // The gun flies in to x 4.39 (1 s, elastic), then pulses and can be dragged.
   Task guncomes();

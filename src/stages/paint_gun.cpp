@@ -56,7 +56,7 @@ void paint_gun::Start() {
 void paint_gun::Update() {
   paint& p = PaintOf(gun);
   const bool painting = Painting(p);
-  if (was_painting_ && !painting) world().StartSequence(p, "celeberation");
+  if (was_painting_ && !painting) kit::Run(p, p.celeberation(), "celeberation");
   was_painting_ = painting;
   // A colour button that takes no taps now looks faded, so it does not look like one to tap.
   for (std::string_view b : kColourButtons) {

@@ -14,7 +14,7 @@ namespace {
 
 using kit::Ease;
 
-// The order in which `strt` enables the colour buttons.
+// The order in which the script enables the colour buttons.
 constexpr std::string_view kButtonOrder[] = {"white", "purple", "green", "yellow", "skyblue", "blue", "brown"};
 
 // Activates or deactivates the object a field refers to; an empty reference stops the step.
@@ -33,21 +33,22 @@ void painting::Start() {
   ShowChosenParts(GameManager::Instance(world()));
   kit::ScaleTween("color_board", {.x = 1, .y = 1, .time = 0.75f, .ease = Ease::OutBack, .local = true});
   kit::Play("board_s");
-  kit::Start(*this, "strt");
+  kit::Run(*this, script(), "script");
 }
 
-Task painting::strt() {
+Task painting::script() {
   co_await Wait(1);
   for (std::string_view b : kButtonOrder) kit::EnableButton(b, true);
+  co_await kit::Tapped("gun");
+  co_await Wait(0.1f);
+  SetActive(painter, "painter", false);
+  SetActive(stylebar, "stylebar", true);
+  const size_t style = co_await kit::Tapped(kPaintingStyles);
+  kit::ScaleTween(kPaintingStyles[style], {.x = 1, .y = 1, .time = 0.75f, .ease = Ease::InBack, .local = true});
+  SetActive(stylebar, "stylebar", false);
+  co_await Wait(1);
+  co_await kit::CelebrateThenLoad(11);
 }
-
-Task painting::white() { return Colour(1); }
-Task painting::brown() { return Colour(2); }
-Task painting::yellow() { return Colour(3); }
-Task painting::blue() { return Colour(4); }
-Task painting::green() { return Colour(5); }
-Task painting::purple() { return Colour(6); }
-Task painting::skyblue() { return Colour(7); }
 
 Task painting::Colour(int code) {
   GameManager::Instance(world()).cycles = code;
@@ -58,36 +59,6 @@ Task painting::Colour(int code) {
   SetActive(painter, "painter", true);
 }
 
-void painting::gun() { kit::Start(*this, "gun_action"); }
-
-Task painting::gun_action() {
-  co_await Wait(0.1f);
-  SetActive(painter, "painter", false);
-  SetActive(stylebar, "stylebar", true);
-  co_await Wait(0.1f);
-}
-
-void painting::s1() { Style(1); }
-void painting::s2() { Style(2); }
-void painting::s3() { Style(3); }
-void painting::s4() { Style(4); }
-void painting::s5() { Style(5); }
-void painting::s6() { Style(6); }
-void painting::s7() { Style(7); }
-
-void painting::Style(int k) {
-  kit::ScaleTween("s" + std::to_string(k), {.x = 1, .y = 1, .time = 0.75f, .ease = Ease::InBack, .local = true});
-  SetActive(stylebar, "stylebar", false);
-  kit::Start(*this, "end");
-}
-
-Task painting::end() {
-  co_await Wait(1);
-  celebrations();
-  co_await Wait(2.5f);
-  kit::LoadScene(11);
-}
-
-void painting::celebrations() { kit::Celebrate(); }
+void painting::gun() { ContinueWaiting(*this, "gun"); }
 
 }  // namespace pw

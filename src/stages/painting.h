@@ -6,78 +6,57 @@
 // opaque the painter goes and the style bar comes. A style tap grows that style on the bicycle,
 // the stage celebrates and loads the end screen (scene 11).
 
+#include <array>
+#include <string_view>
+
+#include "kit/celebrate.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
 namespace pw {
 
+// The colour board's buttons, each a step sequence of its own, with the code stored in
+// `cycles` (1 white .. 7 skyblue).
+struct PaintingColour {
+  std::string_view name;
+  int code;
+};
+inline constexpr std::array<PaintingColour, 7> kPaintingColours{{
+    {"white", 1}, {"brown", 2}, {"yellow", 3}, {"blue", 4}, {"green", 5}, {"purple", 6}, {"skyblue", 7},
+}};
+// The style buttons s1 .. s7: the handler of each grows the style of its name on the bicycle.
+inline constexpr std::array<std::string_view, 7> kPaintingStyles{"s1", "s2", "s3", "s4", "s5", "s6", "s7"};
+
 class painting : public Component {
  public:
   PW_COMPONENT(painting)
   static void Bind(ClassBuilder<painting>& c) {
-    c.Field("painter", &painting::painter)
-        .Field("stylebar", &painting::stylebar)
-        .Sequence("white", &painting::white)
-        .Sequence("brown", &painting::brown)
-        .Sequence("yellow", &painting::yellow)
-        .Sequence("blue", &painting::blue)
-        .Sequence("green", &painting::green)
-        .Sequence("purple", &painting::purple)
-        .Sequence("skyblue", &painting::skyblue)
-        .Handler("s1", &painting::s1)
-        .Handler("s2", &painting::s2)
-        .Handler("s3", &painting::s3)
-        .Handler("s4", &painting::s4)
-        .Handler("s5", &painting::s5)
-        .Handler("s6", &painting::s6)
-        .Handler("s7", &painting::s7)
-        .Handler("gun", &painting::gun)
-        .Handler("celebrations", &painting::celebrations)
-        .Sequence("strt", &painting::strt)
-        .Sequence("gun_action", &painting::gun_action)
-        .Sequence("end", &painting::end);
+    c.Field("painter", &painting::painter).Field("stylebar", &painting::stylebar);
+    for (const PaintingColour& colour : kPaintingColours)
+      c.Sequence(colour.name, [code = colour.code](painting& p) { return p.Colour(code); });
+    for (std::string_view style : kPaintingStyles) c.Awaited(style);
+    c.Awaited("gun");
+    kit::BindCelebrations(c);
   }
 
   // The ad request, the painter and style bar put away, the chosen parts shown, then the board.
   void Start() override;
 
-  // The seven colour handlers: each stores its colour code in `cycles` (1 white .. 7 skyblue),
-  // sends the board away and brings the painter with its hint 1.5 s later. None disables a
-  // button, so a second tap while the board shrinks runs a second one: the later colour paints.
-  Task white();
-  Task brown();
-  Task yellow();
-  Task blue();
-  Task green();
-  Task purple();
-  Task skyblue();
-
-  // The style handlers: the style grows on the bicycle, the bar goes at once, then `end`.
-  void s1();
-  void s2();
-  void s3();
-  void s4();
-  void s5();
-  void s6();
-  void s7();
-
-  // Called by the painter when the colour is complete.
+  // Called by the painter when the colour is complete (the handler "gun"): the script goes on.
   void gun();
-  void celebrations();
-
-  // The colour buttons take taps 1 s after the start.
-  Task strt();
-  // 0.1 s after the colour is complete: the painter goes, the style bar comes.
-  Task gun_action();
-  // 1 s after the style tap the celebration; 2.5 s later the end screen.
-  Task end();
 
   ObjectRef painter;   // the painter object, with its `painter` component
   ObjectRef stylebar;  // the bar of seven style buttons
 
  private:
+  // The whole stage: the colour buttons take taps 1 s after the start; 0.1 s after the colour is
+  // complete the painter goes and the style bar comes; a style tap grows that style on the
+  // bicycle and the bar goes at once; 1 s later the celebration, 2.5 s later the end screen.
+  Task script();
+  // A colour tap stores its code in `cycles`, sends the board away and brings the painter with
+  // its hint 1.5 s later. No colour disables a button, so a second tap while the board shrinks
+  // runs a second one: the later colour paints.
   Task Colour(int code);
-  void Style(int k);
 };
 
 }  // namespace pw

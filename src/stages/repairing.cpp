@@ -1,5 +1,7 @@
 #include "stages/repairing.h"
 
+#include <array>
+
 #include "effects/arrow_effect.h"
 #include "kit/ad_request.h"
 #include "kit/tween.h"
@@ -34,88 +36,85 @@ void MakeDraggable(std::string_view tool) {
   kit::AddComponent<Drag>(tool);
   kit::AddComponent<ArrowEffect>(tool);
 }
+Task ToolComesIn(std::string_view tool) {
+  BringToolIn(tool);
+  co_await Wait(kBringInWait);
+  MakeDraggable(tool);
+}
 
+struct Spot {
+  float x, y;  // local; z unchanged
+  Ease ease;   // of the 0.5 s move there
+};
+
+}  // namespace
+
+// What each tool does once it is dragged home, in the order the tools come: its spots, its
+// swing (towards swing_z degrees and back, each way in swing_seconds; none when 0), its sound
+// and sparks while it works, the rest after the work and the way out of view.
+struct RepairWork {
+  std::string_view tool;  // also the handler its drag component calls on arrival
+  std::array<Spot, 2> spots;
+  size_t spot_count;
+  float swing_z, swing_seconds;
+  std::string_view sound, particles;
+  float rest;
+  Spot exit;
+  float exit_wait;
+};
+
+namespace {
+constexpr std::array<RepairWork, 3> kWork{{
+    {"drill", {{{1.38f, -1.38f, Ease::OutBack}, {-1.21f, -1.27f, Ease::InOutBack}}}, 2, -15, 0.25f, "drill_s", {},
+     0.5f, {6.5f, -1.38f, Ease::InBack}, 0.5f},
+    {"welder", {{{-0.58f, -0.378f, Ease::OutBack}}}, 1, 0, 0, "weld_s", "weld_p", 0.1f, {6.5f, -0.378f, Ease::InBack},
+     0.5f},
+    {"hammer", {{{0.84f, 0.156f, Ease::OutBack}}}, 1, -30, 0.1f, "hammer_s", {}, 0.5f, {7, -1.27f, Ease::InOutBack},
+     1},
+}};
 }  // namespace
 
 void repairing::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
   ShowChosenParts(GameManager::Instance(world()));
-  kit::Start(*this, "strt");
+  kit::Run(*this, script(), "script");
 }
 
-Task repairing::strt() {
+Task repairing::script() {
   co_await Wait(0.1f);
-  BringToolIn("drill");
-  co_await Wait(kBringInWait);
-  MakeDraggable("drill");
+  co_await ToolComesIn(kWork[0].tool);
+  for (size_t k = 0; k < kWork.size(); ++k) {
+    co_await kit::Dropped(kWork[k].tool);
+    co_await Work(kWork[k]);
+    if (k + 1 < kWork.size()) co_await ToolComesIn(kWork[k + 1].tool);
+  }
+  co_await kit::CelebrateThenLoad(10);
 }
 
-void repairing::drill() { kit::Start(*this, "drill_action"); }
-void repairing::welder() { kit::Start(*this, "welder_action"); }
-void repairing::hammer() { kit::Start(*this, "hammer_action"); }
-void repairing::celebrations() { kit::Celebrate(); }
-
-Task repairing::drill_action() {
+// The tool slides to each of its spots and works there for 3 s; then it rests and leaves.
+Task repairing::Work(const RepairWork& w) {
+  const bool swings = w.swing_z != 0;
   co_await Wait(0.1f);
-  MoveTo("drill", 1.38f, -1.38f, 0.5f, Ease::OutBack);
-  co_await Wait(0.5f);
-  Swing("drill", -15, 0.25f);
-  kit::Play("drill_s");
-  co_await Wait(3);
-  kit::Stop("drill_s");
-  // To the second spot: everything on the drill stands still, but a move started after the pause
-  // runs.
-  kit::PauseTweens("drill");
-  MoveTo("drill", -1.21f, -1.27f, 0.5f, Ease::InOutBack);
-  co_await Wait(0.5f);
-  // The same swing again is dropped by the tween runner for the one still paused on the drill;
-  // the resume lets that first swing go on, and with it the pulse paused since the pick-up.
-  Swing("drill", -15, 0.25f);
-  kit::ResumeTweens("drill");
-  kit::Play("drill_s");
-  co_await Wait(3);
-  kit::Stop("drill_s");
-  kit::PauseTweens("drill");
-  co_await Wait(0.5f);
-  MoveTo("drill", 6.5f, -1.38f, 0.5f, Ease::InBack);
-  co_await Wait(0.5f);
-  BringToolIn("welder");
-  co_await Wait(kBringInWait);
-  MakeDraggable("welder");
-}
-
-Task repairing::welder_action() {
-  co_await Wait(0.1f);
-  MoveTo("welder", -0.58f, -0.378f, 0.5f, Ease::OutBack);
-  co_await Wait(0.5f);
-  kit::Play("weld_s");
-  kit::PlayParticles("weld_p");
-  co_await Wait(3);
-  kit::Stop("weld_s");
-  kit::StopParticles("weld_p");
-  co_await Wait(0.1f);
-  MoveTo("welder", 6.5f, -0.378f, 0.5f, Ease::InBack);
-  co_await Wait(0.5f);
-  BringToolIn("hammer");
-  co_await Wait(kBringInWait);
-  MakeDraggable("hammer");
-}
-
-Task repairing::hammer_action() {
-  co_await Wait(0.1f);
-  MoveTo("hammer", 0.84f, 0.156f, 0.5f, Ease::OutBack);
-  co_await Wait(0.5f);
-  Swing("hammer", -30, 0.1f);
-  kit::Play("hammer_s");
-  co_await Wait(3);
-  kit::Stop("hammer_s");
-  kit::PauseTweens("hammer");
-  co_await Wait(0.5f);
-  MoveTo("hammer", 7, -1.27f, 0.5f, Ease::InOutBack);
-  co_await Wait(1);
-  celebrations();
-  co_await Wait(2.5f);
-  kit::LoadScene(10);
+  for (size_t k = 0; k < w.spot_count; ++k) {
+    const Spot& spot = w.spots[k];
+    MoveTo(w.tool, spot.x, spot.y, 0.5f, spot.ease);
+    co_await Wait(0.5f);
+    if (swings) Swing(w.tool, w.swing_z, w.swing_seconds);
+    // At a later spot the same swing again is dropped by the tween runner for the one still
+    // paused on the tool; the resume lets that first swing go on, and with it the pulse paused
+    // since the pick-up.
+    if (k > 0) kit::ResumeTweens(w.tool);
+    kit::Play(w.sound);
+    if (!w.particles.empty()) kit::PlayParticles(w.particles);
+    co_await Wait(3);
+    kit::Stop(w.sound);
+    if (!w.particles.empty()) kit::StopParticles(w.particles);
+    // Everything on a swinging tool stands still, but a move started after the pause runs.
+    if (swings) kit::PauseTweens(w.tool);
+  }
+  co_await Wait(w.rest);
+  MoveTo(w.tool, w.exit.x, w.exit.y, 0.5f, w.exit.ease);
+  co_await Wait(w.exit_wait);
 }
 
 }  // namespace pw

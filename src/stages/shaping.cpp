@@ -58,11 +58,26 @@ std::string shaping::SetCount(const nlohmann::json& value) {
 void shaping::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
   kit::StartMachineLoop(*this);
-  kit::Start(*this, "strt");
+  kit::Run(*this, script(), "script");
   kit::Play("machine_s");
 }
 
-Task shaping::machine_loop() { return kit::MachineLoop(*this, kit::MachineSound::None); }
+Task shaping::script() {
+  co_await strt();
+  // One cycle at a time; taps that leave the count below 1 (a scene's start below 0) only count.
+  constexpr kit::CycleButton kWheel{.button = "wheel", .hint = "ind_wheel", .pause_effect = false};
+  while (count < static_cast<int>(kShapeCycles.size())) {
+    co_await kit::Tapped("wheel");
+    if (++count < 1) continue;
+    kit::TakeOutOfPlay(kWheel);
+    co_await Cycle(count - 1);
+    if (!kShapeCycles[count - 1].next.empty()) kit::BackInPlay(kWheel);
+  }
+  // The last bar is out: celebrate, then on to freezing. The belt keeps running until then.
+  co_await Wait(1);
+  kit::Stop("machine_s");
+  co_await kit::CelebrateThenLoad(7);
+}
 
 Task shaping::strt() {
   co_await Wait(0.1f);
@@ -73,21 +88,6 @@ Task shaping::strt() {
   kit::EnableButton("wheel", true);
   kit::ShowHint("ind_wheel");
 }
-
-void shaping::wheel() {
-  ++count;
-  static constexpr std::array<std::string_view, 5> kActions{"action1", "action2", "action3", "action4", "action5"};
-  // One cycle at a time.
-  kit::StartCycle(*this, count, {.button = "wheel", .hint = "ind_wheel", .pause_effect = false}, kActions);
-}
-
-void shaping::celebrations() { kit::Celebrate(); }
-
-Task shaping::action1() { return Cycle(0); }
-Task shaping::action2() { return Cycle(1); }
-Task shaping::action3() { return Cycle(2); }
-Task shaping::action4() { return Cycle(3); }
-Task shaping::action5() { return Cycle(4); }
 
 Task shaping::Cycle(int cycle) {
   const ShapeCycle& c = kShapeCycles[cycle];
@@ -116,22 +116,12 @@ Task shaping::Cycle(int cycle) {
   kit::MoveTween(c.piece, {.x = kBarExitX, .y = kMachineY, .time = kBarFeedTime, .local = true});
   kit::StartMachineLoop(*this);
   kit::Play("machine_s");
-  if (!c.next.empty()) {
-    co_await Wait(0.8f);
-    BringBarIn(c.next);
-    co_await Wait(kBarFeedTime);
-    kit::StopMachineLoop(*this);
-    kit::Stop("machine_s");
-    kit::EnableButton("wheel", true);
-    kit::ShowHint("ind_wheel");
-    co_return;
-  }
-  // The last bar is out: celebrate, then on to freezing. The belt keeps running until then.
-  co_await Wait(1);
+  if (c.next.empty()) co_return;
+  co_await Wait(0.8f);
+  BringBarIn(c.next);
+  co_await Wait(kBarFeedTime);
+  kit::StopMachineLoop(*this);
   kit::Stop("machine_s");
-  celebrations();
-  co_await Wait(2.5f);
-  kit::LoadScene(7);
 }
 
 }  // namespace pw

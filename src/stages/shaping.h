@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "kit/celebrate.h"
+#include "kit/machine_loop.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -16,36 +18,17 @@ class shaping : public Component {
  public:
   PW_COMPONENT(shaping)
   static void Bind(ClassBuilder<shaping>& c) {
-    c.Handler("wheel", &shaping::wheel)
-        .Handler("celebrations", &shaping::celebrations)
-        .Sequence("machine_loop", &shaping::machine_loop)
-        .Sequence("strt", &shaping::strt)
-        .Sequence("action1", &shaping::action1)
-        .Sequence("action2", &shaping::action2)
-        .Sequence("action3", &shaping::action3)
-        .Sequence("action4", &shaping::action4)
-        .Sequence("action5", &shaping::action5)
-        .Field("count", kCountExpected, &shaping::SetCount);
+    c.Awaited("wheel").Field("count", kCountExpected, &shaping::SetCount);
+    kit::BindCelebrations(c);
+    kit::BindMachineLoop(c, kit::MachineSound::None);
   }
 
-  // Asks the ad manager for its stage interstitial; the belt runs while the first bar comes in.
+  // Asks the ad manager for its stage interstitial; the belt runs while the first bar comes in;
+  // the script waits for the taps on the wheel.
   void Start() override;
 
-  // Tap handler of `wheel`: the Nth tap starts cycle N (N = 1..5); later calls only count.
-  void wheel();
-  void celebrations();
-
-  // `bar1` flips every 0.1 s while the belt runs; the stage plays and stops `machine_s` itself.
-  Task machine_loop();
-  Task strt();
-  Task action1();
-  Task action2();
-  Task action3();
-  Task action4();
-  Task action5();
-
   // Taps on the wheel so far (0 at the start; a scene may set another start, which shifts the
-  // cycle a tap starts).
+  // cycle a tap starts: the Nth cycle is the one tap N takes the count to).
   int count = 0;
   // A scene's start of 5 or more would leave the wheel lit for taps that never start a cycle, and
   // the child stuck: such a scene is refused.
@@ -54,6 +37,9 @@ class shaping : public Component {
   std::string SetCount(const nlohmann::json& value);
 
  private:
+  // The whole stage: the intro, one cycle per tap on the wheel, then the celebration.
+  Task script();
+  Task strt();
   Task Cycle(int cycle);
 };
 

@@ -227,7 +227,6 @@ TEST_F(Repairing, AnArrivedToolIsHandedOverOnce) {
   const double arrival = world.Time();
   const Vec3 left_at = drill.Position();
   EXPECT_FALSE(Shown("ind_drill1") || Shown("ind_drill2"));
-  EXPECT_TRUE(world.IsSequenceRunning(*Obj("repairing").Get<repairing>(), "drill_action"));
   // Gone at the end of that frame: the finger goes on and is lifted, and nothing more happens.
   EXPECT_EQ(drill.Get<Drag>(), nullptr);
   EXPECT_EQ(drill.Get<BoxShape2D>(), nullptr);

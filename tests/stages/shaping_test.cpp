@@ -40,7 +40,7 @@ TEST_F(Shaping, AsksForTheAdFirstThenBringsTheFirstBarAndWaitsForTheWheel) {
   testing::StageEvents ev(world);
   bool sequences_before_ad = true;
   ads.on_call = [&] {
-    sequences_before_ad = world.IsSequenceRunning(Stage(), "strt") || world.IsSequenceRunning(Stage(), "machine_loop");
+    sequences_before_ad = world.IsSequenceRunning(Stage(), "script") || world.IsSequenceRunning(Stage(), "machine_loop");
   };
   Until(1.0);
   Tap("wheel");  // too early: nothing

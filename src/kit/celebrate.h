@@ -1,0 +1,20 @@
+#pragma once
+// The celebration every stage ends with.
+
+#include "platform/component.h"
+#include "platform/task.h"
+
+namespace pw::kit {
+
+// The particles `taskparticles`, then the sound `task_s`.
+void Celebrate();
+// The celebration, and 2.5 s later the load of the next scene.
+Task CelebrateThenLoad(int scene);
+
+// Binds the handler "celebrations" of a stage's table: the celebration, at once.
+template <class C>
+void BindCelebrations(ClassBuilder<C>& c) {
+  c.Handler("celebrations", [](C&) { Celebrate(); });
+}
+
+}  // namespace pw::kit
