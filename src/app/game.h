@@ -41,6 +41,9 @@ class Game {
   Camera autoplay_camera_;  // the player's own screen, 1280 x 720
   std::unique_ptr<Autoplay> autoplay_;
   std::unique_ptr<Monkey> monkey_;
+  struct HeldLog;
+  std::unique_ptr<HeldLog> held_log_;  // log lines before the start, printed once it succeeds
+  std::string start_error_;  // a path of the command line that cannot be used: refused at Start
 };
 
 // The scenes directory: $PEDALWORKS_SCENES, else the source tree's scenes/.

@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include "app/front_end.h"
 #include "app/sdl_render.h"
+#include "platform/file_open.h"
 #include "platform/world.h"
 
 namespace pw::app {
@@ -113,8 +115,15 @@ bool WritePng(const Picture& picture, const std::string& path) {
   deflateEnd(&z);
   if (rc != Z_STREAM_END) return false;
 
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
+  // Never waits on a FIFO or writes into a device that took a shot's name.
+  std::string why;
+  const int fd = OpenFileToWrite(path, why);
+  if (fd < 0) return false;
+  std::FILE* f = fdopen(fd, "wb");
+  if (!f) {
+    close(fd);
+    return false;
+  }
   bool ok = true;
   auto put = [&](const void* p, size_t n) { ok = ok && std::fwrite(p, 1, n, f) == n; };
   auto be32 = [](uint32_t v, uint8_t* out) {
