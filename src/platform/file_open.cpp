@@ -72,6 +72,12 @@ std::string NotADirectory(const std::string& path) {
 }
 
 int OpenFileToWrite(const std::string& path, std::string& why) {
+  // The program's own standard streams are open already: used as they are, nothing is opened.
+  if (path == kStandardOutput || path == kStandardError) {
+    const int fd = fcntl(path == kStandardOutput ? 1 : 2, F_DUPFD_CLOEXEC, 3);
+    if (fd < 0) why = Failed("cannot be written");
+    return fd;
+  }
   why = NotAFile(path);
   if (!why.empty()) return -1;
   // Not O_TRUNC: a file is emptied only once it is known to be a regular one.

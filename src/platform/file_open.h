@@ -27,9 +27,14 @@ std::string NotADirectory(const std::string& path);
 // ("does not exist", "is a FIFO", "cannot be read (Permission denied)").
 int OpenFileToRead(const std::string& path, std::string& why);
 
+// The names of the program's own standard output and error.
+inline constexpr const char* kStandardOutput = "/dev/stdout";
+inline constexpr const char* kStandardError = "/dev/stderr";
+
 // The regular file at `path` opened for writing, made if missing (mode 0666 less the umask) and
 // emptied if there: its descriptor, or -1 with `why` set. Nothing else is made on the way: a
 // missing directory is refused. A path that ends in '/' names a directory and is refused.
+// kStandardOutput and kStandardError are the program's own streams, written as they are.
 int OpenFileToWrite(const std::string& path, std::string& why);
 
 // All of the open file `fd`, at most `max` bytes; false with `why` set if it cannot be read or

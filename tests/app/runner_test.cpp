@@ -204,6 +204,22 @@ TEST(Runner, EveryCommandLineRefusalIsOneShortEscapedLine) {
   fs::remove(err);
 }
 
+TEST(Runner, TraceToStandardOutputIsTheProgramsOwnStream) {
+  const fs::path dir = fs::temp_directory_path() / ("pw_stdout_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path out = dir / "out.txt";
+  std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --settings \"\" --seconds 1 --trace /dev/stdout >" +
+                    out.string() + " 2>/dev/null";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(out);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(json::parse(first)["ev"], "scene") << first;
+  fs::remove_all(dir);
+}
+
 TEST(Runner, EmptySettingsPathKeepsConsentInMemory) {
   const fs::path dir = fs::temp_directory_path() / ("pw_runner_" + std::to_string(::getpid()));
   fs::remove(dir / "settings.json");
