@@ -37,9 +37,6 @@ class PngShotWriter : public ShotWriter, public WorldListener {
  public:
   PngShotWriter(World& world, std::string dir)
       : world_(world), dir_(std::move(dir)), canvas_(world, kShotWidth, kShotHeight) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir_, ec);
-    if (ec) world_.Warn("screenshots: cannot make the directory " + dir_ + ": " + ec.message());
     if (!canvas_.Ok()) world_.Warn("screenshots: no software renderer: " + canvas_.Error());
     world_.AddListener(this);
   }
@@ -64,6 +61,13 @@ class PngShotWriter : public ShotWriter, public WorldListener {
  private:
   void Shoot() {
     if (!canvas_.Ok()) return;
+    // The directory is made with the first shot: a run refused at its start leaves none behind.
+    if (!dir_made_) {
+      dir_made_ = true;
+      std::error_code ec;
+      std::filesystem::create_directories(dir_, ec);
+      if (ec) world_.Warn("screenshots: cannot make the directory " + dir_ + ": " + ec.message());
+    }
     Picture picture = canvas_.Draw();
     char name[256];
     std::snprintf(name, sizeof name, "%03d_%s_%.2f.png", count_++, scene_.c_str(), world_.Time());
@@ -78,6 +82,7 @@ class PngShotWriter : public ShotWriter, public WorldListener {
   double due_ = 0;
   bool pending_ = false;
   int count_ = 0;
+  bool dir_made_ = false;
 };
 
 }  // namespace

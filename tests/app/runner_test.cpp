@@ -153,6 +153,7 @@ TEST(Runner, EveryCommandLineRefusalIsOneShortEscapedLine) {
       {{"--trace", "/dev/null"}, "--trace: /dev/null is a character device"},
       {{"--trace", "no/such/dir/t.jsonl"}, "--trace: no/such/dir/t.jsonl cannot be made: its directory does not exist"},
       {{"--shots", "pipe"}, "--shots: pipe is a FIFO"},
+      {{"--shots", "new/shots", "--scene", "99"}, "scene index 99 is not in the scene table"},
       {{"--settings", "pipe"}, "--settings: pipe is a FIFO"},
       {{"--settings", "new/sub/"}, "--settings: new/sub/ ends in '/', so it names a directory, not a file"},
       // Escaped and cut: the option's value cannot break the line or reach the terminal raw.
