@@ -21,7 +21,7 @@ template <class E, size_t N>
 std::string SetEnum(E& out, const nlohmann::json& v, const std::array<std::string_view, N>& names) {
   for (size_t k = 0; k < N; ++k)
     if ((v.is_string() && v.get<std::string>() == names[k]) ||
-        (v.is_number_integer() && v.get<int64_t>() == static_cast<int64_t>(k))) {
+        (v.is_number_unsigned() && v.get<uint64_t>() == k)) {
       out = static_cast<E>(k);
       return {};
     }

@@ -23,6 +23,7 @@ namespace pw::app {
 namespace {
 
 constexpr std::array<std::string_view, 7> kPaintColours{"white", "brown", "yellow", "blue", "green", "purple", "skyblue"};
+constexpr std::array<std::string_view, 7> kStyleButtons{"sb1", "sb2", "sb3", "sb4", "sb5", "sb6", "sb7"};
 constexpr std::array<std::string_view, 6> kGunButtons{"yellow", "green", "brown", "skyblue", "purple", "blue"};
 
 constexpr int kHalfHold = 200;        // frames: the painter needs about 400 frames of holding
@@ -53,6 +54,54 @@ bool TapIfLive(World& world, Finger& finger, std::string_view name) {
   return true;
 }
 
+// A button that is there but takes no taps.
+bool Disabled(World& world, std::string_view name) {
+  SceneObject* o = world.Find(name);
+  auto* button = o && !o->PendingRemoval() ? o->Get<TapButton>() : nullptr;
+  return button && !button->enabled;
+}
+
+// The player's pick among a row of buttons (colours, styles). It taps the picked one when a finger
+// could press it. It passes it over for the next one in the row that a finger could press now
+// when the pick takes no taps, or when for kGiveUpSeconds another in the row could have been
+// pressed and the pick could not: a child does not tap a faded button for ever.
+class Pick {
+ public:
+  static constexpr double kGiveUpSeconds = 5;
+
+  void Reset(int index) {
+    index_ = index;
+    waited_ = 0;
+  }
+  int Index() const { return index_; }
+
+  template <class Names>
+  bool Tap(World& world, Finger& finger, const Names& names) {
+    Vec3 middle;
+    if (Live(world, names[index_], middle)) {
+      waited_ = 0;
+      finger.Tap(middle);
+      return true;
+    }
+    const int n = static_cast<int>(std::size(names));
+    for (int step = 1; step < n; ++step) {
+      const int other = (index_ + step) % n;
+      if (!Live(world, names[other], middle)) continue;
+      // Another could be pressed and the pick could not: the wait counts.
+      waited_ += world.DeltaTime();
+      if (!Disabled(world, names[index_]) && waited_ < kGiveUpSeconds) return false;
+      Reset(other);
+      finger.Tap(middle);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  int index_ = 0;
+  double waited_ = 0;
+};
+
 // A visit of a scene, as the player sees it: it begins at the first look at the scene after the
 // player has seen another one (the player looks at every scene, so a replay is a new visit).
 class Visit {
@@ -78,14 +127,14 @@ class PaintingMove : public AutoplayMove {
   bool Act(World& world, Finger& finger) override {
     const bool here = world.SceneIndex() == 10;
     if (visit_.Enter(here, world.Time())) {
-      colour_ = picks_.Range(0, 7);
-      style_ = picks_.Range(1, 8);
+      colour_.Reset(picks_.Range(0, 7));
+      style_.Reset(picks_.Range(1, 8) - 1);
       colour_tapped_ = style_tapped_ = let_go_ = false;
       held_ = breath_ = 0;
     }
     if (!here) return false;
 
-    if (!style_tapped_ && TapIfLive(world, finger, "sb" + std::to_string(style_))) {
+    if (!style_tapped_ && style_.Tap(world, finger, kStyleButtons)) {
       style_tapped_ = true;
       return true;
     }
@@ -111,14 +160,14 @@ class PaintingMove : public AutoplayMove {
       return true;
     }
     if (finger.Holding()) finger.Lift();  // the painter went away under the finger: it is done
-    if (!colour_tapped_ && TapIfLive(world, finger, kPaintColours[colour_])) colour_tapped_ = true;
+    if (!colour_tapped_ && colour_.Tap(world, finger, kPaintColours)) colour_tapped_ = true;
     return true;  // the rest of the stage plays by itself
   }
 
  private:
   Random picks_;
   Visit visit_;
-  int colour_ = 0, style_ = 1;
+  Pick colour_, style_;
   bool colour_tapped_ = false, style_tapped_ = false, let_go_ = false;
   int held_ = 0, breath_ = 0;
 };
@@ -155,7 +204,8 @@ class PaintGunMove : public AutoplayMove {
     const bool here = world.SceneName() == "paint_gun";
     if (visit_.Enter(here, world.Time())) {
       const int first = picks_.Range(0, 6);
-      picks_order_ = {first, (first + 1 + picks_.Range(0, 5)) % 6};
+      second_ = (first + 1 + picks_.Range(0, 5)) % 6;
+      colour_.Reset(first);
       painted_ = 0;
       was_painting_ = let_go_ = tapped_home_ = false;
       breath_ = 0;
@@ -166,7 +216,8 @@ class PaintGunMove : public AutoplayMove {
     if (!p) return true;
     const bool painting = p->isyellow || p->isblue || p->ispuprle || p->ispink || p->isred || p->isgreen;
     if (was_painting_ && !painting) {
-      ++painted_;
+      // The second colour differs from the first, also when the first pick was passed over.
+      if (++painted_ == 1) colour_.Reset(second_ != colour_.Index() ? second_ : (second_ + 1) % 6);
       let_go_ = false;
       if (finger.Holding()) finger.Lift();
       breath_ = kBreathFrames;
@@ -199,7 +250,7 @@ class PaintGunMove : public AutoplayMove {
       return true;
     }
     if (painted_ < 2) {
-      TapIfLive(world, finger, kGunButtons[picks_order_[painted_]]);
+      colour_.Tap(world, finger, kGunButtons);
       return true;
     }
     if (rounds_.Last()) {
@@ -214,7 +265,8 @@ class PaintGunMove : public AutoplayMove {
   Rounds& rounds_;
   Random picks_;
   Visit visit_;
-  std::array<int, 2> picks_order_{0, 1};
+  Pick colour_;
+  int second_ = 0;
   int painted_ = 0, held_ = 0, breath_ = 0;
   bool was_painting_ = false, let_go_ = false, tapped_home_ = false;
   Vec3 grip_;

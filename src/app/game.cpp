@@ -1,14 +1,24 @@
 #include "app/game.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "app/components.h"
 #include "app/sdl_assets.h"
 #include "platform/ad_options.h"
 #include "platform/compiler.h"
+#include "platform/file_open.h"
+#include "platform/log.h"
 #include "shell/scene_table.h"
 
 namespace pw::app {
+
+struct Game::HeldLog : WorldListener {
+  std::vector<std::pair<LogLevel, std::string>> lines;
+  void OnLog(LogLevel level, const std::string& text) override { lines.emplace_back(level, text); }
+};
 
 std::string ScenesDir() {
   if (const char* dir = std::getenv("PEDALWORKS_SCENES"); dir && *dir) return dir;
@@ -30,8 +40,19 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
   AdNetworkOptions ads;
   if (!options.ads.empty()) ParseAdOptions(options.ads, ads);  // refused at parsing if bad
   ConfigureAdNetworks(world_, ads);
-  settings_ = std::make_unique<Settings>(options.settings ? *options.settings : Settings::DefaultPath(),
-                                         [this](const std::string& line) { world_.Info(line); });
+  // Until the run has started, log lines wait: a run refused at its start prints its one
+  // refusal line and nothing else.
+  held_log_ = std::make_unique<HeldLog>();
+  world_.AddListener(held_log_.get());
+  world_.echo_log = false;
+  // The paths of the command line, looked at before anything is read from or written to them.
+  if (options.settings && !options.settings->empty()) {
+    if (std::string why = NotAFile(*options.settings); !why.empty())
+      start_error_ = "--settings: " + *options.settings + " " + why;
+  }
+  settings_ = std::make_unique<Settings>(
+      !start_error_.empty() ? "" : options.settings ? *options.settings : Settings::DefaultPath(),
+      [this](const std::string& line) { world_.Info(line); });
   // A replay starts from the recorded run's settings, in memory: a first launch replays as one.
   if (replay_)
     for (const auto& [key, value] : replay_->StartSettings()) settings_->SetInt(key, value);
@@ -41,12 +62,16 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
     world_.link_opener = [](const std::string&) { return true; };
   }
   world_.AddListener(&taps_);
-  if (!options.trace.empty()) {
+  if (!options.shots.empty() && start_error_.empty()) {
+    if (std::string why = NotADirectory(options.shots); !why.empty())
+      start_error_ = "--shots: " + options.shots + " " + why;
+  }
+  if (!options.trace.empty() && start_error_.empty()) {
     trace_ = std::make_unique<TraceWriter>(world_, options.trace);
     if (trace_->Ok())
       world_.AddListener(trace_.get());
     else
-      world_.Warn("cannot write the trace file " + options.trace);
+      start_error_ = "--trace: " + options.trace + " " + trace_->Error();
   }
   if (!options.record.empty()) {
     recorder_ = std::make_unique<RunRecorder>(world_, options.record, options, *settings_,
@@ -61,7 +86,7 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
       if (index == options_.until_scene) world_.Quit(0);
     };
   }
-  if (!options.shots.empty()) {
+  if (!options.shots.empty() && start_error_.empty()) {
     std::string why;
     if (const SdlFrontEnd* sdl = FindSdlFrontEnd(why))
       shots_ = sdl->make_shot_writer(world_, options.shots);
@@ -74,11 +99,26 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
 
 Game::~Game() {
   if (recorder_) world_.RemoveListener(recorder_.get());
+  if (held_log_) world_.RemoveListener(held_log_.get());
   if (trace_) world_.RemoveListener(trace_.get());
   world_.RemoveListener(&taps_);
 }
 
-std::string Game::Start() { return world_.LoadSceneNow(options_.scene.empty() ? "0" : options_.scene); }
+std::string Game::Start() {
+  std::string error = start_error_;
+  if (error.empty()) error = world_.LoadSceneNow(options_.scene.empty() ? "0" : options_.scene);
+  if (!error.empty() && trace_) {
+    world_.RemoveListener(trace_.get());
+    trace_->Discard();  // a refused run leaves no trace file of its own behind
+  }
+  world_.RemoveListener(held_log_.get());
+  world_.echo_log = true;
+  if (error.empty())
+    for (const auto& [level, text] : held_log_->lines)
+      std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(level)).c_str(), text.c_str());
+  held_log_.reset();
+  return error;
+}
 
 bool Game::Step() {
   if (world_.QuitRequested()) return false;

@@ -45,6 +45,9 @@ class Game {
   std::unique_ptr<Monkey> monkey_;
   std::unique_ptr<RunRecorder> recorder_;
   std::unique_ptr<RunReplay> replay_;
+  struct HeldLog;
+  std::unique_ptr<HeldLog> held_log_;  // log lines before the start, printed once it succeeds
+  std::string start_error_;  // a path of the command line that cannot be used: refused at Start
 };
 
 // The scenes directory: $PEDALWORKS_SCENES, else the source tree's scenes/.

@@ -1,9 +1,9 @@
 #include "app/options.h"
 
-#include <charconv>
-#include <cmath>
 
 #include "platform/ad_options.h"
+#include "platform/number_text.h"
+#include "platform/text_line.h"
 
 namespace pw::app {
 
@@ -12,21 +12,22 @@ namespace {
 // Ten years of game time: far beyond any run, and its frame count fits a 64-bit integer.
 constexpr double kMaxSeconds = 10.0 * 365 * 24 * 3600;
 
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
+bool ParseSeconds(const std::string& s, double& out) {
+  auto v = ParseDecimal(s, 0, kMaxSeconds);
+  if (v) out = *v;
+  return v.has_value();
 }
 
-bool ParseSeconds(const std::string& s, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(s, &used);
-    // inf and nan parse as numbers, but no run can be counted in frames of them.
-    return used == s.size() && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
-  } catch (...) {
-    return false;
-  }
+template <class Int>
+bool ParseWhole(const std::string& s, Int& out) {
+  auto v = pw::ParseWhole<Int>(s);
+  if (v) out = *v;
+  return v.has_value();
+}
+
+// A value that reads as a number is a scene index; anything else a scene name or file.
+bool LooksLikeIndex(const std::string& s) {
+  return !s.empty() && s.find_first_not_of("-+0123456789") == std::string::npos;
 }
 
 }  // namespace
@@ -53,6 +54,10 @@ std::string Usage() {
          "                           options come from the file; only --headless, --trace and --shots go with it)\n";
 }
 
+std::string RefusalText(std::string_view message) {
+  return RefusalLine("pedalworks: " + std::string(message), kMaxRefusal);
+}
+
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
   bool seed_given = false;
   for (size_t k = 0; k < args.size(); ++k) {
@@ -70,7 +75,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     } else if (a == "--autoplay") {
       out.autoplay = 1;
     } else if (a.starts_with("--autoplay=")) {
-      if (!ParseNumber(a.substr(11), out.autoplay) || out.autoplay < 1)
+      if (!ParseWhole(a.substr(11), out.autoplay) || out.autoplay < 1)
         return "--autoplay=N takes a whole number of playthroughs, 1 or more";
     } else if (a == "--monkey") {
       out.monkey = 60;
@@ -79,10 +84,13 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
         return "--monkey=SECONDS takes a number of seconds of random play in each scene, more than 0";
     } else if (a == "--scene") {
       if (!value(out.scene) || out.scene.empty()) return "--scene takes a scene index, a scene name or a scene file";
+      int index = 0;
+      if (LooksLikeIndex(out.scene) && (!ParseWhole(out.scene, index) || index < 0))
+        return "--scene: '" + out.scene + "' is not a scene index (a whole number, 0 or more)";
     } else if (a == "--seconds") {
       if (!value(v) || !ParseSeconds(v, out.seconds)) return "--seconds takes a number of seconds, 0 or more (at most ten years)";
     } else if (a == "--until-scene") {
-      if (!value(v) || !ParseNumber(v, out.until_scene) || out.until_scene < 0)
+      if (!value(v) || !ParseWhole(v, out.until_scene) || out.until_scene < 0)
         return "--until-scene takes a scene index";
     } else if (a == "--trace") {
       if (!value(out.trace)) return "--trace takes a file name";
@@ -92,18 +100,18 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       if (!value(v)) return "--settings takes a file name (\"\" keeps the settings in memory)";
       out.settings = v;
     } else if (a == "--seed") {
-      if (!value(v) || !ParseNumber(v, out.seed)) return "--seed takes a whole number";
+      if (!value(v) || !ParseWhole(v, out.seed)) return "--seed takes a whole number (0 to 18446744073709551615)";
       seed_given = true;
     } else if (a == "--ads") {
       if (!value(out.ads)) return "--ads takes the options of the simulated ad networks";
       AdNetworkOptions ads;
-      if (auto error = ParseAdOptions(out.ads, ads)) return "--ads: " + *error;
+      if (auto error = ParseAdOptions(out.ads, ads)) return error;  // it names the option itself
     } else if (a == "--record") {
       if (!value(out.record) || out.record.empty()) return "--record takes a file name";
     } else if (a == "--replay") {
       if (!value(out.replay) || out.replay.empty()) return "--replay takes a recorded run's file";
     } else {
-      return "unknown option '" + a + "'";
+      return "unknown option '" + a + "' (pedalworks --help lists the options)";
     }
   }
   if (out.monkey > 0 && out.autoplay > 0) return "--monkey and --autoplay are two players; choose one";

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pw::app {
@@ -26,6 +27,14 @@ struct Options {
   std::string replay;        // play a recorded run's input back; its options come from the file
   bool help = false;
 };
+
+// The longest refusal line the game prints for its command line, in bytes.
+inline constexpr size_t kMaxRefusal = 300;
+
+// The one line a refusal of the command line is printed as: "pedalworks: " and the message,
+// escaped (control characters, escape codes and bytes that are not UTF-8 as \xNN) and at most
+// kMaxRefusal bytes; a longer one keeps its beginning and end with "..." between.
+std::string RefusalText(std::string_view message);
 
 // Parses argv; returns the refusal message or nothing.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out);

@@ -15,7 +15,7 @@ int Main(int argc, char** argv) {
   Options options;
   std::vector<std::string> args(argv + 1, argv + argc);
   if (auto error = ParseOptions(args, options)) {
-    std::fprintf(stderr, "pedalworks: %s\n%s", error->c_str(), Usage().c_str());
+    std::fprintf(stderr, "%s\n", RefusalText(*error).c_str());
     return 2;
   }
   if (options.help) {
@@ -34,7 +34,7 @@ int Main(int argc, char** argv) {
   }
   Game game(options, std::move(replay));
   if (std::string error = game.Start(); !error.empty()) {
-    std::fprintf(stderr, "pedalworks: %s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", RefusalText(error).c_str());
     return 2;
   }
   if (options.headless) {

@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include "app/front_end.h"
 #include "app/sdl_render.h"
+#include "platform/file_open.h"
 #include "platform/world.h"
 
 namespace pw::app {
@@ -35,9 +37,6 @@ class PngShotWriter : public ShotWriter, public WorldListener {
  public:
   PngShotWriter(World& world, std::string dir)
       : world_(world), dir_(std::move(dir)), canvas_(world, kShotWidth, kShotHeight) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir_, ec);
-    if (ec) world_.Warn("screenshots: cannot make the directory " + dir_ + ": " + ec.message());
     if (!canvas_.Ok()) world_.Warn("screenshots: no software renderer: " + canvas_.Error());
     world_.AddListener(this);
   }
@@ -62,6 +61,13 @@ class PngShotWriter : public ShotWriter, public WorldListener {
  private:
   void Shoot() {
     if (!canvas_.Ok()) return;
+    // The directory is made with the first shot: a run refused at its start leaves none behind.
+    if (!dir_made_) {
+      dir_made_ = true;
+      std::error_code ec;
+      std::filesystem::create_directories(dir_, ec);
+      if (ec) world_.Warn("screenshots: cannot make the directory " + dir_ + ": " + ec.message());
+    }
     Picture picture = canvas_.Draw();
     char name[256];
     std::snprintf(name, sizeof name, "%03d_%s_%.2f.png", count_++, scene_.c_str(), world_.Time());
@@ -76,6 +82,7 @@ class PngShotWriter : public ShotWriter, public WorldListener {
   double due_ = 0;
   bool pending_ = false;
   int count_ = 0;
+  bool dir_made_ = false;
 };
 
 }  // namespace
@@ -113,8 +120,15 @@ bool WritePng(const Picture& picture, const std::string& path) {
   deflateEnd(&z);
   if (rc != Z_STREAM_END) return false;
 
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
+  // Never waits on a FIFO or writes into a device that took a shot's name.
+  std::string why;
+  const int fd = OpenFileToWrite(path, why);
+  if (fd < 0) return false;
+  std::FILE* f = fdopen(fd, "wb");
+  if (!f) {
+    close(fd);
+    return false;
+  }
   bool ok = true;
   auto put = [&](const void* p, size_t n) { ok = ok && std::fwrite(p, 1, n, f) == n; };
   auto be32 = [](uint32_t v, uint8_t* out) {

@@ -2,8 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "platform/file_open.h"
 #include "platform/sprite.h"
 
 namespace pw::app {
@@ -19,8 +26,23 @@ json Vec(Vec3 v) { return json::array({Round(v.x), Round(v.y), Round(v.z)}); }
 double Seconds(double t) { return std::round(t * 1000.0) / 1000.0; }
 }  // namespace
 
-TraceWriter::TraceWriter(World& world, const std::string& path) : world_(world) {
-  file_ = std::fopen(path.c_str(), "w");
+TraceWriter::TraceWriter(World& world, const std::string& path) : world_(world), path_(path) {
+  struct stat st {};
+  made_ = stat(path.c_str(), &st) != 0 && errno == ENOENT;
+  // A FIFO, a device or a directory at the path is refused at once, never waited on.
+  const int fd = OpenFileToWrite(path, error_);
+  if (fd < 0) return;
+  file_ = fdopen(fd, "w");
+  if (!file_) {
+    error_ = std::string("cannot be written (") + std::strerror(errno) + ")";
+    close(fd);
+  }
+}
+
+void TraceWriter::Discard() {
+  if (file_) std::fclose(std::exchange(file_, nullptr));
+  if (made_) unlink(path_.c_str());
+  made_ = false;
 }
 
 TraceWriter::~TraceWriter() {

@@ -14,6 +14,10 @@ class TraceWriter : public WorldListener {
   TraceWriter(World& world, const std::string& path);
   ~TraceWriter() override;
   bool Ok() const { return file_ != nullptr; }
+  // Why the file could not be opened ("is a FIFO"), when it could not.
+  const std::string& Error() const { return error_; }
+  // Closes and removes the file, if this run made it: a run refused at its start leaves nothing.
+  void Discard();
 
   void OnScene(int index, const std::string& name) override;
   void OnTap(const SceneObject& o, std::string_view handler, int i) override;
@@ -32,6 +36,8 @@ class TraceWriter : public WorldListener {
   void Write(const nlohmann::ordered_json& event);
   World& world_;
   std::FILE* file_ = nullptr;
+  std::string path_, error_;
+  bool made_ = false;  // the file was not there before this run
 };
 
 }  // namespace pw::app

@@ -1,13 +1,12 @@
 #include "platform/ad_options.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "platform/display_ads.h"
+#include "platform/number_text.h"
 #include "platform/review_service.h"
 #include "platform/video_ads.h"
 #include "platform/world.h"
@@ -18,22 +17,15 @@ namespace {
 
 constexpr double kWaitSlack = 1e-5;  // the same slack as the world's waits
 
-std::optional<float> Number(const std::string& text) {
-  float v = 0;
-  const char* end = text.data() + text.size();
-#if defined(_LIBCPP_VERSION) && !defined(__cpp_lib_to_chars)
-  // The WebAssembly toolchain's library has no from_chars for floats: strtof, held to what
-  // from_chars takes (no spaces, no '+', no hexadecimal).
-  if (text.empty() || text.find_first_of(" \t\n\r\f\v+xX") != std::string::npos) return std::nullopt;
-  char* stop = nullptr;
-  errno = 0;
-  v = std::strtof(text.c_str(), &stop);
-  if (errno == ERANGE || stop != end || std::isnan(v)) return std::nullopt;
-#else
-  auto [ptr, ec] = std::from_chars(text.data(), end, v);
-  if (ec != std::errc() || ptr != end || std::isnan(v)) return std::nullopt;
-#endif
-  return v;
+// Ten years: the longest wait or cap the options take. Far beyond any run, and a cap's whole
+// seconds still fit the 32-bit integer its refusal line shows.
+constexpr double kMaxAdSeconds = 10.0 * 365 * 24 * 3600;
+
+// A decimal number from `lo` to `hi`, checked before it is made a float.
+std::optional<float> Number(const std::string& text, double lo, double hi) {
+  auto v = ParseDecimal(text, lo, hi);
+  if (!v) return std::nullopt;
+  return static_cast<float>(*v);
 }
 
 std::optional<bool> OnOff(const std::string& text) {
@@ -59,14 +51,17 @@ std::optional<std::string> ParseAdOptions(const std::string& text, AdNetworkOpti
     pairs.push_back(text.substr(start, comma - start));
     start = comma + 1;
   }
+  std::set<std::string> seen;
   for (const std::string& pair : pairs) {
     size_t eq = pair.find('=');
     if (eq == std::string::npos)
       return "--ads: '" + pair + "' is not key=value (for example fill=0.5,latency=2,failure=0.1,video=off)";
     std::string key = pair.substr(0, eq), value = pair.substr(eq + 1);
+    // A key given twice would leave the reader guessing which one counts.
+    if (!seen.insert(key).second) return "--ads: " + key + " is given twice; give each key once";
     auto share = [&](float& field) -> std::optional<std::string> {
-      auto v = Number(value);
-      if (!v || *v < 0 || *v > 1) return "--ads: " + key + " must be a number from 0 to 1, not '" + value + "'";
+      auto v = Number(value, 0, 1);
+      if (!v) return "--ads: " + key + " must be a number from 0 to 1, not '" + value + "'";
       field = *v;
       return std::nullopt;
     };
@@ -82,16 +77,16 @@ std::optional<std::string> ParseAdOptions(const std::string& text, AdNetworkOpti
     } else if (key == "failure") {
       error = share(o.failure);
     } else if (key == "latency") {
-      auto v = value == "never" ? std::optional<float>(kNever) : Number(value);
-      if (!v || *v < 0) return "--ads: latency must be seconds (0 or more) or never, not '" + value + "'";
+      auto v = value == "never" ? std::optional<float>(kNever) : Number(value, 0, kMaxAdSeconds);
+      if (!v) return "--ads: latency must be seconds (0 or more) or never, at most ten years, not '" + value + "'";
       o.latency = *v;
     } else if (key == "video_seconds") {
-      auto v = Number(value);
-      if (!v || !(*v > 0) || std::isinf(*v)) return "--ads: video_seconds must be a number above 0, not '" + value + "'";
+      auto v = Number(value, 0, kMaxAdSeconds);
+      if (!v || !(*v > 0)) return "--ads: video_seconds must be a number above 0, at most ten years, not '" + value + "'";
       o.video_seconds = *v;
     } else if (key == "cap") {
-      auto v = value == "off" ? std::optional<float>(0) : Number(value);
-      if (!v || *v < 0 || std::isinf(*v)) return "--ads: cap must be seconds (0 or more) or off, not '" + value + "'";
+      auto v = value == "off" ? std::optional<float>(0) : Number(value, 0, kMaxAdSeconds);
+      if (!v) return "--ads: cap must be seconds (0 or more) or off, at most ten years, not '" + value + "'";
       o.cap = *v;
     } else if (key == "video") {
       error = flag(o.video_ready);

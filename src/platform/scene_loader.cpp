@@ -4,14 +4,16 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
+#include "platform/file_open.h"
 #include "platform/registry.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
@@ -40,14 +42,6 @@ constexpr float kMaxRotation = 36000;       // degrees
 constexpr const char* kTopKeys[] = {"index", "name", "paths", "objects"};
 constexpr const char* kObjectKeys[] = {"name",   "parent", "position", "rotation", "scale",
                                        "active", "tag",    "survives", "sprite",   "components"};
-
-// Where a piece of text may be cut without splitting a UTF-8 letter: at most `max` bytes.
-size_t CutAt(std::string_view s, size_t max) {
-  if (s.size() <= max) return s.size();
-  size_t at = max;
-  while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
-  return at;
-}
 
 // Names come from the file and may hold anything; a refusal stays on one short line.
 std::string Quote(std::string_view s) { return "'" + OneLine(s, kMaxQuoted) + "'"; }
@@ -250,16 +244,15 @@ class SceneFile : public FieldContext {
 std::string SceneFile::Load(LoadedScene& out) {
   if (!world_.Staging())
     return Refuse("the world is not staging a load; call World::BeginStaging first (World::LoadSceneNow does)");
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return Refuse("cannot open the scene file");
-  std::string text;
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    text.append(chunk, static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes)
-      return Refuse("the file is larger than " + std::to_string(kMaxFileBytes >> 20) +
-                    " MiB; a scene file is a few kilobytes");
-  }
+  std::string why, text;
+  const int fd = OpenFileToRead(path_, why);
+  if (fd < 0) return Refuse("cannot open the scene file: it " + why);
+  const bool read = ReadAll(fd, kMaxFileBytes, text, why);
+  close(fd);
+  if (!read)
+    return Refuse(text.size() > kMaxFileBytes ? "the file is larger than " + std::to_string(kMaxFileBytes >> 20) +
+                                                    " MiB; a scene file is a few kilobytes"
+                                              : "cannot read the scene file: it " + why);
   if (auto err = TooDeep(path_, text); !err.empty()) return err;
   json doc;
   try {
@@ -561,23 +554,6 @@ std::string SceneFile::SetPaths(const json& paths) {
 }
 
 }  // namespace
-
-std::string OneLine(std::string_view text, size_t max) {
-  std::string out;
-  const size_t keep = CutAt(text, max);
-  for (char ch : text.substr(0, keep)) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  if (keep < text.size()) out += "...";
-  return out;
-}
 
 std::string LoadSceneFile(World& world, const ComponentRegistry& registry, const std::string& path,
                           LoadedScene& out) {

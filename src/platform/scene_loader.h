@@ -37,6 +37,7 @@
 // components. A refusal is one line of at most 900 bytes; names in it are escaped and cut.
 
 #include <string>
+#include "platform/text_line.h"
 
 namespace pw {
 
@@ -52,9 +53,5 @@ struct LoadedScene {
 // the scene's named paths. Returns the refusal message, or an empty string when the file loaded.
 std::string LoadSceneFile(World& world, const ComponentRegistry& registry, const std::string& path,
                           LoadedScene& out);
-
-// A name from a file as it goes into a one-line message: control characters written as \xNN, at
-// most `max` bytes (cut on a letter's boundary, "..." after a cut).
-std::string OneLine(std::string_view text, size_t max);
 
 }  // namespace pw

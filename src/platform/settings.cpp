@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/file_open.h"
+
 namespace pw {
 
 namespace fs = std::filesystem;
@@ -30,15 +32,6 @@ struct Look {
   bool blank = false;  // an empty file of ours
   mode_t mode = 0600;  // the file's permission bits, kept by the next write
 };
-
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "is a directory";
-  if (S_ISFIFO(mode)) return "is a FIFO";
-  if (S_ISCHR(mode)) return "is a character device";
-  if (S_ISBLK(mode)) return "is a block device";
-  if (S_ISSOCK(mode)) return "is a socket";
-  return "is not a regular file";
-}
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
@@ -62,37 +55,16 @@ Look Inspect(const std::string& path) {
     look.reason = "is larger than any settings file (" + std::to_string(st.st_size) + " bytes)";
     return look;
   }
-  // O_NONBLOCK: if the file was swapped for a FIFO since the stat, the open still returns.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    look.reason = std::string("cannot be read (") + std::strerror(errno) + ")";
-    return look;
-  }
-  struct stat opened {};
-  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    close(fd);
-    look.reason = KindOf(opened.st_mode);
-    return look;
-  }
   std::string text;
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      look.reason = std::string("cannot be read (") + std::strerror(errno) + ")";
-      close(fd);
-      return look;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<size_t>(n));
-    if (text.size() > static_cast<size_t>(Settings::kMaxFileBytes)) {
-      close(fd);
-      look.reason = "is larger than any settings file";
-      return look;
-    }
-  }
+  int fd = OpenFileToRead(path, look.reason);
+  if (fd < 0) return look;
+  struct stat opened {};
+  const bool read = fstat(fd, &opened) == 0 && ReadAll(fd, Settings::kMaxFileBytes, text, look.reason);
   close(fd);
+  if (!read) {
+    if (text.size() > static_cast<size_t>(Settings::kMaxFileBytes)) look.reason = "is larger than any settings file";
+    return look;
+  }
   look.mode = opened.st_mode & 07777;
   if (IsBlank(text)) {
     look.kind = Look::Ours;
@@ -123,6 +95,12 @@ Look Inspect(const std::string& path) {
   }
   look.kind = Look::Ours;
   return look;
+}
+
+// Removes the directories a failed write made, deepest first; one that is no longer empty (or
+// was never made) stays.
+void RemoveMade(const std::vector<fs::path>& made) {
+  for (const fs::path& p : made) rmdir(p.c_str());
 }
 
 // mkstemp fills the six X with letters and digits.
@@ -220,13 +198,24 @@ bool Settings::Write(std::string& error) const {
     error = "it " + look.reason + " now, and is left as it is";
     return false;
   }
+  if (target_.ends_with('/')) {
+    error = "the name ends in '/', so it names a directory, not a file";
+    return false;
+  }
   const fs::path target(target_);
   const fs::path dir = target.parent_path();
+  // The directories this write makes, deepest first: a write that fails removes them again.
+  std::vector<fs::path> made;
   if (look.kind == Look::Missing && !dir.empty()) {
     std::error_code ec;
+    for (fs::path p = dir; !p.empty() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+      made.push_back(p);
+      if (p == p.parent_path()) break;
+    }
     fs::create_directories(dir, ec);
     if (ec) {
       error = "cannot make the directory " + dir.string() + ": " + ec.message();
+      RemoveMade(made);
       return false;
     }
   }
@@ -239,12 +228,14 @@ bool Settings::Write(std::string& error) const {
   int fd = mkstemp(tmp.data());
   if (fd < 0) {
     error = std::strerror(errno);
+    RemoveMade(made);
     return false;
   }
   auto fail = [&](const char* what) {
     error = std::string(what) + ": " + std::strerror(errno);
     if (fd >= 0) close(fd);
     unlink(tmp.c_str());
+    RemoveMade(made);
     return false;
   };
   for (size_t done = 0; done < text.size();) {

@@ -48,7 +48,9 @@ void BringBarIn(std::string_view bar) {
 }  // namespace
 
 std::string shaping::SetCount(const nlohmann::json& value) {
-  if (!value.is_number_integer()) return std::string(kCountExpected);
+  // An unsigned number is never made signed: one beyond the signed range would wrap below 0.
+  if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<uint64_t>() >= 5))
+    return std::string(kCountExpected);
   const auto n = value.get<int64_t>();
   if (n >= 5 || n < INT32_MIN) return std::string(kCountExpected);
   count = static_cast<int>(n);

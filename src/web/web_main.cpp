@@ -342,7 +342,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args = TakePageOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (auto error = app::ParseOptions(args, page->options)) {
     // A bad address is the grown-up's business: it goes to the console, the child sees the game.
-    std::fprintf(stderr, "pedalworks: %s; playing without the page's options\n", error->c_str());
+    std::fprintf(stderr, "%s\n", app::RefusalText(*error + "; playing without the page's options").c_str());
     page->options = app::Options{};
   }
   page->options.headless = false;
@@ -357,7 +357,7 @@ int main(int argc, char** argv) {
   page->game = std::make_unique<app::Game>(page->options);
   page->game->world().link_opener = open_link;
   if (std::string error = page->game->Start(); !error.empty()) {
-    std::fprintf(stderr, "pedalworks: %s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", app::RefusalText(error).c_str());
     if (!page->options.scene.empty()) {  // a scene named in the address that does not load: play from the start
       page->options.scene.clear();
       page->game = std::make_unique<app::Game>(page->options);

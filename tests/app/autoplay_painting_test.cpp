@@ -150,4 +150,52 @@ TEST(AutoplayPainting, PaintsTwoColoursInTheWorkshopAndGoesHome) {
   EXPECT_LT((*under)["color"][3].get<double>(), 0.0) << "faded out under the new colour";
 }
 
+constexpr int kBoundSeconds = 400;  // per playthrough; a full round takes about 250 s
+
+// The player finishes whatever the seed: a sample of seeds and round counts, among them runs whose
+// first colour in the workshop is the one the bicycle already has (that button takes no taps
+// there). Each run quits by itself with exit code 0 well within a bound of game time;
+// scripts/autoplay-sweep.sh plays the full sweep.
+TEST(AutoplayPainting, EverySeedQuitsByItselfWithinItsBound) {
+  struct Case {
+    int rounds, seed;
+  } cases[] = {
+      {1, 1}, {1, 5}, {1, 16}, {1, 30}, {2, 3}, {2, 14}, {2, 34}, {3, 2}, {3, 11},
+  };
+  fs::path dir = fs::temp_directory_path() / ("pw_autoplay_seeds_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const Case& c : cases) {
+    const std::string what = "--autoplay=" + std::to_string(c.rounds) + " --seed " + std::to_string(c.seed);
+    fs::path trace = dir / "trace.jsonl";
+    fs::remove(trace);
+    const int bound = kBoundSeconds * c.rounds;
+    std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --settings \"\" " + what + " --seconds " +
+                      std::to_string(bound) + " --trace " + trace.string() + " >/dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << what;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << what;
+
+    json last;
+    std::string scene;
+    std::vector<std::string> gun_taps;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+      last = json::parse(line);
+      if (last["ev"] == "scene") {
+        scene = last["name"];
+        gun_taps.clear();
+      }
+      if (last["ev"] == "tap" && scene == "paint_gun") gun_taps.push_back(last["object"]);
+    }
+    ASSERT_EQ(last["ev"], "quit") << what;
+    // A run cut by --seconds ends on its bound's frame; the player quits well before it.
+    EXPECT_LT(last["frame"].get<int64_t>(), int64_t{bound} * 60) << what << ": the player did not finish";
+    EXPECT_EQ(scene, "paint_gun") << what << ": the last round ends in the workshop";
+    ASSERT_EQ(gun_taps.size(), 2u) << what << ": one tap for each of two colours";
+    EXPECT_NE(gun_taps[0], gun_taps[1]) << what;
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace

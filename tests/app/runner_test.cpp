@@ -2,7 +2,12 @@
 // event trace.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <filesystem>
@@ -89,6 +94,131 @@ TEST(Runner, RefusesBadInputWithOneLineAndExitCode2) {
     EXPECT_EQ(r.code, 2) << c.args;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\nsaid: " << r.err;
   }
+}
+
+// Runs the game binary with exactly these arguments (no shell: a newline or an escape code in
+// an argument reaches the game as it is), in `dir`, with standard error in `err`. A run that
+// would wait on a FIFO is stopped by its alarm and shows as killed.
+int RunIn(const fs::path& dir, const std::vector<std::string>& args, const fs::path& err) {
+  std::vector<char*> argv;
+  std::string binary = PEDALWORKS_BINARY;
+  argv.push_back(binary.data());
+  std::vector<std::string> copy = args;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(20);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int null = open("/dev/null", O_WRONLY);
+    if (e < 0 || null < 0) _exit(127);
+    dup2(null, 1);
+    dup2(e, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (auto& e : fs::recursive_directory_iterator(dir)) out.push_back(e.path().lexically_relative(dir).string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Each refusal of the command line: exit code 2, one line of at most 300 bytes that says what
+// was wrong and names the option once, nothing made on the way, and never a wait.
+TEST(Runner, EveryCommandLineRefusalIsOneShortEscapedLine) {
+  const fs::path dir = fs::temp_directory_path() / ("pw_refusals_" + std::to_string(::getpid()));
+  const fs::path err = fs::temp_directory_path() / ("pw_refusals_" + std::to_string(::getpid()) + ".err");
+  fs::remove_all(dir);
+  fs::create_directories(dir / "box");
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  const std::vector<std::string> before = Entries(dir);
+  const std::string longest(100000, 'x');
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      // Paths: a FIFO, a device or a directory where a file is expected, refused at once.
+      {{"--scene", "./pipe", "--trace", "t.jsonl"}, "pedalworks: ./pipe: cannot open the scene file: it is a FIFO"},
+      {{"--scene", "box/"}, "box/: cannot open the scene file: it is a directory"},
+      {{"--scene", "/dev/zero"}, "/dev/zero: cannot open the scene file: it is a character device"},
+      {{"--trace", "pipe"}, "pedalworks: --trace: pipe is a FIFO"},
+      {{"--trace", "box"}, "--trace: box is a directory"},
+      {{"--trace", "/dev/null"}, "--trace: /dev/null is a character device"},
+      {{"--trace", "no/such/dir/t.jsonl"}, "--trace: no/such/dir/t.jsonl cannot be made: its directory does not exist"},
+      {{"--shots", "pipe"}, "--shots: pipe is a FIFO"},
+      {{"--shots", "new/shots", "--scene", "99"}, "scene index 99 is not in the scene table"},
+      {{"--settings", "pipe"}, "--settings: pipe is a FIFO"},
+      {{"--settings", "new/sub/"}, "--settings: new/sub/ ends in '/', so it names a directory, not a file"},
+      // Escaped and cut: the option's value cannot break the line or reach the terminal raw.
+      {{"--scene", "a\nb\x1b[31mred\xff\xc2\x9b"}, "scene name 'a\\x0ab\\x1b[31mred\\xff\\xc2\\x9b' is not in the scene table"},
+      {{"--scene", longest}, "' is not in the scene table"},
+      {{"--" + std::string(131000, 'y')}, "(pedalworks --help lists the options)"},
+      {{"--ads", std::string(100000, 'z')}, "' is not key=value"},
+      // The ad options: named once, a key given once, times in the range of their type.
+      {{"--ads", "fill=1,fill=0"}, "pedalworks: --ads: fill is given twice"},
+      {{"--ads", "fill=2"}, "pedalworks: --ads: fill must be a number from 0 to 1, not '2'"},
+      {{"--ads", "cap=2147483648"}, "--ads: cap must be seconds (0 or more) or off, at most ten years"},
+      {{"--ads", "cap=1e300"}, "--ads: cap must be seconds"},
+      // Numbers: plain decimals where decimals are meant, whole numbers elsewhere, in range.
+      {{"--seconds", "0x10"}, "--seconds takes a number of seconds"},
+      {{"--seconds", " 5"}, "--seconds takes a number of seconds"},
+      {{"--seconds", "+5"}, "--seconds takes a number of seconds"},
+      {{"--seconds", "5."}, "--seconds takes a number of seconds"},
+      {{"--monkey=0x10"}, "--monkey=SECONDS takes a number of seconds"},
+      {{"--monkey=0"}, "--monkey=SECONDS takes a number of seconds"},
+      {{"--autoplay=0x2"}, "--autoplay=N takes a whole number"},
+      {{"--autoplay=99999999999"}, "--autoplay=N takes a whole number"},
+      {{"--autoplay=1.0"}, "--autoplay=N takes a whole number"},
+      {{"--seed", "-1"}, "--seed takes a whole number"},
+      {{"--seed", "18446744073709551616"}, "--seed takes a whole number"},
+      {{"--until-scene", "1e1"}, "--until-scene takes a scene index"},
+      {{"--scene", "-1"}, "--scene: '-1' is not a scene index"},
+      {{"--scene", "99999999999"}, "--scene: '99999999999' is not a scene index"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless"};
+    if (c.args[0] != "--settings") args.insert(args.end(), {"--settings", ""});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const std::string what = c.args[0] + " " + (c.args.size() > 1 ? c.args[1].substr(0, 40) : "");
+    EXPECT_EQ(RunIn(dir, args, err), 2) << what;
+    std::ifstream in(err, std::ios::binary);
+    std::string said((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(said.empty()) << what;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << what << ": one line\n" << said.substr(0, 400);
+    EXPECT_LE(said.size() - 1, 300u) << what;
+    EXPECT_EQ(said.rfind("pedalworks: ", 0), 0u) << what;
+    EXPECT_EQ(said.find("pedalworks: ", 1), std::string::npos) << what << ": prefixed once";
+    EXPECT_EQ(said.find("--ads: --ads:"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << what << "\nsaid: " << said;
+    for (char ch : said.substr(0, said.size() - 1))
+      EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) << what << ": a raw control character";
+    EXPECT_EQ(Entries(dir), before) << what << ": nothing is left behind";
+  }
+  fs::remove_all(dir);
+  fs::remove(err);
+}
+
+TEST(Runner, TraceToStandardOutputIsTheProgramsOwnStream) {
+  const fs::path dir = fs::temp_directory_path() / ("pw_stdout_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path out = dir / "out.txt";
+  std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --settings \"\" --seconds 1 --trace /dev/stdout >" +
+                    out.string() + " 2>/dev/null";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream in(out);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(json::parse(first)["ev"], "scene") << first;
+  fs::remove_all(dir);
 }
 
 TEST(Runner, EmptySettingsPathKeepsConsentInMemory) {

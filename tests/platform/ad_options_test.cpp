@@ -41,7 +41,7 @@ TEST(AdOptions, EachKeySetsItsOwnValueAndNothingElse) {
       {"video_seconds=2.5", With([](AdNetworkOptions& o) { o.video_seconds = 2.5f; })},
       {"cap=30", With([](AdNetworkOptions& o) { o.cap = 30; })},
       {"cap=off", With([](AdNetworkOptions& o) { o.cap = 0; })},
-      {"fill=0.2,fill=0.7", With([](AdNetworkOptions& o) { o.fill = 0.7f; })},  // the last one counts
+      {"cap=315360000", With([](AdNetworkOptions& o) { o.cap = 315360000; })},  // ten years, the longest
   };
   for (const Good& row : rows) {
     SCOPED_TRACE(row.text);
@@ -80,6 +80,18 @@ TEST(AdOptions, BadTextIsRefusedWithTheKeyNamedAndChangesNothing) {
       {"speed=2", "unknown key 'speed'"},
       {"fill=0.5,", "not key=value"},
       {"fill=0.5,,latency=1", "not key=value"},
+      // A key twice leaves the reader guessing which counts.
+      {"fill=0.2,fill=0.7", "fill is given twice"},
+      {"cap=off,video=on,cap=30", "cap is given twice"},
+      // Plain decimals only, and within what the value's type holds once made a float.
+      {"fill=0x1", "fill must be a number from 0 to 1"},
+      {"fill= 0.5", "fill must be a number from 0 to 1"},
+      {"latency=+1", "latency must be seconds"},
+      {"latency=1e39", "latency must be seconds"},
+      {"cap=2147483648", "cap must be seconds (0 or more) or off, at most ten years"},
+      {"cap=1e300", "cap must be seconds"},
+      {"cap=inf", "cap must be seconds"},
+      {"video_seconds=nan", "video_seconds must be a number above 0"},
   };
   for (const Bad& row : rows) {
     SCOPED_TRACE(row.text);

@@ -223,6 +223,28 @@ TEST_F(SettingsTest, PathThatCannotBeLookedAtCostsOnlyTheStoredValue) {
   EXPECT_EQ(next_launch.GetInt("PolicyAgreed"), 0);
 }
 
+TEST_F(SettingsTest, WriteThatFailsLeavesNoDirectoryItMadeBehind) {
+  struct Case {
+    fs::path path;
+    const char* says;
+  } cases[] = {
+      // A name that ends in '/' is a directory: nothing is made for it at all.
+      {dir / "new" / "sub" / "", "names a directory"},
+      // The temporary file's name is too long for the file system: made after the directories.
+      {dir / "new" / "sub" / std::string(250, 's'), "File name too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    log.clear();
+    Settings s(c.path.string(), Recorder());
+    s.SetInt("PolicyAgreed", 1);
+    EXPECT_EQ(s.GetInt("PolicyAgreed"), 1) << "the value holds for this run";
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find(c.says), std::string::npos) << log.back();
+    EXPECT_EQ(Files(), std::vector<std::string>{});
+  }
+}
+
 TEST_F(SettingsTest, FileThatStopsBeingOursBeforeTheWriteIsLeftAlone) {
   const fs::path path = dir / "settings.json";
   WriteFile(path, R"({"PolicyAgreed": 0})");

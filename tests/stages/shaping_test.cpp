@@ -198,7 +198,9 @@ TEST(ShapingScene, ACountFromWhichNoCycleCanStartIsRefusedAtLoad) {
   const auto dir = std::filesystem::temp_directory_path() / ("pw_shaping_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   for (const CountRow& row : {CountRow{"0", false}, CountRow{"4", false}, CountRow{"-2", false}, CountRow{"5", true},
-                              CountRow{"12", true}, CountRow{"2.5", true}, CountRow{"\"one\"", true}}) {
+                              CountRow{"12", true}, CountRow{"2.5", true}, CountRow{"\"one\"", true},
+                              // Beyond the signed 64 bits: never wrapped round to a small count.
+                              CountRow{"18446744073709551615", true}, CountRow{"-2147483649", true}}) {
     SCOPED_TRACE(std::string("count ") + row.value);
     const std::string file = (dir / "shaping.json").string();
     std::ofstream(file) << R"({ "index": 6, "name": "shaping", "objects": [ { "name": "shaping", "components": [ )"
