@@ -47,7 +47,8 @@ std::string Usage() {
          "  --seed N                 seed of every random number\n"
          "  --ads OPTIONS            behaviour of the simulated ad networks: fill=0..1, latency=S|never,\n"
          "                           failure=0..1, video=on|off, video_seconds=S, store=on|off,\n"
-         "                           cap=S|off (seconds of play between full-screen ads, default 60)\n";
+         "                           cap=S|off (seconds of play between full-screen ads, default 180),\n"
+         "                           first=stage|off (stage: none before the first machine is done; default)\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {

@@ -19,6 +19,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ad_options.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -244,7 +246,8 @@ PlayRun PlayThrough(const std::string& ads, const std::string& name) {
 }
 
 TEST(Autoplay, AdsAreChildDirectedPacedAndLeaveEveryStagesTimelineAsItWas) {
-  PlayRun with_ads = PlayThrough("", "ads");
+  // first=off: the loading screen's interstitial shows, before the first machine.
+  PlayRun with_ads = PlayThrough("first=off", "ads");
   PlayRun without = PlayThrough("fill=0,video=off", "no_ads");
   ASSERT_EQ(with_ads.indices, (std::vector<int>{0, 1, 2, 3, 4}));
   ASSERT_EQ(without.indices, with_ads.indices);
@@ -255,14 +258,53 @@ TEST(Autoplay, AdsAreChildDirectedPacedAndLeaveEveryStagesTimelineAsItWas) {
   for (const std::string& r : with_ads.requests)
     EXPECT_TRUE(r.ends_with(" flags=child-directed,non-personalised")) << r;
   for (size_t k = 1; k < with_ads.full_screen_shows.size(); ++k)
-    EXPECT_GE(with_ads.full_screen_shows[k] - with_ads.full_screen_shows[k - 1], 60 - 1e-3)
-        << "two full-screen ads within a minute of play";
+    EXPECT_GE(with_ads.full_screen_shows[k] - with_ads.full_screen_shows[k - 1], pw::AdNetworkOptions{}.cap - 1e-3)
+        << "two full-screen ads within the cap";
 
   // Under the ad the game stood still: each scene's own timeline is the same, to the millisecond.
   for (size_t k = 0; k < with_ads.scenes.size(); ++k) {
     SCOPED_TRACE("scene " + std::to_string(with_ads.indices[k]));
     EXPECT_EQ(with_ads.scenes[k], without.scenes[k]);
   }
+}
+
+// Two rounds with every ad filling at once: the child plays the first machine without an ad, sees
+// at most one full-screen ad per three minutes of play, and each opens as a scene starts.
+TEST(Autoplay, TwoRoundsWithEveryAdFillingShowFewAdsAndOnlyAsAScenesStarts) {
+  fs::path dir = fs::temp_directory_path() / ("pw_autoplay_paced_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path trace = dir / "trace.jsonl";
+  const std::string cmd = std::string(PEDALWORKS_BINARY) +
+                          " --headless --autoplay=2 --ads fill=1,latency=0 --settings \"\" --trace " +
+                          trace.string() + " 2>/dev/null";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+
+  int64_t scene_frame = -1;
+  int scene = -1;
+  int compress_loads = 0;
+  std::vector<double> shows;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    json e = json::parse(line);
+    if (e["ev"] == "scene") {
+      scene = e["index"];
+      scene_frame = e["frame"];
+      if (scene == 4) ++compress_loads;
+    } else if (e["ev"] == "cover" && e["state"] == "on") {
+      SCOPED_TRACE(line);
+      shows.push_back(e["t"]);
+      EXPECT_GE(compress_loads, 1) << "a full-screen ad before the end of metal delivery";
+      EXPECT_EQ(int64_t(e["frame"]), scene_frame + 1) << "an ad opened in the middle of scene " << scene;
+    }
+  }
+  EXPECT_EQ(compress_loads, 2) << "two rounds";
+  EXPECT_GE(shows.size(), 1u);
+  EXPECT_LE(shows.size(), 3u);
+  for (size_t k = 1; k < shows.size(); ++k)
+    EXPECT_GE(shows[k] - shows[k - 1], pw::AdNetworkOptions{}.cap - 1e-3) << "two full-screen ads within the cap";
+  fs::remove_all(dir);
 }
 
 }  // namespace

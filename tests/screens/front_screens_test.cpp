@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/components.h"
+#include "platform/ad_options.h"
 #include "platform/ad_panel.h"
 #include "platform/input.h"
 #include "platform/registry.h"
@@ -415,6 +416,7 @@ TEST(LoadingScreen, Lasts5_8sOfPlayHoweverLongItsAdStaysUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Game g;
+    AdPacing(g.world).first_after_stage = false;  // straight to the menu, no machine before it
     ASSERT_EQ(g.Load(c.from_menu ? "1" : "2"), "");
     if (c.from_menu) {
       g.Until(g.scene_start + 4);
