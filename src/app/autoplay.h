@@ -78,7 +78,7 @@ class Autoplay {
 
 // The stage pieces, each in its own unit.
 std::unique_ptr<AutoplayMove> MakeAdCloseMove();
-std::unique_ptr<AutoplayMove> MakeGateCloseMove();
+std::unique_ptr<AutoplayMove> MakeGateMove();
 std::unique_ptr<AutoplayMove> MakeTapMove();
 std::unique_ptr<AutoplayMove> MakeCraneMove();
 std::unique_ptr<AutoplayMove> MakeAssemblyMove();

@@ -24,7 +24,7 @@ namespace {
 constexpr std::array<std::string_view, 5> kNever = {"OnClickQuitButton", "OnClickPrivayButton", "rate", "MoreGames",
                                                      "RequestReview"};
 // Where several buttons are live at once, the way forward comes first.
-constexpr std::array<std::string_view, 4> kPreferred = {"OnClickContinueButton", "play", "replay", "next"};
+constexpr std::array<std::string_view, 4> kPreferred = {"OnClickAcceptButton", "play", "replay", "next"};
 
 bool Visible(const SceneObject& o) {
   const Mat4& m = o.WorldMatrix();

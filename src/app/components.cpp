@@ -32,6 +32,7 @@
 #include "screens/splash_panel.h"
 #include "shell/back_key.h"
 #include "shell/bg_sound_controller.h"
+#include "shell/language.h"
 #include "stages/assembly.h"
 #include "stages/buttons.h"
 #include "stages/collision_script.h"
@@ -89,6 +90,7 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<Drag1>();
   r.Register<paint_gun>();
   r.Register<BackKeyToMenu>();
+  r.Register<LocalText>();
   // Effects.
   r.Register<ButtonEffect>();
   r.Register<ArrowEffect>();

@@ -65,7 +65,7 @@ TEST(Autoplay, AFirstLaunchPlaysTheWholeGameTwiceAndEndsInTheWorkshop) {
       visits.back().index = e["index"];
       visits.back().name = e["name"];
     }
-    if (ev == "tap" && e["handler"] == "OnClickContinueButton") accepted = true;
+    if (ev == "tap" && e["handler"] == "OnClickAcceptButton") accepted = true;
     if (ev == "tap" && (e["handler"] == "OnClickQuitButton" || e["handler"] == "OnClickPrivayButton")) quit_early = true;
     if (visits.empty()) continue;
     Visit& v = visits.back();

@@ -201,7 +201,7 @@ TEST(ParentalGate, TheQuestionIsThreeDifferentNumbersInWordsAndKeysAreLargeAndAp
     for (int k = 0; k < 3; ++k) {
       SceneObject* word = rig.world.Find("gate_word" + std::to_string(k + 1));
       ASSERT_NE(word, nullptr);
-      EXPECT_EQ(word->Get<SpriteRenderer>()->image, "gate_word_" + std::to_string(a[k]));
+      EXPECT_EQ(word->Get<SpriteRenderer>()->image, "txt_gate_word_" + std::to_string(a[k]) + "_en");
     }
     gate->Dismiss();
     rig.world.Step(kStep);
