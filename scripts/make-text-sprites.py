@@ -133,6 +133,35 @@ def gate_word(n):
     return make
 
 
+def corner_card(t):
+    # 10.6 x 6 units, the whole corner: its title and three lines on what the game does; the
+    # buttons lie on it in two rows below the lines.
+    body = (f'  <rect x="8" y="8" width="1256" height="704" rx="48" fill="#ffffff" stroke="{INK}" stroke-width="8"/>\n'
+            '  <rect x="12" y="12" width="1248" height="96" rx="44" fill="#5e6479"/>\n'
+            '  <rect x="12" y="70" width="1248" height="38" fill="#5e6479"/>\n')
+    body += text(636, 78, t["corner_title"], fit(t["corner_title"], 44, 900), "#ffffff", True, "middle")
+    y = 156
+    for line in t["corner_about"]:
+        body += f'  <circle cx="150" cy="{y - 9}" r="8" fill="#06d6a0"/>\n'
+        body += text(172, y, line, fit(line, 27, 1000, False), INK)
+        y += 40
+    return svg(1272, 720, "The parents' corner's card, 10.6 x 6 units.", body)
+
+
+def corner_button(label_of, fill="#3a86ff", shade="#2a5fb8"):
+    def make(t):
+        return button(240, 132, label_of(t), fill, shade, 30, "A button of the parents' corner, 2.0 x 1.1 units.")
+    return make
+
+
+def closed_card(t):
+    body = (f'  <rect x="8" y="18" width="1000" height="266" rx="40" fill="{INK}" fill-opacity="0.3"/>\n'
+            f'  <rect x="8" y="8" width="1000" height="266" rx="40" fill="#fdf6e3" stroke="{INK}" stroke-width="8"/>\n')
+    body += text(508, 120, t["closed_title"], fit(t["closed_title"], 54, 920), INK, True, "middle")
+    body += text(508, 204, t["closed_sub"], fit(t["closed_sub"], 44, 920, False), "#5e6479", False, "middle")
+    return svg(1016, 292, "The rest scene's words, 8.47 x 2.43 units: the day's play is used up.", body)
+
+
 SPRITES = {
     "notice_card": notice_card,
     "notice_accept": notice_accept,
@@ -142,6 +171,20 @@ SPRITES = {
 }
 for n in range(1, 10):
     SPRITES[f"gate_word_{n}"] = gate_word(n)
+SPRITES["corner_card"] = corner_card
+SPRITES["closed_card"] = closed_card
+SPRITES["corner_music_on"] = corner_button(lambda t: t["music_on"], "#06d6a0", "#1b8f6b")
+SPRITES["corner_music_off"] = corner_button(lambda t: t["music_off"], "#8d93a8", "#5e6479")
+SPRITES["corner_sounds_on"] = corner_button(lambda t: t["sounds_on"], "#06d6a0", "#1b8f6b")
+SPRITES["corner_sounds_off"] = corner_button(lambda t: t["sounds_off"], "#8d93a8", "#5e6479")
+SPRITES["corner_limit_0"] = corner_button(lambda t: t["limit_off"], "#8d93a8", "#5e6479")
+for minutes in (15, 30, 60):
+    SPRITES[f"corner_limit_{minutes}"] = corner_button(lambda t, m=minutes: t["limit_min"].replace("{n}", str(m)),
+                                                       "#ffbe0b", "#c48f00")
+SPRITES["corner_lang"] = corner_button(lambda t: t["language_name"], "#7b61ff", "#5a44c7")
+SPRITES["corner_privacy"] = corner_button(lambda t: t["privacy"])
+SPRITES["corner_rate"] = corner_button(lambda t: t["rate"])
+SPRITES["corner_more"] = corner_button(lambda t: t["more"])
 
 
 def main():

@@ -60,6 +60,7 @@ Autoplay::Autoplay(World& world, const Camera& camera, int playthroughs)
   // The player's own picks come from the game's seed without drawing on the game's numbers.
   moves_.push_back(MakePaintingMove(world.random()));
   moves_.push_back(MakeEndMove(rounds_));
+  moves_.push_back(MakeClosedMove(rounds_));
   moves_.push_back(MakePaintGunMove(rounds_, world.random()));
   moves_.push_back(MakeTapMove());
 }

@@ -87,6 +87,7 @@ std::unique_ptr<AutoplayMove> MakeToolDragMove();
 // replay or, after the last round, the workshop) and the paint gun workshop (two colours).
 std::unique_ptr<AutoplayMove> MakePaintingMove(Random picks);
 std::unique_ptr<AutoplayMove> MakeEndMove(Rounds& rounds);
+std::unique_ptr<AutoplayMove> MakeClosedMove(Rounds& rounds);  // the rest scene: the day is over
 std::unique_ptr<AutoplayMove> MakePaintGunMove(Rounds& rounds, Random picks);
 
 }  // namespace pw::app

@@ -27,6 +27,8 @@
 #include "screens/end.h"
 #include "screens/loading.h"
 #include "screens/main_menu.h"
+#include "screens/factory_closed.h"
+#include "screens/parents_corner.h"
 #include "screens/privacy_policy.h"
 #include "screens/splash.h"
 #include "screens/splash_panel.h"
@@ -91,6 +93,9 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<paint_gun>();
   r.Register<BackKeyToMenu>();
   r.Register<LocalText>();
+  r.Register<parents_corner>();
+  r.Register<ParentsButton>();
+  r.Register<factory_closed>();
   // Effects.
   r.Register<ButtonEffect>();
   r.Register<ArrowEffect>();

@@ -1,11 +1,15 @@
 #include "app/game.h"
 
 #include <cstdlib>
+#include <ctime>
 
 #include "app/components.h"
 #include "app/sdl_assets.h"
 #include "platform/ad_options.h"
 #include "platform/compiler.h"
+#include "shell/language.h"
+#include "shell/parent_settings.h"
+#include "shell/play_clock.h"
 #include "shell/scene_table.h"
 
 namespace pw::app {
@@ -15,6 +19,17 @@ std::string ScenesDir() {
   PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
   return std::string(PEDALWORKS_SOURCE_DIR) + "/scenes";
   PW_GCC12_STRING_FALSE_POSITIVES_END
+}
+
+int LocalDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#if defined(_WIN32)
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
 Game::Game(const Options& options) : options_(options) {
@@ -32,6 +47,12 @@ Game::Game(const Options& options) : options_(options) {
   settings_ = std::make_unique<Settings>(options.settings ? *options.settings : Settings::DefaultPath(),
                                          [this](const std::string& line) { world_.Info(line); });
   world_.SetSettings(settings_.get());
+  ApplyParentSettings(world_);
+  // The front end tells the game the system's language and the local date; the game reads neither.
+  SetSystemLanguage(world_, !options.lang.empty() ? LanguageOfLocale(options.lang)
+                                                  : LanguageOfEnvironment(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                                                          std::getenv("LANG")));
+  PlayClock::Start(world_, LocalDate, options.play_limit);
   if (options.headless) {
     // No browser pops up from a headless run (the game writes each link it opens to the log).
     world_.link_opener = [](const std::string&) { return true; };

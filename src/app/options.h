@@ -22,6 +22,8 @@ struct Options {
   std::optional<std::string> settings;
   uint64_t seed = 1;
   std::string ads;           // behaviour of the simulated ad networks
+  std::string lang;          // the parent's language (en, de, fr, es, pt, it); empty = the system's
+  std::optional<int> play_limit;  // minutes of play a day for this run, in place of the stored limit
   bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "platform/asset_sink.h"
 #include "platform/scene_object.h"
@@ -87,8 +88,14 @@ void LocalText::Update() {
 }
 
 void LocalText::ListAssets(AssetSink& sink) const {
-  for (std::string_view language : kLanguages)
-    sink.Image("its words", "txt_" + key + "_" + std::string(language));
+  std::vector<std::string> keys = {key};
+  for (size_t start = 0; start < also.size();) {
+    size_t end = std::min(also.find(' ', start), also.size());
+    if (end > start) keys.push_back(also.substr(start, end - start));
+    start = end + 1;
+  }
+  for (const std::string& k : keys)
+    for (std::string_view language : kLanguages) sink.Image("its words", "txt_" + k + "_" + std::string(language));
 }
 
 }  // namespace pw

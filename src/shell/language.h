@@ -45,13 +45,19 @@ std::string LocalImage(World& world, std::string_view key);
 class LocalText : public Component {
  public:
   PW_COMPONENT(LocalText)
-  static void Bind(ClassBuilder<LocalText>& c) { c.Field("key", &LocalText::key); }
+  static void Bind(ClassBuilder<LocalText>& c) { c.Field("key", &LocalText::key).Field("also", &LocalText::also); }
 
   void Start() override { Apply(); }
   void Update() override;
   void ListAssets(AssetSink& sink) const override;  // every language's sprite
 
-  std::string key;  // the words' name in the table: "notice_card"
+  std::string key;   // the words' name in the table: "notice_card"
+  std::string also;  // other words it may come to show, separated by spaces (for the loaders)
+  // Other words on the same object (a setting that changed), shown at once.
+  void SetKey(std::string new_key) {
+    key = std::move(new_key);
+    Apply();
+  }
 
  private:
   void Apply();

@@ -158,7 +158,7 @@ TEST_F(AdScenes, TheEndScreenAsksForNoReviewByItself) {
   EXPECT_TRUE(Lines("ad review").empty()) << Dump();
   EXPECT_TRUE(Lines("log requesting").empty()) << Dump();
   EXPECT_EQ(world.Find("parental_gate"), nullptr);
-  EXPECT_NE(world.Find("review"), nullptr) << "the review component is there for a button";
+  EXPECT_EQ(world.Find("review"), nullptr) << "the rating prompt is the parents' corner's";
 }
 
 // --- the main menu -----------------------------------------------------------------------

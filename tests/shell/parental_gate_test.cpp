@@ -73,7 +73,7 @@ const Exit kExits[] = {
     {"the consent panel's privacy policy", "0", "privacy", "https://pedalworks.example/privacy"},
     {"the menu's rate star", "1", "rate", "https://store.pedalworks.example/app"},
     {"the menu's more games", "1", "more_games", "https://store.pedalworks.example/developer"},
-    {"the end screen's store rating", "11", "", ""},
+    {"the store rating's own handler", "parents", "", ""},
 };
 
 void Ask(GateRig& rig, const Exit& exit) {
