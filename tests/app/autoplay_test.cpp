@@ -307,4 +307,35 @@ TEST(Autoplay, TwoRoundsWithEveryAdFillingShowFewAdsAndOnlyAsAScenesStarts) {
   fs::remove_all(dir);
 }
 
+// A low daily limit for the run: the player's round stops at the rest scene once the stage it is
+// in has played to its end, and the player quits there.
+TEST(Autoplay, APlayLimitClosesTheFactoryAfterTheStageInProgress) {
+  fs::path dir = fs::temp_directory_path() / ("pw_autoplay_limit_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path trace = dir / "trace.jsonl";
+  const std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --autoplay=2 --play-limit 2 --settings \"\" --trace " +
+                          trace.string() + " 2>/dev/null";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+  std::vector<std::string> scenes;
+  double play_from = -1, limit_at = -1;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    json e = json::parse(line);
+    if (e["ev"] == "scene") {
+      scenes.push_back(e["name"]);
+      if (play_from < 0 && e["index"] == 2) play_from = e["t"];
+      if (e["name"] == "closed") limit_at = e["t"];
+    }
+  }
+  ASSERT_FALSE(scenes.empty());
+  EXPECT_EQ(scenes.back(), "closed");
+  ASSERT_GE(scenes.size(), 2u);
+  const std::string before = scenes[scenes.size() - 2];
+  EXPECT_NE(before, "main_menu") << "the factory closed during a stage";
+  EXPECT_GE(limit_at - play_from, 120 - 1e-3) << "two minutes of play first";
+  fs::remove_all(dir);
+}
+
 }  // namespace
