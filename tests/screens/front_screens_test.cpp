@@ -28,6 +28,7 @@
 #include "shell/scene_table.h"
 #include "support/game_scenes.h"
 #include "support/gate.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 namespace pw {
@@ -156,16 +157,6 @@ void ExpectAt(const std::vector<double>& times, double from, double after, const
 // Launches the game more than once over one settings file in a directory of its own.
 class Privacy : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pedalworks-consent-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    file = dir / "settings.json";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
 
   // One launch: the store reads the file as it is now; the game starts in scene 0.
   struct Launch {
@@ -185,7 +176,8 @@ class Privacy : public ::testing::Test {
     return j["PolicyAgreed"].get<int>();
   }
 
-  fs::path dir, file;
+  testing::TempDir dir{"consent"};
+  fs::path file = dir.path() / "settings.json";
 };
 
 TEST_F(Privacy, AtLaunchThePanelShowsUnlessConsentIsStored) {

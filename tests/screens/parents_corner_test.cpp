@@ -4,8 +4,6 @@
 // stage in progress end, then closes the factory until the next day or the gate.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +22,7 @@
 #include "shell/play_clock.h"
 #include "support/game_scenes.h"
 #include "support/gate.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 namespace pw {
@@ -34,16 +33,6 @@ using testing::kStep;
 
 class ParentsCorner : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pedalworks-corner-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    file = dir / "settings.json";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
 
   // One launch over the file, as the front end makes it: the stored choices applied, the system's
   // language and the local date handed in.
@@ -100,7 +89,8 @@ class ParentsCorner : public ::testing::Test {
 
   void Write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
-  fs::path dir, file;
+  testing::TempDir dir{"corner"};
+  fs::path file = dir.path() / "settings.json";
   int today = 20270101;
 };
 
