@@ -15,7 +15,7 @@ packages=(
   librsvg2-bin fonts-dejavu-core libstb-dev
   libbox2d-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
-  sox xvfb xauth
+  sox xvfb xauth python3
 )
 
 missing=()
