@@ -48,14 +48,6 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
     else
       world_.Warn("cannot write the trace file " + options.trace);
   }
-  if (!options.record.empty()) {
-    recorder_ = std::make_unique<RunRecorder>(world_, options.record, options, *settings_,
-                                              BuildId(ScenesDir(), options.scene));
-    if (recorder_->Ok())
-      world_.AddListener(recorder_.get());
-    else
-      world_.Warn("cannot write the recording " + options.record);
-  }
   if (options.until_scene >= 0) {
     world_.on_load_requested = [this](int index) {
       if (index == options_.until_scene) world_.Quit(0);
@@ -70,6 +62,14 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
   }
   if (options.autoplay > 0) autoplay_ = std::make_unique<Autoplay>(world_, autoplay_camera_, options.autoplay);
   if (options.monkey > 0) monkey_ = std::make_unique<Monkey>(world_, autoplay_camera_, options.monkey, options.seed);
+  if (!options.record.empty()) {
+    recorder_ = std::make_unique<RunRecorder>(world_, options.record, options, *settings_,
+                                              BuildId(ScenesDir(), options.scene));
+    if (recorder_->Ok())
+      world_.AddListener(recorder_.get());
+    else
+      world_.Warn("cannot write the recording " + options.record);
+  }
 }
 
 Game::~Game() {
@@ -78,7 +78,12 @@ Game::~Game() {
   world_.RemoveListener(&taps_);
 }
 
-std::string Game::Start() { return world_.LoadSceneNow(options_.scene.empty() ? "0" : options_.scene); }
+std::string Game::Start() {
+  if (recorder_) recorder_->GameTurn(true);
+  std::string refusal = world_.LoadSceneNow(options_.scene.empty() ? "0" : options_.scene);
+  if (recorder_) recorder_->GameTurn(false);
+  return refusal;
+}
 
 bool Game::Step() {
   if (world_.QuitRequested()) return false;
@@ -92,12 +97,16 @@ bool Game::Step() {
   if (recorder_) recorder_->BeforeStep();
   if (world_.QuitRequested()) return false;
   if (replay_ && replay_->Over(world_)) return false;
+  if (recorder_) recorder_->GameTurn(true);
   world_.Step(kFixedStep);
+  if (recorder_) recorder_->GameTurn(false);
   if (shots_) shots_->AfterStep();
   return !world_.QuitRequested();
 }
 
 int Game::Finish() {
+  if (recorder_) recorder_->GameTurn(true);
+  if (replay_) replay_->AtExit(world_);
   world_.Emit([&](WorldListener& l) { l.OnSnapshot(world_); });
   if (shots_) shots_->AtExit();
   if (recorder_) recorder_->Finish();

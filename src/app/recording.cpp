@@ -130,13 +130,11 @@ void RunRecorder::Write(const std::string& line) {
 }
 
 void RunRecorder::BeginPlayerTurn() {
-  player_turn_ = true;
   draws_before_ = world_.random().Draws();
   quit_before_ = world_.QuitRequested();
 }
 
 void RunRecorder::EndPlayerTurn() {
-  player_turn_ = false;
   const int64_t frame = world_.Frame();
   if (uint64_t drawn = world_.random().Draws() - draws_before_; drawn > 0)
     Write(json({{"frame", frame}, {"draws", drawn}}).dump());
@@ -144,7 +142,7 @@ void RunRecorder::EndPlayerTurn() {
 }
 
 void RunRecorder::OnLog(LogLevel level, const std::string& text) {
-  if (!player_turn_) return;
+  if (game_turn_) return;
   Write(json({{"frame", world_.Frame()}, {"log", LogLevelName(level)}, {"text", text}})
             .dump(-1, ' ', false, json::error_handler_t::replace));
 }
@@ -368,8 +366,13 @@ void RunReplay::ApplyTo(Options& options) const {
 }
 
 void RunReplay::BeforeStep(World& world) {
+  world.GetSystem<PointerInput>().DropQueued();
+  Give(world);
+  for (const char* key : kKeys) world.SetKeyDown(key, keys_[key]);
+}
+
+void RunReplay::Give(World& world) {
   auto& pointers = world.GetSystem<PointerInput>();
-  pointers.DropQueued();
   const int64_t frame = world.Frame();
   for (; next_ < lines_.size() && lines_[next_].frame <= frame; ++next_) {
     const Line& line = lines_[next_];
@@ -381,7 +384,6 @@ void RunReplay::BeforeStep(World& world) {
       case Kind::kQuit: world.Quit(static_cast<int>(line.number)); break;
     }
   }
-  for (const char* key : kKeys) world.SetKeyDown(key, keys_[key]);
 }
 
 }  // namespace pw::app

@@ -18,7 +18,8 @@
 //   {"frame":F,"pointer":1,"phase":"down","at":[x,y,z]}  a finger or the mouse (0) went down, moved
 //                                                        or went up, in scene units
 //   {"frame":F,"key":"escape","down":true}               the back key went down or up
-//   {"frame":F,"log":"info","text":"..."}                a line the built-in player logged
+//   {"frame":F,"log":"info","text":"..."}                a line logged from outside the game: by the
+//                                                        built-in player or the window (its renderer)
 //   {"frame":F,"draws":2}                                raw numbers the built-in player drew from the
 //                                                        game's random numbers
 //   {"frame":F,"quit":0}                                 the built-in player ended the run with this code
@@ -54,8 +55,12 @@ class RunRecorder : public WorldListener {
   ~RunRecorder() override;
   bool Ok() const { return file_ != nullptr; }
 
-  // Around the built-in player's turn in a frame: the lines it logs, the numbers it draws and a
-  // quit it asks for are its own, so the replay gives them again without it.
+  // Around what the game does itself (its scene load at the start, each world step, its exit): a
+  // line logged outside of these comes from the player or the front end, so the replay gives it
+  // again without them.
+  void GameTurn(bool on) { game_turn_ = on; }
+  // Around the built-in player's turn in a frame: the numbers it draws and a quit it asks for are
+  // its own, so the replay gives them again without it.
   void BeginPlayerTurn();
   void EndPlayerTurn();
   // Just before the world steps: the pointer events queued for the frame and the keys that changed.
@@ -69,7 +74,7 @@ class RunRecorder : public WorldListener {
   void Write(const std::string& line);
   World& world_;
   std::FILE* file_ = nullptr;
-  bool player_turn_ = false;
+  bool game_turn_ = false;
   uint64_t draws_before_ = 0;
   bool quit_before_ = false;
   std::map<std::string, bool> keys_;
@@ -89,6 +94,8 @@ class RunReplay {
   // Gives the world what came in this frame of the recorded run (the front end's own input is
   // dropped: the input comes from the file only).
   void BeforeStep(World& world);
+  // At the exit: what came after the recorded run's last step (the window's closing line).
+  void AtExit(World& world) { Give(world); }
   // The recorded run stopped at this frame.
   bool Over(const World& world) const { return world.Frame() >= end_frame_; }
 
@@ -103,6 +110,9 @@ class RunReplay {
     LogLevel level = LogLevel::Info;
     uint64_t number = 0;  // draws, or the exit code
   };
+
+  // The lines of the frames up to this one.
+  void Give(World& world);
 
   Options run_;
   std::map<std::string, int> settings_start_;

@@ -86,13 +86,23 @@ Outcome Pedalworks(const fs::path& dir, const std::string& args) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(err)};
 }
 
+// Under the address checks a replay runs ten times slower, and what they look for (memory and
+// undefined behaviour) is not in which seed plays: there the seed-1 runs (one from every scene and
+// one of two playthroughs) and the two rounds with a settings file stand for all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kEveryRun = false;
+#else
+constexpr bool kEveryRun = true;
+#endif
+
 // The runs of tests/golden/cases.txt, by name.
 std::vector<std::string> GoldenNames() {
   std::vector<std::string> names;
   std::ifstream in(kGolden / "cases.txt");
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
-    names.push_back(line.substr(0, line.find(' ')));
+    const std::string name = line.substr(0, line.find(' '));
+    if (kEveryRun || name.ends_with("_seed1") || name.starts_with("round_")) names.push_back(name);
   }
   return names;
 }
