@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 #include "app/front_end.h"
 #include "platform/ad_options.h"
@@ -183,13 +184,14 @@ class Fields {
     const json* v = Find(key);
     if (!v) return false;
     if (!v->is_number_integer()) return Fail(std::string("'") + key + "' is not a whole number");
-    const __int128 x = v->is_number_unsigned() ? static_cast<__int128>(v->get<uint64_t>())
-                                               : static_cast<__int128>(v->get<int64_t>());
-    if (x < static_cast<__int128>(lo) || x > static_cast<__int128>(hi))
-      return Fail(std::string("'") + key + "' is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) +
-                  ")");
-    out = static_cast<T>(x);
-    return true;
+    auto take = [&](auto x) {
+      if (std::cmp_less(x, lo) || std::cmp_greater(x, hi))
+        return Fail(std::string("'") + key + "' is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) +
+                    ")");
+      out = static_cast<T>(x);
+      return true;
+    };
+    return v->is_number_unsigned() ? take(v->get<uint64_t>()) : take(v->get<int64_t>());
   }
   bool Number(const char* key, double lo, double hi, double& out) {
     const json* v = Find(key);
