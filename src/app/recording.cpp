@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
@@ -58,15 +57,16 @@ const char* PhaseName(PointerPhase p) {
   return "down";
 }
 
-// A coordinate in its shortest decimal form that reads back (as the replay reads it: a double
-// made a float) to exactly the same float; else in full.
+// A coordinate in the shortest decimal form (of 6 to 9 digits) that reads back, as the replay reads
+// it (a double made a float), to exactly the same float; else in full.
 double Coordinate(float v) {
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text - 1, v);
-  if (ec != std::errc()) return static_cast<double>(v);
-  *end = '\0';
-  const double shorter = std::strtod(text, nullptr);
-  return static_cast<float>(shorter) == v ? shorter : static_cast<double>(v);
+  for (int digits = 6; digits <= 9; ++digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
+    const double shorter = std::strtod(text, nullptr);
+    if (static_cast<float>(shorter) == v) return shorter;
+  }
+  return static_cast<double>(v);
 }
 
 std::string SettingsKind(const Options& options) {
