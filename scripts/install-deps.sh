@@ -12,10 +12,10 @@ fi
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev zlib1g-dev
-  librsvg2-bin libstb-dev
+  librsvg2-bin fonts-dejavu-core libstb-dev
   libbox2d-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
-  sox xvfb xauth
+  sox xvfb xauth python3
 )
 
 missing=()

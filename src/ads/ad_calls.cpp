@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/ad_panel.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -15,6 +16,10 @@ namespace {
 constexpr std::array<std::string_view, 7> kPositionNames = {"Top",        "Bottom",      "TopLeft", "TopRight",
                                                             "BottomLeft", "BottomRight", "Center"};
 constexpr std::array<std::string_view, 2> kSizeNames = {"Banner", "SmartBanner"};
+
+// The first machine and the one after it, by scene index.
+constexpr int kMetalDeliveryScene = 3;
+constexpr int kCompressScene = 4;
 
 // A scene file names an enumerator or gives its number.
 template <class E, size_t N>
@@ -103,6 +108,7 @@ AdCalls::~AdCalls() {
   kit::ClearAdManager(world(), this);
   // The ads go with their unique pointers, which withdraws them from the network.
   if (listening_) VideoNetwork(world()).RemoveListener(this);
+  if (scene_listening_) world().RemoveListener(this);
 }
 
 void AdCalls::Start() {
@@ -115,6 +121,11 @@ void AdCalls::Start() {
   live = this;
   kit::SetAdManager(world(), this);
   object().MarkSurvives();
+  // The scene this one starts in was loaded in the frame before its starts run.
+  scene_index_ = world().SceneIndex();
+  scene_frame_ = world().Frame() - 1;
+  world().AddListener(this);
+  scene_listening_ = true;
 
   // Every request of the video network is child-directed and not personalised: the record is set
   // before the network starts. (The display network gets the same flags with each request.)
@@ -143,40 +154,63 @@ void AdCalls::OnDisplayReady() {
 
 // --- placements --------------------------------------------------------------------------
 
+void AdCalls::OnScene(int index, const std::string&) {
+  if (scene_index_ == kMetalDeliveryScene && index == kCompressScene) first_machine_done_ = true;
+  scene_index_ = index;
+  scene_frame_ = world().Frame();
+}
+
+bool AdCalls::FullScreenMayShow(bool asked) const {
+  const AdPacingRules& rules = AdPacing(world());
+  if (rules.first_after_stage && !first_machine_done_) return false;
+  const AdPanels& panels = world().GetSystem<AdPanels>();
+  if (panels.IsOpen() || !panels.CapAllows(rules.cap)) return false;
+  // The starts of a scene run in the frame after its load.
+  return asked || !rules.at_scene_change || world().Frame() <= scene_frame_ + 1;
+}
+
+bool AdCalls::RewardVideoMayShow() const {
+  if (!FullScreenMayShow(true)) return false;
+  return (rewardedAd && rewardedAd->IsLoaded()) || VideoReady(myPlacementId);
+}
+
 void AdCalls::CallHeron() {
-  if (InterstitialLoaded())
-    interstitial->Show();
-  else
+  if (!InterstitialLoaded())
     RequestInterstitial();
+  else if (FullScreenMayShow(false))
+    interstitial->Show();
 }
 
 void AdCalls::Heron_Tern() {
+  const bool may_show = FullScreenMayShow(false);
   if (InterstitialLoaded()) {
-    interstitial->Show();
+    if (may_show) interstitial->Show();
     return;
   }
   RequestInterstitial();
-  if (VideoReady({})) VideoNetwork(world()).Show();
+  if (may_show && VideoReady({})) VideoNetwork(world()).Show();
 }
 
 void AdCalls::Tern_Heron() {
-  if (VideoReady({}))
+  const bool may_show = FullScreenMayShow(false);
+  if (may_show && VideoReady({}))
     VideoNetwork(world()).Show();
-  else if (InterstitialLoaded())
-    interstitial->Show();
-  else
+  else if (!InterstitialLoaded())
     RequestInterstitial();
+  else if (may_show)
+    interstitial->Show();
 }
 
 void AdCalls::TernInterstitial() { Tern_Heron(); }
 
 void AdCalls::RewardVideo(const std::string& reward_name) {
   reward = reward_name;
+  const bool may_show = FullScreenMayShow(true);
   if (rewardedAd && rewardedAd->IsLoaded()) {
-    rewardedAd->Show();
+    if (may_show) rewardedAd->Show();
     return;
   }
-  if (VideoReady(myPlacementId)) {
+  if (may_show && VideoReady(myPlacementId)) {
     reward_video_showing_ = true;
     VideoNetwork(world()).Show(myPlacementId);
   }

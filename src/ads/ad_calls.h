@@ -9,6 +9,14 @@
 // answer for an ad that was replaced or destroyed never arrives. No ad fault ever reaches the
 // child: a missing fill or a failed load leaves the ad "not loaded", and the next placement call
 // or close asks again.
+//
+// Pacing (AdPacing, from the --ads option): no full-screen ad shows before the child has finished
+// the first machine in this launch (the load of compress after metal delivery), none closer than
+// the cap's seconds of play to the last one of either network, and an interstitial or video the
+// child did not ask for opens only at a scene change, in the first frame of a scene, never in
+// the middle of a stage. A placement that may not show now keeps its loaded ad for a later one
+// (or asks for one, as it would have). With first=off and cap=off there is no pacing: every
+// placement shows as it is called.
 
 #include <functional>
 #include <memory>
@@ -39,7 +47,7 @@ class RewardEvent {
   int next_ = 1;
 };
 
-class AdCalls : public Component, public kit::AdPlacements, public VideoAdsListener {
+class AdCalls : public Component, public kit::AdPlacements, public VideoAdsListener, public WorldListener {
  public:
   PW_COMPONENT(AdCalls)
   static void Bind(ClassBuilder<AdCalls>& c);
@@ -63,6 +71,15 @@ class AdCalls : public Component, public kit::AdPlacements, public VideoAdsListe
   void RemoveBanner() override;
   // Loads a native ad; it is kept, never shown.
   void RequestNativeAd();
+
+  // Whether the pacing lets a full-screen ad open now: after the first machine (first=stage),
+  // outside the cap, with no other one up. `asked` is true for one the child chose to watch,
+  // which needs no scene change.
+  bool FullScreenMayShow(bool asked) const;
+  bool RewardVideoMayShow() const override;
+  bool FirstMachineDone() const { return first_machine_done_; }
+  // The world's scene changes: the frame of each and the end of the first machine.
+  void OnScene(int index, const std::string& name) override;
 
   // --- fields, in the order of the ad manager's data ---------------------------------------
  private:
@@ -133,6 +150,10 @@ class AdCalls : public Component, public kit::AdPlacements, public VideoAdsListe
   std::unique_ptr<NativeAdLoader> nativeLoader_;  // the loader of the last RequestNativeAd
   bool interstitial_loading_ = false;              // `interstitial` has a load in flight
   bool listening_ = false;
+  bool scene_listening_ = false;
+  bool first_machine_done_ = false;  // metal delivery has led on to compress in this launch
+  int scene_index_ = -1;             // the scene the world is in, as the last change said
+  int64_t scene_frame_ = -1;         // the frame in which the scene was loaded
   // The video the rewardedVideo placement was last shown for by RewardVideo, until it finishes.
   bool reward_video_showing_ = false;
   // Goes with this component: an initialisation answer that arrives after it is gone finds its

@@ -12,12 +12,13 @@ namespace pw {
 class Reveiwrequest : public Component {
  public:
   PW_COMPONENT(Reveiwrequest)
-  static void Bind(ClassBuilder<Reveiwrequest>& c) { c.Handler("RequestReview", &Reveiwrequest::RequestReview); }
+  static void Bind(ClassBuilder<Reveiwrequest>& c) {
+    c.Handler("RequestReview", &Reveiwrequest::RequestReview).Handler("AskStore", &Reveiwrequest::AskStore);
+  }
 
   // Asks the gate; after a pass, requests a review flow and, if that succeeds, launches it.
   void RequestReview();
-
- private:
+  // The request itself, for a button that stands behind the gate already (the parents' corner).
   // The completion holds the review manager, not this component, so it may come after the scene
   // is gone.
   void AskStore();

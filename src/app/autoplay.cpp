@@ -53,13 +53,14 @@ Autoplay::Autoplay(World& world, const Camera& camera, int playthroughs)
   // An ad over the game comes first; then the crane (in metal delivery its controls are the live
   // targets, not a button); then the buttons.
   moves_.push_back(MakeAdCloseMove());
-  moves_.push_back(MakeGateCloseMove());  // the grown-ups' gate: closed, never passed
+  moves_.push_back(MakeGateMove());  // the grown-ups' gate: passed for the notice, else closed
   moves_.push_back(MakeCraneMove());
   moves_.push_back(MakeAssemblyMove());  // assembly: the part chain, the tyre and the bottle
   moves_.push_back(MakeToolDragMove());  // repairing: each tool dragged onto the work area
   // The player's own picks come from the game's seed without drawing on the game's numbers.
   moves_.push_back(MakePaintingMove(world.random()));
   moves_.push_back(MakeEndMove(rounds_));
+  moves_.push_back(MakeClosedMove(rounds_));
   moves_.push_back(MakePaintGunMove(rounds_, world.random()));
   moves_.push_back(MakeTapMove());
 }

@@ -78,7 +78,7 @@ class Autoplay {
 
 // The stage pieces, each in its own unit.
 std::unique_ptr<AutoplayMove> MakeAdCloseMove();
-std::unique_ptr<AutoplayMove> MakeGateCloseMove();
+std::unique_ptr<AutoplayMove> MakeGateMove();
 std::unique_ptr<AutoplayMove> MakeTapMove();
 std::unique_ptr<AutoplayMove> MakeCraneMove();
 std::unique_ptr<AutoplayMove> MakeAssemblyMove();
@@ -87,6 +87,7 @@ std::unique_ptr<AutoplayMove> MakeToolDragMove();
 // replay or, after the last round, the workshop) and the paint gun workshop (two colours).
 std::unique_ptr<AutoplayMove> MakePaintingMove(Random picks);
 std::unique_ptr<AutoplayMove> MakeEndMove(Rounds& rounds);
+std::unique_ptr<AutoplayMove> MakeClosedMove(Rounds& rounds);  // the rest scene: the day is over
 std::unique_ptr<AutoplayMove> MakePaintGunMove(Rounds& rounds, Random picks);
 
 }  // namespace pw::app

@@ -1,5 +1,9 @@
-// The player and the grown-ups' gate: it cannot read the numbers, so when a gate comes up (the end
-// screen's rating prompt asks one) it taps the X, as a child does, after a look. It never passes it.
+// The player and the grown-ups' gate. In front of the parents' notice the player stands in for
+// the parent who set the device up: after a look it reads the three numbers and taps their keys,
+// one a moment after the other. In front of a way out of the game (a link, the store, the
+// parents' corner) it does what a child does: it taps the X after a look, and never passes.
+
+#include <string_view>
 
 #include "app/autoplay.h"
 #include "platform/box_shape.h"
@@ -10,21 +14,26 @@ namespace pw::app {
 
 namespace {
 
-constexpr int kLookFrames = 24;  // a child looks at the card for a moment before finding the X
+constexpr int kLookFrames = 24;  // a look at the card before the first tap
+constexpr int kKeyFrames = 12;   // and between two keys
+constexpr std::string_view kGrownUpsOwn = "parents' notice";
 
-class GateCloseMove : public AutoplayMove {
+class GateMove : public AutoplayMove {
  public:
   bool Act(World& world, Finger& finger) override {
-    if (!ParentalGate::Open(world)) {
+    ParentalGate* gate = ParentalGate::Open(world);
+    if (!gate) {
       looked_ = 0;
       return false;
     }
     if (++looked_ < kLookFrames) return true;  // the gate covers everything else
-    SceneObject* close = world.Find("gate_close");
-    auto* shape = close ? close->Get<BoxShape2D>() : nullptr;
+    const bool pass = gate->What() == kGrownUpsOwn;
+    const std::string target = pass ? "gate_key" + std::to_string(gate->Answer()[gate->Progress()]) : "gate_close";
+    SceneObject* key = world.Find(target);
+    auto* shape = key ? key->Get<BoxShape2D>() : nullptr;
     if (!shape || world.GetSystem<PointerInput>().HitTest(shape->WorldBox().center) != shape) return true;
     finger.Tap(shape->WorldBox().center);
-    looked_ = 0;
+    looked_ = kLookFrames - kKeyFrames;
     return true;
   }
 
@@ -34,6 +43,6 @@ class GateCloseMove : public AutoplayMove {
 
 }  // namespace
 
-std::unique_ptr<AutoplayMove> MakeGateCloseMove() { return std::make_unique<GateCloseMove>(); }
+std::unique_ptr<AutoplayMove> MakeGateMove() { return std::make_unique<GateMove>(); }
 
 }  // namespace pw::app

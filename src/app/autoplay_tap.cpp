@@ -21,10 +21,10 @@ namespace pw::app {
 namespace {
 
 // Nor anything behind the grown-ups' gate.
-constexpr std::array<std::string_view, 5> kNever = {"OnClickQuitButton", "OnClickPrivayButton", "rate", "MoreGames",
-                                                     "RequestReview"};
+constexpr std::array<std::string_view, 6> kNever = {"OnClickQuitButton", "OnClickPrivayButton", "rate", "MoreGames",
+                                                     "RequestReview", "parents"};
 // Where several buttons are live at once, the way forward comes first.
-constexpr std::array<std::string_view, 4> kPreferred = {"OnClickContinueButton", "play", "replay", "next"};
+constexpr std::array<std::string_view, 4> kPreferred = {"OnClickAcceptButton", "play", "replay", "next"};
 
 bool Visible(const SceneObject& o) {
   const Mat4& m = o.WorldMatrix();

@@ -27,11 +27,14 @@
 #include "screens/end.h"
 #include "screens/loading.h"
 #include "screens/main_menu.h"
+#include "screens/factory_closed.h"
+#include "screens/parents_corner.h"
 #include "screens/privacy_policy.h"
 #include "screens/splash.h"
 #include "screens/splash_panel.h"
 #include "shell/back_key.h"
 #include "shell/bg_sound_controller.h"
+#include "shell/language.h"
 #include "stages/assembly.h"
 #include "stages/buttons.h"
 #include "stages/collision_script.h"
@@ -89,6 +92,10 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<Drag1>();
   r.Register<paint_gun>();
   r.Register<BackKeyToMenu>();
+  r.Register<LocalText>();
+  r.Register<parents_corner>();
+  r.Register<ParentsButton>();
+  r.Register<factory_closed>();
   // Effects.
   r.Register<ButtonEffect>();
   r.Register<ArrowEffect>();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "platform/compiler.h"
 #include "platform/file_open.h"
 #include "platform/log.h"
+#include "shell/language.h"
+#include "shell/parent_settings.h"
+#include "shell/play_clock.h"
 #include "shell/scene_table.h"
 
 namespace pw::app {
@@ -25,6 +29,17 @@ std::string ScenesDir() {
   PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
   return std::string(PEDALWORKS_SOURCE_DIR) + "/scenes";
   PW_GCC12_STRING_FALSE_POSITIVES_END
+}
+
+int LocalDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+#if defined(_WIN32)
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
 Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
@@ -56,7 +71,21 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
   // A replay starts from the recorded run's settings, in memory: a first launch replays as one.
   if (replay_)
     for (const auto& [key, value] : replay_->StartSettings()) settings_->SetInt(key, value);
+  // The front end tells the game the system's language and the local date; the game reads neither.
+  // A replay plays in the recorded run's language and on its day.
+  RunRecorder::Start begun{settings_->Values(),
+                           std::string(!options.lang.empty()
+                                           ? LanguageOfLocale(options.lang)
+                                           : LanguageOfEnvironment(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                                                   std::getenv("LANG"))),
+                           replay_ ? replay_->Date() : LocalDate()};
   world_.SetSettings(settings_.get());
+  ApplyParentSettings(world_);
+  SetSystemLanguage(world_, begun.lang);
+  if (replay_)
+    PlayClock::Start(world_, [date = begun.date] { return date; }, options.play_limit);
+  else
+    PlayClock::Start(world_, LocalDate, options.play_limit);
   if (options.headless) {
     // No browser pops up from a headless run (the game writes each link it opens to the log).
     world_.link_opener = [](const std::string&) { return true; };
@@ -73,14 +102,6 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
     else
       start_error_ = "--trace: " + options.trace + " " + trace_->Error();
   }
-  if (!options.record.empty()) {
-    recorder_ = std::make_unique<RunRecorder>(world_, options.record, options, *settings_,
-                                              BuildId(ScenesDir(), options.scene));
-    if (recorder_->Ok())
-      world_.AddListener(recorder_.get());
-    else
-      world_.Warn("cannot write the recording " + options.record);
-  }
   if (options.until_scene >= 0) {
     world_.on_load_requested = [this](int index) {
       if (index == options_.until_scene) world_.Quit(0);
@@ -95,6 +116,14 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
   }
   if (options.autoplay > 0) autoplay_ = std::make_unique<Autoplay>(world_, autoplay_camera_, options.autoplay);
   if (options.monkey > 0) monkey_ = std::make_unique<Monkey>(world_, autoplay_camera_, options.monkey, options.seed);
+  if (!options.record.empty() && start_error_.empty()) {
+    recorder_ = std::make_unique<RunRecorder>(world_, options.record, options, begun,
+                                              BuildId(ScenesDir(), options.scene));
+    if (recorder_->Ok())
+      world_.AddListener(recorder_.get());
+    else
+      start_error_ = "--record: " + options.record + " " + recorder_->Error();
+  }
 }
 
 Game::~Game() {
@@ -106,7 +135,11 @@ Game::~Game() {
 
 std::string Game::Start() {
   std::string error = start_error_;
-  if (error.empty()) error = world_.LoadSceneNow(options_.scene.empty() ? "0" : options_.scene);
+  if (error.empty()) {
+    if (recorder_) recorder_->GameTurn(true);
+    error = world_.LoadSceneNow(options_.scene.empty() ? "0" : options_.scene);
+    if (recorder_) recorder_->GameTurn(false);
+  }
   if (!error.empty() && trace_) {
     world_.RemoveListener(trace_.get());
     trace_->Discard();  // a refused run leaves no trace file of its own behind
@@ -132,12 +165,16 @@ bool Game::Step() {
   if (recorder_) recorder_->BeforeStep();
   if (world_.QuitRequested()) return false;
   if (replay_ && replay_->Over(world_)) return false;
+  if (recorder_) recorder_->GameTurn(true);
   world_.Step(kFixedStep);
+  if (recorder_) recorder_->GameTurn(false);
   if (shots_) shots_->AfterStep();
   return !world_.QuitRequested();
 }
 
 int Game::Finish() {
+  if (recorder_) recorder_->GameTurn(true);
+  if (replay_) replay_->AtExit(world_);
   world_.Emit([&](WorldListener& l) { l.OnSnapshot(world_); });
   if (shots_) shots_->AtExit();
   if (recorder_) recorder_->Finish();

@@ -52,5 +52,7 @@ class Game {
 
 // The scenes directory: $PEDALWORKS_SCENES, else the source tree's scenes/.
 std::string ScenesDir();
+// Today's local date as yyyymmdd, from the system clock: what the front end hands the play clock.
+int LocalDate();
 
 }  // namespace pw::app

@@ -4,6 +4,7 @@
 #include "platform/ad_options.h"
 #include "platform/number_text.h"
 #include "platform/text_line.h"
+#include "shell/language.h"
 
 namespace pw::app {
 
@@ -48,7 +49,10 @@ std::string Usage() {
          "  --seed N                 seed of every random number\n"
          "  --ads OPTIONS            behaviour of the simulated ad networks: fill=0..1, latency=S|never,\n"
          "                           failure=0..1, video=on|off, video_seconds=S, store=on|off,\n"
-         "                           cap=S|off (seconds of play between full-screen ads, default 60)\n"
+         "                           cap=S|off (seconds of play between full-screen ads, default 180),\n"
+         "                           first=stage|off (stage: none before the first machine is done; default)\n"
+         "  --lang LANGUAGE          the parent's language: en, de, fr, es, pt, it (default: the system's)\n"
+         "  --play-limit MINUTES     minutes of play a day for this run, in place of the parents' corner's\n"
          "  --record FILE            write the run's input, seed and options, to replay it exactly\n"
          "  --replay FILE            play a recorded run again from its file (no built-in player; the run's\n"
          "                           options come from the file; only --headless, --trace and --shots go with it)\n";
@@ -102,6 +106,14 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     } else if (a == "--seed") {
       if (!value(v) || !ParseWhole(v, out.seed)) return "--seed takes a whole number (0 to 18446744073709551615)";
       seed_given = true;
+    } else if (a == "--lang") {
+      if (!value(out.lang) || (!out.lang.empty() && LanguageOfLocale(out.lang).empty()))
+        return "--lang takes a language: en, de, fr, es, pt or it (or a locale such as de_DE.UTF-8)";
+    } else if (a == "--play-limit") {
+      int minutes = 0;
+      if (!value(v) || !ParseWhole(v, minutes) || minutes < 0 || minutes > 24 * 60)
+        return "--play-limit takes the minutes of play a day, 0 (no limit) to 1440";
+      out.play_limit = minutes;
     } else if (a == "--ads") {
       if (!value(out.ads)) return "--ads takes the options of the simulated ad networks";
       AdNetworkOptions ads;

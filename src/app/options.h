@@ -25,6 +25,8 @@ struct Options {
   std::string ads;           // behaviour of the simulated ad networks
   std::string record;        // write the run's input and what makes it repeatable (JSON Lines)
   std::string replay;        // play a recorded run's input back; its options come from the file
+  std::string lang;          // the parent's language (en, de, fr, es, pt, it); empty = the system's
+  std::optional<int> play_limit;  // minutes of play a day for this run, in place of the stored limit
   bool help = false;
 };
 

@@ -3,18 +3,22 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
+#include <sstream>
+#include <utility>
+
+#include <unistd.h>
 
 #include "app/front_end.h"
 #include "platform/ad_options.h"
+#include "platform/file_open.h"
 #include "platform/settings.h"
+#include "shell/language.h"
 #include "shell/scene_table.h"
 
 namespace pw::app {
@@ -23,7 +27,9 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr int kFormat = 1;
+constexpr int kFormat = 2;
+// The largest recording read: a whole round is a few megabytes.
+constexpr size_t kMaxRecording = size_t{256} << 20;
 // The program's version, part of the build a recording belongs to.
 constexpr const char* kProgramVersion = "1.0.0";
 constexpr const char* kMarker = "pedalworks_recording";
@@ -42,10 +48,13 @@ uint64_t Fnv(uint64_t h, std::string_view bytes) {
   return h;
 }
 
+// A scene file's bytes for the build's hash, read without waiting on whatever lies at the path.
 std::string ReadWhole(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  return ok ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+  std::string why, text;
+  const int fd = OpenFileToRead(path, why);
+  ok = fd >= 0 && ReadAll(fd, kMaxRecording, text, why);
+  if (fd >= 0) close(fd);
+  return ok ? text : std::string();
 }
 
 const char* PhaseName(PointerPhase p) {
@@ -57,15 +66,16 @@ const char* PhaseName(PointerPhase p) {
   return "down";
 }
 
-// A coordinate in its shortest decimal form that reads back (as the replay reads it: a double
-// made a float) to exactly the same float; else in full.
+// A coordinate in the shortest decimal form (of 6 to 9 digits) that reads back, as the replay reads
+// it (a double made a float), to exactly the same float; else in full.
 double Coordinate(float v) {
-  char text[32];
-  auto [end, ec] = std::to_chars(text, text + sizeof text - 1, v);
-  if (ec != std::errc()) return static_cast<double>(v);
-  *end = '\0';
-  const double shorter = std::strtod(text, nullptr);
-  return static_cast<float>(shorter) == v ? shorter : static_cast<double>(v);
+  for (int digits = 6; digits <= 9; ++digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(v));
+    const double shorter = std::strtod(text, nullptr);
+    if (static_cast<float>(shorter) == v) return shorter;
+  }
+  return static_cast<double>(v);
 }
 
 std::string SettingsKind(const Options& options) {
@@ -96,12 +106,18 @@ std::string BuildId(const std::string& scenes_dir, const std::string& scene) {
 
 // --- recording ---------------------------------------------------------------------------------
 
-RunRecorder::RunRecorder(World& world, const std::string& path, const Options& options, const Settings& settings,
+RunRecorder::RunRecorder(World& world, const std::string& path, const Options& options, const Start& begun,
                          const std::string& build)
     : world_(world) {
-  file_ = std::fopen(path.c_str(), "w");
+  if (const int fd = OpenFileToWrite(path, error_); fd >= 0) {
+    file_ = fdopen(fd, "w");
+    if (!file_) {
+      error_ = std::string("cannot be written (") + std::strerror(errno) + ")";
+      close(fd);
+    }
+  }
   json start = json::object();
-  for (const auto& [key, value] : settings.Values()) start[key] = value;
+  for (const auto& [key, value] : begun.settings) start[key] = value;
   json head = {{kMarker, kFormat},
                {"build", build},
                {"seed", options.seed},
@@ -114,7 +130,10 @@ RunRecorder::RunRecorder(World& world, const std::string& path, const Options& o
                {"until_scene", options.until_scene},
                {"ads", options.ads},
                {"settings", SettingsKind(options)},
-               {"settings_start", std::move(start)}};
+               {"settings_start", std::move(start)},
+               {"lang", begun.lang},
+               {"date", begun.date},
+               {"play_limit", options.play_limit ? *options.play_limit : -1}};
   Write(head.dump(-1, ' ', false, json::error_handler_t::replace));
   for (const char* key : kKeys) keys_[key] = world_.KeyDown(key);
 }
@@ -130,13 +149,11 @@ void RunRecorder::Write(const std::string& line) {
 }
 
 void RunRecorder::BeginPlayerTurn() {
-  player_turn_ = true;
   draws_before_ = world_.random().Draws();
   quit_before_ = world_.QuitRequested();
 }
 
 void RunRecorder::EndPlayerTurn() {
-  player_turn_ = false;
   const int64_t frame = world_.Frame();
   if (uint64_t drawn = world_.random().Draws() - draws_before_; drawn > 0)
     Write(json({{"frame", frame}, {"draws", drawn}}).dump());
@@ -144,7 +161,7 @@ void RunRecorder::EndPlayerTurn() {
 }
 
 void RunRecorder::OnLog(LogLevel level, const std::string& text) {
-  if (!player_turn_) return;
+  if (game_turn_) return;
   Write(json({{"frame", world_.Frame()}, {"log", LogLevelName(level)}, {"text", text}})
             .dump(-1, ' ', false, json::error_handler_t::replace));
 }
@@ -185,13 +202,14 @@ class Fields {
     const json* v = Find(key);
     if (!v) return false;
     if (!v->is_number_integer()) return Fail(std::string("'") + key + "' is not a whole number");
-    const __int128 x = v->is_number_unsigned() ? static_cast<__int128>(v->get<uint64_t>())
-                                               : static_cast<__int128>(v->get<int64_t>());
-    if (x < static_cast<__int128>(lo) || x > static_cast<__int128>(hi))
-      return Fail(std::string("'") + key + "' is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) +
-                  ")");
-    out = static_cast<T>(x);
-    return true;
+    auto take = [&](auto x) {
+      if (std::cmp_less(x, lo) || std::cmp_greater(x, hi))
+        return Fail(std::string("'") + key + "' is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) +
+                    ")");
+      out = static_cast<T>(x);
+      return true;
+    };
+    return v->is_number_unsigned() ? take(v->get<uint64_t>()) : take(v->get<int64_t>());
   }
   bool Number(const char* key, double lo, double hi, double& out) {
     const json* v = Find(key);
@@ -236,8 +254,14 @@ class Fields {
 }  // namespace
 
 std::string RunReplay::Load(const std::string& path, const std::string& scenes_dir) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path + ": cannot be read (" + std::strerror(errno) + ")";
+  // A recording is read whole, from a regular file only: a FIFO or a device is refused at once.
+  std::string why, whole;
+  const int fd = OpenFileToRead(path, why);
+  if (fd < 0) return path + ": " + why;
+  const bool read = ReadAll(fd, kMaxRecording, whole, why);
+  close(fd);
+  if (!read) return path + ": " + why;
+  std::istringstream in(whole);
   size_t n = 0;
   auto refuse = [&](const std::string& why) { return path + ":" + std::to_string(n) + ": " + why; };
   std::string text;
@@ -289,6 +313,13 @@ std::string RunReplay::Load(const std::string& path, const std::string& scenes_d
           return refuse("settings value '" + it.key() + "' is not a 32-bit whole number");
         settings_start_[it.key()] = static_cast<int>(it->get<int64_t>());
       }
+      int play_limit = -1;
+      if (!f.String("lang", run_.lang) || !f.Int("date", 0, 99991231, date_) ||
+          !f.Int("play_limit", -1, 24 * 60, play_limit))
+        return refuse(f.error());
+      if (!run_.lang.empty() && LanguageOfLocale(run_.lang).empty())
+        return refuse("'lang' is not a language of the game");
+      if (play_limit >= 0) run_.play_limit = play_limit;
       continue;
     }
     Line line;
@@ -362,14 +393,21 @@ void RunReplay::ApplyTo(Options& options) const {
   options.seconds = run_.seconds;
   options.until_scene = run_.until_scene;
   options.ads = run_.ads;
+  options.lang = run_.lang;
+  options.play_limit = run_.play_limit;
   options.autoplay = 0;
   options.monkey = 0;
   options.settings = std::string();
 }
 
 void RunReplay::BeforeStep(World& world) {
+  world.GetSystem<PointerInput>().DropQueued();
+  Give(world);
+  for (const char* key : kKeys) world.SetKeyDown(key, keys_[key]);
+}
+
+void RunReplay::Give(World& world) {
   auto& pointers = world.GetSystem<PointerInput>();
-  pointers.DropQueued();
   const int64_t frame = world.Frame();
   for (; next_ < lines_.size() && lines_[next_].frame <= frame; ++next_) {
     const Line& line = lines_[next_];
@@ -381,7 +419,6 @@ void RunReplay::BeforeStep(World& world) {
       case Kind::kQuit: world.Quit(static_cast<int>(line.number)); break;
     }
   }
-  for (const char* key : kKeys) world.SetKeyDown(key, keys_[key]);
 }
 
 }  // namespace pw::app

@@ -5,12 +5,14 @@
 // The file is JSON Lines. The first line holds what makes the run repeatable:
 //   {"pedalworks_recording":1,"build":"...","seed":1,"step":0.016666..,"scene":"0","headless":true,
 //    "autoplay":0,"monkey":30.0,"seconds":-1.0,"until_scene":-1,"ads":"","settings":"memory",
-//    "settings_start":{}}
+//    "settings_start":{},"lang":"en","date":20270101,"play_limit":-1}
 // the format's version; the build (the program's version and a hash of the scene files: a
 // recording from another build is refused rather than played into other scenes); the seed, the
 // fixed step and the options that shape the run, as they were given (the players' options only
 // say who played: a replay runs no player); where the settings lived and the values they held at
-// the start ({} for a first launch).
+// the start ({} for a first launch); the parent's language the run began in, the local date it
+// began on (yyyymmdd: the daily play count depends on it) and the play limit given for the run
+// (-1: none given).
 //
 // Then, in frame order, one line for each thing that reached the world from outside during the
 // run. `frame` is the number of frames the world had stepped when it came; the world takes it in
@@ -18,7 +20,8 @@
 //   {"frame":F,"pointer":1,"phase":"down","at":[x,y,z]}  a finger or the mouse (0) went down, moved
 //                                                        or went up, in scene units
 //   {"frame":F,"key":"escape","down":true}               the back key went down or up
-//   {"frame":F,"log":"info","text":"..."}                a line the built-in player logged
+//   {"frame":F,"log":"info","text":"..."}                a line logged from outside the game: by the
+//                                                        built-in player or the window (its renderer)
 //   {"frame":F,"draws":2}                                raw numbers the built-in player drew from the
 //                                                        game's random numbers
 //   {"frame":F,"quit":0}                                 the built-in player ended the run with this code
@@ -48,14 +51,27 @@ std::string BuildId(const std::string& scenes_dir, const std::string& scene);
 
 class RunRecorder : public WorldListener {
  public:
-  // Opens `path` and writes the first line; Ok() says whether the file could be made.
-  RunRecorder(World& world, const std::string& path, const Options& options, const Settings& settings,
+  // What the run began with beside its options: the settings' values before the game wrote any,
+  // the language the front end handed in and the local date.
+  struct Start {
+    std::map<std::string, int> settings;
+    std::string lang;
+    int date = 0;
+  };
+  // Opens `path` (a regular file or nothing yet: never waits on a FIFO) and writes the first line;
+  // Ok() says whether the file could be made, Error() why not.
+  RunRecorder(World& world, const std::string& path, const Options& options, const Start& start,
               const std::string& build);
   ~RunRecorder() override;
   bool Ok() const { return file_ != nullptr; }
+  const std::string& Error() const { return error_; }
 
-  // Around the built-in player's turn in a frame: the lines it logs, the numbers it draws and a
-  // quit it asks for are its own, so the replay gives them again without it.
+  // Around what the game does itself (its scene load at the start, each world step, its exit): a
+  // line logged outside of these comes from the player or the front end, so the replay gives it
+  // again without them.
+  void GameTurn(bool on) { game_turn_ = on; }
+  // Around the built-in player's turn in a frame: the numbers it draws and a quit it asks for are
+  // its own, so the replay gives them again without it.
   void BeginPlayerTurn();
   void EndPlayerTurn();
   // Just before the world steps: the pointer events queued for the frame and the keys that changed.
@@ -69,7 +85,8 @@ class RunRecorder : public WorldListener {
   void Write(const std::string& line);
   World& world_;
   std::FILE* file_ = nullptr;
-  bool player_turn_ = false;
+  std::string error_;  // why the file could not be made
+  bool game_turn_ = false;
   uint64_t draws_before_ = 0;
   bool quit_before_ = false;
   std::map<std::string, bool> keys_;
@@ -85,10 +102,14 @@ class RunReplay {
   void ApplyTo(Options& options) const;
   // The settings' values at the start of the recorded run.
   const std::map<std::string, int>& StartSettings() const { return settings_start_; }
+  // The local date (yyyymmdd) the recorded run began on: the replay plays on that day.
+  int Date() const { return date_; }
 
   // Gives the world what came in this frame of the recorded run (the front end's own input is
   // dropped: the input comes from the file only).
   void BeforeStep(World& world);
+  // At the exit: what came after the recorded run's last step (the window's closing line).
+  void AtExit(World& world) { Give(world); }
   // The recorded run stopped at this frame.
   bool Over(const World& world) const { return world.Frame() >= end_frame_; }
 
@@ -104,8 +125,12 @@ class RunReplay {
     uint64_t number = 0;  // draws, or the exit code
   };
 
+  // The lines of the frames up to this one.
+  void Give(World& world);
+
   Options run_;
   std::map<std::string, int> settings_start_;
+  int date_ = 0;
   std::vector<Line> lines_;
   size_t next_ = 0;
   int64_t end_frame_ = 0;

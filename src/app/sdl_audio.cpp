@@ -88,7 +88,7 @@ void SdlAudio::Start(const SoundSource& source, Voice& voice) {
   if (source.music) {
     Mix_Music* music = Music(source.clip);
     if (!music || Mix_PlayMusic(music, source.loop ? -1 : 1) != 0) return;
-    Mix_VolumeMusic(MixVolume(source.volume));
+    Mix_VolumeMusic(MixVolume(source.AudibleVolume()));
     music_owner_ = voice.key;
     voice.music = true;
   } else {
@@ -96,7 +96,7 @@ void SdlAudio::Start(const SoundSource& source, Voice& voice) {
     if (!chunk) return;
     int channel = Mix_PlayChannel(-1, chunk, source.loop ? -1 : 0);
     if (channel < 0) return;  // every channel busy: this one play is dropped
-    Mix_Volume(channel, MixVolume(source.volume));
+    Mix_Volume(channel, MixVolume(source.AudibleVolume()));
     channel_owner_[static_cast<size_t>(channel)] = voice.key;
     voice.channel = channel;
   }
@@ -122,9 +122,9 @@ void SdlAudio::Sync() {
       [this](Voice& voice) { Silence(voice); },
       [this](const SoundSource& source, const Voice& voice) {
         if (voice.channel >= 0)
-          Mix_Volume(voice.channel, MixVolume(source.volume));
+          Mix_Volume(voice.channel, MixVolume(source.AudibleVolume()));
         else if (voice.music && music_owner_ == voice.key)
-          Mix_VolumeMusic(MixVolume(source.volume));
+          Mix_VolumeMusic(MixVolume(source.AudibleVolume()));
       });
 }
 

@@ -18,6 +18,9 @@ class AdPlacements {
   virtual void TernInterstitial() = 0;  // a video interstitial
   virtual void RewardVideo() = 0;       // a rewarded video the child chose to watch
   virtual void RemoveBanner() = 0;
+  // Whether a rewarded video would show if the child asked for one now: one is ready and the
+  // pacing of full-screen ads allows it. A button that offers one shows only while this holds.
+  virtual bool RewardVideoMayShow() const { return false; }
 };
 
 // The live ad manager of the world, or nullptr.

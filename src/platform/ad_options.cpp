@@ -88,12 +88,15 @@ std::optional<std::string> ParseAdOptions(const std::string& text, AdNetworkOpti
       auto v = value == "off" ? std::optional<float>(0) : Number(value, 0, kMaxAdSeconds);
       if (!v) return "--ads: cap must be seconds (0 or more) or off, at most ten years, not '" + value + "'";
       o.cap = *v;
+    } else if (key == "first") {
+      if (value != "stage" && value != "off") return "--ads: first must be stage or off, not '" + value + "'";
+      o.first_after_stage = value == "stage";
     } else if (key == "video") {
       error = flag(o.video_ready);
     } else if (key == "store") {
       error = flag(o.store);
     } else {
-      return "--ads: unknown key '" + key + "' (known: fill, latency, failure, video, video_seconds, store, cap)";
+      return "--ads: unknown key '" + key + "' (known: fill, latency, failure, video, video_seconds, store, cap, first)";
     }
     if (error) return error;
   }
@@ -105,7 +108,10 @@ void ConfigureAdNetworks(World& world, const AdNetworkOptions& options) {
   world.GetSystem<SimDisplayAds>().SetOptions(options);
   world.GetSystem<SimVideoAds>().SetOptions(options);
   world.GetSystem<SimReviewService>().SetOptions(options);
+  AdPacing(world) = {options.cap, options.first_after_stage, options.cap > 0 || options.first_after_stage};
 }
+
+AdPacingRules& AdPacing(World& world) { return world.State<AdPacingRules>(); }
 
 bool RollChance(World& world, float p) {
   if (p <= 0) return false;

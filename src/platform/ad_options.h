@@ -52,18 +52,34 @@ struct AdNetworkOptions {
   // The frequency cap of full-screen ads (interstitials, rewarded ads, videos): seconds of play
   // (game time, which stands still under an ad) from one to the next, counted across both networks
   // since they show on the same screen. 0: no cap.
-  float cap = 60;
+  float cap = 180;
+  // Whether the first full-screen ad of a launch waits until the child has finished the first
+  // machine (first=stage); off: it may show from the first placement.
+  bool first_after_stage = true;
 };
 
 // Parses the --ads option: comma-separated key=value pairs, any of
 //   fill=0..1  latency=SECONDS|never  failure=0..1  video=on|off  video_seconds=SECONDS
-//   store=on|off  cap=SECONDS|off
+//   store=on|off  cap=SECONDS|off  first=stage|off
 // e.g. "fill=0.5,latency=2,failure=0.1,video=off". An empty text keeps the defaults. Returns what
 // is wrong (and leaves `out` alone), or nothing.
 std::optional<std::string> ParseAdOptions(const std::string& text, AdNetworkOptions& out);
 
-// Hands the options to the world's simulated display network, video network and review service.
+// Hands the options to the world's simulated display network, video network and review service,
+// and the pacing rules (cap, first) to the game's ad manager through AdPacing.
 void ConfigureAdNetworks(World& world, const AdNetworkOptions& options);
+
+// How the game paces its full-screen ads, from the same option: the seconds of play between two
+// (0: no cap), whether the first waits for the end of the first machine, and whether one the
+// child did not ask for opens only as a scene starts (on with either of the other two; with both
+// off the placements show as the scenes and buttons ask). A world that was never configured has
+// the defaults.
+struct AdPacingRules {
+  float cap = AdNetworkOptions{}.cap;
+  bool first_after_stage = AdNetworkOptions{}.first_after_stage;
+  bool at_scene_change = true;
+};
+AdPacingRules& AdPacing(World& world);
 
 // True with probability p (0 to 1), drawn from the world's seeded random numbers. p of 0 or 1
 // draws nothing, so a healthy network leaves the game's random sequence untouched.

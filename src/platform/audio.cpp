@@ -7,6 +7,13 @@ namespace pw {
 
 void SoundSource::ListAssets(AssetSink& sink) const { sink.Sound("its sound source", clip); }
 
+SoundMix& Mix(World& world) { return world.State<SoundMix>(); }
+
+float SoundSource::AudibleVolume() const {
+  const SoundMix& mix = Mix(world());
+  return (music ? mix.music : mix.sounds) ? volume : 0.0f;
+}
+
 void SoundSource::Start() {
   if (play_on_start) Play();
 }

@@ -25,6 +25,9 @@ class SoundSource : public Component {
   void Play();
   void Stop();
   bool Playing() const { return playing_; }
+  // The volume the front end plays it at: `volume`, or 0 while the world's mix turns its kind
+  // (music or sounds) off.
+  float AudibleVolume() const;
   // Counts the plays, so a front end can tell a restart from a sound that goes on.
   unsigned PlayCount() const { return play_count_; }
 
@@ -38,5 +41,13 @@ class SoundSource : public Component {
   bool playing_ = false;
   unsigned play_count_ = 0;
 };
+
+// What the world lets be heard: music and the other sounds, each on or off. The sources keep
+// playing (and the trace shows them) either way; only what the front end plays changes, at once.
+struct SoundMix {
+  bool music = true;
+  bool sounds = true;
+};
+SoundMix& Mix(World& world);
 
 }  // namespace pw

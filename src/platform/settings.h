@@ -1,6 +1,7 @@
 #pragma once
 // The settings store: integers by key, kept across launches in one small JSON file
-// ({"PolicyAgreed": 1}). The game stores only its consent flag here.
+// ({"PolicyAgreed": 1}). The game stores its consent flag here, and what a parent sets in the
+// parents' corner with the day's play time.
 //
 // The store only ever writes its own file. When the store is made it looks at the path once:
 // - nothing there (or an empty file): the values start as defaults and the first SetInt makes

@@ -626,7 +626,9 @@ void World::ReportStop(const Component& who, std::string_view what, const std::e
 // --- scenes ------------------------------------------------------------------------------
 
 void World::RequestLoad(std::string request) {
-  if (!pending_load_) pending_load_ = std::move(request);
+  if (pending_load_) return;
+  if (redirect_load) request = redirect_load(request);
+  pending_load_ = std::move(request);
 }
 
 void World::LoadScene(int index) {

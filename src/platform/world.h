@@ -195,6 +195,9 @@ class World {
   std::string home_scene;
   // Called whenever a load of that index is requested (the headless runner's --until-scene).
   std::function<void(int index)> on_load_requested;
+  // Given each load a scene asks for (its index as text, its name, or its file), returns the
+  // request to make instead (the game's daily play limit sends the next scene to a rest scene).
+  std::function<std::string(const std::string& request)> redirect_load;
 
   // Scene files are loaded in two steps so that a refused file changes nothing: objects made
   // while staging wake only when committed, and an abort removes them without a trace.

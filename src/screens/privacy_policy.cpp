@@ -29,6 +29,10 @@ void PrivacyPolicy::OnClickContinueButton() {
   object().SetActive(false);
 }
 
+void PrivacyPolicy::OnClickAcceptButton() {
+  ParentalGate::Ask(*this, "parents' notice", [this] { OnClickContinueButton(); });
+}
+
 void PrivacyPolicy::OnClickQuitButton() { world().Quit(0); }
 
 void PrivacyPolicy::OnClickPrivayButton() {

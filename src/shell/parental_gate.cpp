@@ -8,6 +8,7 @@
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
+#include "shell/language.h"
 
 namespace pw {
 
@@ -73,10 +74,10 @@ SceneObject* ParentalGate::Ask(Component& asker, std::string what, std::function
   SceneObject& root = world.CreateObject(kRootName);
   AddSprite(root, "square", {0.11f, 0.13f, 0.25f, 0.8f}, kBackdropSize, kGateSortingOrder);
   root.Add<BoxShape2D>().size = kBackdropSize;
-  AddSprite(Part(world, root, "gate_card", kCardAt), "gate_card", {1, 1, 1, 1}, kCardSize, kGateSortingOrder + 1);
+  AddSprite(Part(world, root, "gate_card", kCardAt), LocalImage(world, "gate_card"), {1, 1, 1, 1}, kCardSize, kGateSortingOrder + 1);
   for (int k = 0; k < 3; ++k)
     AddSprite(Part(world, root, "gate_word" + std::to_string(k + 1), {(k - 1) * kWordsStep, kWordsY, 0}),
-              "gate_word_" + std::to_string(answer[k]), {1, 1, 1, 1}, kWordSize, kGateSortingOrder + 2);
+              LocalImage(world, "gate_word_" + std::to_string(answer[k])), {1, 1, 1, 1}, kWordSize, kGateSortingOrder + 2);
   for (int d = 1; d <= 9; ++d)
     AddKey(world, root, "gate_key" + std::to_string(d), "gate_key_" + std::to_string(d), KeyAt(d), kKey, d);
   AddKey(world, root, "gate_close", "gate_close", kCloseAt, kClose, 0);

@@ -10,6 +10,7 @@
 //                   under the gate can be tapped while it is up
 //     gate_card     the card, "For grown-ups / Tap these numbers in this order:"
 //     gate_word1..3 the three numbers, in words
+// (the card and the words in the parent's language, shell/language.h)
 //     gate_key1..9  the numeral keys
 //     gate_close    the X: closes the gate, nothing opens
 // Any wrong key closes the gate at once (a child trying keys gets one go); only the third right key
@@ -51,6 +52,8 @@ class ParentalGate : public Component {
   // The three numbers asked for, in order.
   const std::array<int, 3>& Answer() const { return answer_; }
   int Progress() const { return progress_; }
+  // What the gate stands in front of, as Ask was told.
+  const std::string& What() const { return what_; }
 
  private:
   void Close(const char* why);

@@ -53,7 +53,7 @@ void WebAudio::Start(const SoundSource& source, Voice& voice) {
     voice.music = true;
   }
   std::string path = app::SoundFile(source.clip);
-  pw_audio_start(voice.key, path.c_str(), source.loop ? 1 : 0, std::clamp(source.volume, 0.0f, 1.0f));
+  pw_audio_start(voice.key, path.c_str(), source.loop ? 1 : 0, std::clamp(source.AudibleVolume(), 0.0f, 1.0f));
 }
 
 void WebAudio::Sync() {
@@ -66,7 +66,7 @@ void WebAudio::Sync() {
       world_, voices_, [this](const SoundSource& source, Voice& voice) { Start(source, voice); },
       [this](Voice& voice) { Silence(voice); },
       [](const SoundSource& source, const Voice& voice) {
-        if (voice.key) pw_audio_volume(voice.key, std::clamp(source.volume, 0.0f, 1.0f));
+        if (voice.key) pw_audio_volume(voice.key, std::clamp(source.AudibleVolume(), 0.0f, 1.0f));
       });
 }
 

@@ -44,11 +44,15 @@ AdNetworkOptions Options(float fill, bool video_ready, float failure = 0) {
 
 // A world with the simulated networks and an ad manager object set up the way a scene sets it.
 // The manager starts in the first frame; with the default latency of 0.5 s the display network is
-// ready at 0.5 s, its first loads and the video placements answer at 1.0 s.
+// ready at 0.5 s, its first loads and the video placements answer at 1.0 s. The rig's placements
+// are called at any frame, before any machine: the game's pacing rules (first=stage, a scene
+// change) are off here unless a test sets them; the cap stays as the options give it.
 struct ManagerRig : testing::WorldFixture {
   explicit ManagerRig(AdNetworkOptions options = {}, const std::function<void(AdCalls&)>& set = {}) {
     world.AddListener(&trace);
     ConfigureAdNetworks(world, options);
+    AdPacing(world).first_after_stage = false;
+    AdPacing(world).at_scene_change = false;
     manager = &world.CreateObject("AdCalls").Add<AdCalls>();
     manager->TernIdAndroid = "game-a";
     manager->TernIdIOS = "game-i";
@@ -270,6 +274,70 @@ TEST(AdPacing, NoFullScreenAdShowsWithinTheCapOfTheLastOneOnEitherNetwork) {
         EXPECT_EQ(rig.Shown(from), "");
       }
     }
+}
+
+TEST(AdPacing, NothingShowsBeforeTheFirstMachineNorInTheMiddleOfAScene) {
+  struct Row {
+    const char* title;
+    bool first_after_stage;
+    std::function<void(AdCalls&)> scenes;  // the scene changes the world has been through
+    bool shows_at_change, shows_mid_scene, reward_offered;
+  };
+  auto through = [](std::vector<int> indices) {
+    return [indices](AdCalls& a) {
+      for (int i : indices) a.OnScene(i, "");
+    };
+  };
+  const Row rows[] = {
+      {"menu and loading screen, no machine yet", true, through({1, 2}), false, false, false},
+      {"metal delivery still going", true, through({2, 3}), false, false, false},
+      {"metal delivery done, on to compress and melting", true, through({2, 3, 4, 5}), true, false, true},
+      {"compress entered straight, not after metal delivery", true, through({4, 5}), false, false, false},
+      {"first=off, the loading screen", false, through({1, 2}), true, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.title);
+    AdNetworkOptions o;
+    o.first_after_stage = row.first_after_stage;
+    ManagerRig rig(o);
+    AdPacing(rig.world) = {o.cap, o.first_after_stage, true};
+    rig.Settle();
+    ASSERT_TRUE(rig.video().IsReady());
+    row.scenes(*rig.manager);
+    EXPECT_EQ(rig.manager->RewardVideoMayShow(), row.reward_offered);
+    rig.Frames(3);  // the scene's starts have run: the middle of the scene
+    size_t from = rig.trace.lines.size();
+    rig.manager->Heron_Tern();
+    rig.manager->Tern_Heron();
+    rig.manager->CallHeron();
+    rig.Frames(1);
+    EXPECT_EQ(rig.Shown(from) != "", row.shows_mid_scene) << rig.Shown(from);
+    EXPECT_EQ(rig.Count("display show failed") + rig.Count("video show failed"), 0) << "nothing is even tried";
+
+    rig.manager->OnScene(6, "");  // the next scene's starts run in the frame after its load
+    rig.Frames(1);
+    from = rig.trace.lines.size();
+    rig.manager->CallHeron();
+    EXPECT_EQ(rig.Shown(from) != "", row.shows_at_change) << rig.Shown(from);
+    if (!row.shows_at_change) {
+      EXPECT_EQ(rig.Count("display destroy interstitial"), 0) << "the loaded interstitial is kept for later";
+    }
+  }
+}
+
+TEST(AdPacing, TheRewardedVideoIsOfferedOnlyWhenItMayShow) {
+  AdNetworkOptions o;
+  o.first_after_stage = false;
+  ManagerRig rig(o);
+  rig.Settle();
+  EXPECT_TRUE(rig.manager->RewardVideoMayShow());
+  rig.manager->RewardVideo("gold");
+  ASSERT_TRUE(rig.panels().IsOpen());
+  EXPECT_FALSE(rig.manager->RewardVideoMayShow()) << "one is up";
+  rig.Close(true);
+  EXPECT_FALSE(rig.manager->RewardVideoMayShow()) << "within the cap";
+  rig.Until(rig.world.Time() + o.cap + 0.1);
+  EXPECT_TRUE(rig.manager->RewardVideoMayShow()) << "the cap has passed and a fresh one has loaded";
 }
 
 // --- rewards -----------------------------------------------------------------------------
@@ -506,7 +574,7 @@ TEST(AdChildDirected, EveryRequestOfBothNetworksIsChildDirectedAndNonPersonalise
   rig.manager->RequestNativeAd();
   rig.manager->CallHeron();  // shows the loaded interstitial; its close asks for the next one
   rig.Close(false);
-  rig.Until(rig.world.Time() + 61);  // past the cap between two full-screen ads
+  rig.Until(rig.world.Time() + AdNetworkOptions{}.cap + 1);  // past the cap between two full-screen ads
   rig.manager->RewardVideo("coins");
   rig.Close(true);
   rig.Until(rig.world.Time() + 2);

@@ -41,6 +41,8 @@ class AdScenes : public ::testing::Test, public WorldListener {
     world.echo_log = false;
     world.AddListener(this);
     world.link_opener = [](const std::string&) { return true; };
+    // The scenes here are entered straight, without the first machine before them.
+    AdPacing(world).first_after_stage = false;
   }
   void TearDown() override {
     world.RemoveListener(this);
@@ -115,6 +117,7 @@ class AdScenes : public ::testing::Test, public WorldListener {
 TEST_F(AdScenes, TheGiftButtonPlaysARewardedVideoThatRewardsWhenWatchedToTheEnd) {
   AdNetworkOptions no_cap;
   no_cap.cap = 0;  // the end screen's own interstitial has just been up
+  no_cap.first_after_stage = false;
   ConfigureAdNetworks(world, no_cap);
   StartAdManager();
   EnterEndScreenAndCloseItsAd();
@@ -155,7 +158,7 @@ TEST_F(AdScenes, TheEndScreenAsksForNoReviewByItself) {
   EXPECT_TRUE(Lines("ad review").empty()) << Dump();
   EXPECT_TRUE(Lines("log requesting").empty()) << Dump();
   EXPECT_EQ(world.Find("parental_gate"), nullptr);
-  EXPECT_NE(world.Find("review"), nullptr) << "the review component is there for a button";
+  EXPECT_EQ(world.Find("review"), nullptr) << "the rating prompt is the parents' corner's";
 }
 
 // --- the main menu -----------------------------------------------------------------------
@@ -182,11 +185,11 @@ TEST_F(AdScenes, ComingHomeFromTheEndScreenShowsNoSecondAdWithinTheCap) {
   const size_t before = timeline.size();
   Tap("home");
   world.Step(kStep);
-  // The menu asks for an ad as it starts; the network holds it back, and keeps it for later.
+  // The menu asks for an ad as it starts; the ad manager holds it back, and keeps it for later.
   EXPECT_EQ(Lines("scene 1", before).size(), 1u);
-  EXPECT_TRUE(Lines("ad display show interstitial", before).empty()) << Dump();
+  EXPECT_TRUE(Lines("ad display show", before).empty()) << Dump();
   EXPECT_TRUE(Lines("ad video show", before).empty()) << Dump();
-  EXPECT_EQ(Lines("ad display show failed interstitial: frequency cap", before).size(), 1u) << Dump();
+  EXPECT_TRUE(Lines("ad display request interstitial", before).empty()) << "the loaded one is kept\n" << Dump();
   EXPECT_FALSE(PanelUp());
 }
 

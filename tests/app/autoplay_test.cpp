@@ -19,6 +19,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ad_options.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -63,7 +65,7 @@ TEST(Autoplay, AFirstLaunchPlaysTheWholeGameTwiceAndEndsInTheWorkshop) {
       visits.back().index = e["index"];
       visits.back().name = e["name"];
     }
-    if (ev == "tap" && e["handler"] == "OnClickContinueButton") accepted = true;
+    if (ev == "tap" && e["handler"] == "OnClickAcceptButton") accepted = true;
     if (ev == "tap" && (e["handler"] == "OnClickQuitButton" || e["handler"] == "OnClickPrivayButton")) quit_early = true;
     if (visits.empty()) continue;
     Visit& v = visits.back();
@@ -244,7 +246,8 @@ PlayRun PlayThrough(const std::string& ads, const std::string& name) {
 }
 
 TEST(Autoplay, AdsAreChildDirectedPacedAndLeaveEveryStagesTimelineAsItWas) {
-  PlayRun with_ads = PlayThrough("", "ads");
+  // first=off: the loading screen's interstitial shows, before the first machine.
+  PlayRun with_ads = PlayThrough("first=off", "ads");
   PlayRun without = PlayThrough("fill=0,video=off", "no_ads");
   ASSERT_EQ(with_ads.indices, (std::vector<int>{0, 1, 2, 3, 4}));
   ASSERT_EQ(without.indices, with_ads.indices);
@@ -255,14 +258,84 @@ TEST(Autoplay, AdsAreChildDirectedPacedAndLeaveEveryStagesTimelineAsItWas) {
   for (const std::string& r : with_ads.requests)
     EXPECT_TRUE(r.ends_with(" flags=child-directed,non-personalised")) << r;
   for (size_t k = 1; k < with_ads.full_screen_shows.size(); ++k)
-    EXPECT_GE(with_ads.full_screen_shows[k] - with_ads.full_screen_shows[k - 1], 60 - 1e-3)
-        << "two full-screen ads within a minute of play";
+    EXPECT_GE(with_ads.full_screen_shows[k] - with_ads.full_screen_shows[k - 1], pw::AdNetworkOptions{}.cap - 1e-3)
+        << "two full-screen ads within the cap";
 
   // Under the ad the game stood still: each scene's own timeline is the same, to the millisecond.
   for (size_t k = 0; k < with_ads.scenes.size(); ++k) {
     SCOPED_TRACE("scene " + std::to_string(with_ads.indices[k]));
     EXPECT_EQ(with_ads.scenes[k], without.scenes[k]);
   }
+}
+
+// Two rounds with every ad filling at once: the child plays the first machine without an ad, sees
+// at most one full-screen ad per three minutes of play, and each opens as a scene starts.
+TEST(Autoplay, TwoRoundsWithEveryAdFillingShowFewAdsAndOnlyAsAScenesStarts) {
+  fs::path dir = fs::temp_directory_path() / ("pw_autoplay_paced_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path trace = dir / "trace.jsonl";
+  const std::string cmd = std::string(PEDALWORKS_BINARY) +
+                          " --headless --autoplay=2 --ads fill=1,latency=0 --settings \"\" --trace " +
+                          trace.string() + " 2>/dev/null";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+
+  int64_t scene_frame = -1;
+  int scene = -1;
+  int compress_loads = 0;
+  std::vector<double> shows;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    json e = json::parse(line);
+    if (e["ev"] == "scene") {
+      scene = e["index"];
+      scene_frame = e["frame"];
+      if (scene == 4) ++compress_loads;
+    } else if (e["ev"] == "cover" && e["state"] == "on") {
+      SCOPED_TRACE(line);
+      shows.push_back(e["t"]);
+      EXPECT_GE(compress_loads, 1) << "a full-screen ad before the end of metal delivery";
+      EXPECT_EQ(int64_t(e["frame"]), scene_frame + 1) << "an ad opened in the middle of scene " << scene;
+    }
+  }
+  EXPECT_EQ(compress_loads, 2) << "two rounds";
+  EXPECT_GE(shows.size(), 1u);
+  EXPECT_LE(shows.size(), 3u);
+  for (size_t k = 1; k < shows.size(); ++k)
+    EXPECT_GE(shows[k] - shows[k - 1], pw::AdNetworkOptions{}.cap - 1e-3) << "two full-screen ads within the cap";
+  fs::remove_all(dir);
+}
+
+// A low daily limit for the run: the player's round stops at the rest scene once the stage it is
+// in has played to its end, and the player quits there.
+TEST(Autoplay, APlayLimitClosesTheFactoryAfterTheStageInProgress) {
+  fs::path dir = fs::temp_directory_path() / ("pw_autoplay_limit_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path trace = dir / "trace.jsonl";
+  const std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --autoplay=2 --play-limit 2 --settings \"\" --trace " +
+                          trace.string() + " 2>/dev/null";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+  std::vector<std::string> scenes;
+  double play_from = -1, limit_at = -1;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    json e = json::parse(line);
+    if (e["ev"] == "scene") {
+      scenes.push_back(e["name"]);
+      if (play_from < 0 && e["index"] == 2) play_from = e["t"];
+      if (e["name"] == "closed") limit_at = e["t"];
+    }
+  }
+  ASSERT_FALSE(scenes.empty());
+  EXPECT_EQ(scenes.back(), "closed");
+  ASSERT_GE(scenes.size(), 2u);
+  const std::string before = scenes[scenes.size() - 2];
+  EXPECT_NE(before, "main_menu") << "the factory closed during a stage";
+  EXPECT_GE(limit_at - play_from, 120 - 1e-3) << "two minutes of play first";
+  fs::remove_all(dir);
 }
 
 }  // namespace

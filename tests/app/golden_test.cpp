@@ -6,6 +6,8 @@
 // The golden runs are recorded again with scripts/record-golden.sh when a timeline moves on purpose.
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -86,13 +88,23 @@ Outcome Pedalworks(const fs::path& dir, const std::string& args) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(err)};
 }
 
+// Under the address checks a replay runs ten times slower, and what they look for (memory and
+// undefined behaviour) is not in which seed plays: there the seed-1 runs (one from every scene and
+// one of two playthroughs) and the two rounds with a settings file stand for all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kEveryRun = false;
+#else
+constexpr bool kEveryRun = true;
+#endif
+
 // The runs of tests/golden/cases.txt, by name.
 std::vector<std::string> GoldenNames() {
   std::vector<std::string> names;
   std::ifstream in(kGolden / "cases.txt");
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
-    names.push_back(line.substr(0, line.find(' ')));
+    const std::string name = line.substr(0, line.find(' '));
+    if (kEveryRun || name.ends_with("_seed1") || name.starts_with("round_")) names.push_back(name);
   }
   return names;
 }
@@ -205,6 +217,30 @@ TEST(RecordedRun, RecordsTheSettingsTheRunBeganWith) {
   fs::remove_all(dir);
 }
 
+// A replay plays on the day the run was recorded on: the daily play count belongs to a day, so
+// the same recording played on another day would take another road.
+TEST(RecordedRun, ReplaysOnTheRecordedDay) {
+  const fs::path dir = OwnDir("day");
+  json head = json::parse(HeaderFor(dir, "2"));  // the loading screen moves on to a stage by itself
+  head["settings_start"] = {{"PolicyAgreed", 1}, {"PlayLimit", 15}, {"PlayDay", 20260315}, {"PlaySeconds", 15 * 60}};
+  struct Case {
+    int date;
+    bool closed;  // the factory is closed for the day
+  };
+  for (const Case c : {Case{20260315, true}, Case{20260316, false}}) {
+    SCOPED_TRACE(c.date);
+    head["date"] = c.date;
+    WriteFile(dir / "day.rec", head.dump() + "\n" + R"({"frame":420,"end":0})" "\n");
+    const Outcome run = Pedalworks(dir, "--replay " + (dir / "day.rec").string() + " --trace " + (dir / "t.jsonl").string());
+    ASSERT_EQ(run.code, 0) << run.err;
+    bool closed = false;
+    for (const json& e : Trace(dir / "t.jsonl"))
+      if (e["ev"] == "scene" && e["name"] == "closed") closed = true;
+    EXPECT_EQ(closed, c.closed) << "the loading screen's next scene on the day of the recording";
+  }
+  fs::remove_all(dir);
+}
+
 // A file that is not a recording of this build, or has a bad line, is refused: exit code 2 and one
 // line on standard error naming the file and the line.
 TEST(RecordedRun, AForeignOrBrokenRecordingIsRefusedInOneLine) {
@@ -213,7 +249,7 @@ TEST(RecordedRun, AForeignOrBrokenRecordingIsRefusedInOneLine) {
   json other_build = json::parse(head);
   other_build["build"] = "0.0.1-0000000000000000";
   json next_format = json::parse(head);
-  next_format["pedalworks_recording"] = 2;
+  next_format["pedalworks_recording"] = 3;
   json bad_ads = json::parse(head);
   bad_ads["ads"] = "fill=7";
   json bad_settings = json::parse(head);
@@ -222,16 +258,22 @@ TEST(RecordedRun, AForeignOrBrokenRecordingIsRefusedInOneLine) {
   const std::string tap = R"({"frame":5,"pointer":1,"phase":"down","at":[0.5,1.0,0.0]})";
   struct Case {
     const char* what;
-    std::string text;  // the file; "(none)": no file at all
+    std::string text;  // the file; "(none)": no file at all, "(fifo)": a FIFO nobody writes to
     std::string line;  // ":N:" of the refused line, or ":" when there is no line to name
     std::string says;
   };
   const Case cases[] = {
-      {"no file", "(none)", ":", "cannot be read"},
+      {"no file", "(none)", ":", "does not exist"},
+      {"a FIFO, refused without waiting for a writer", "(fifo)", ":", "is a FIFO"},
+      {"a language the game does not speak", [&] {
+         json j = json::parse(head);
+         j["lang"] = "tlh";
+         return j.dump() + "\n" + end + "\n";
+       }(), ":1:", "'lang'"},
       {"an empty file", "", ":1:", "empty"},
       {"not JSON", "hello\n", ":1:", "not a JSON object"},
       {"JSON of another program", "{\"hello\": 1}\n" + end + "\n", ":1:", "not a recorded run of pedalworks"},
-      {"another format", next_format.dump() + "\n" + end + "\n", ":1:", "recorded in format 2"},
+      {"another format", next_format.dump() + "\n" + end + "\n", ":1:", "recorded in format 3"},
       {"another build", other_build.dump() + "\n" + end + "\n", ":1:", "recorded by another build"},
       {"bad ad options", bad_ads.dump() + "\n" + end + "\n", ":1:", "'ads'"},
       {"a settings value beyond 32 bits", bad_settings.dump() + "\n" + end + "\n", ":1:", "PolicyAgreed"},
@@ -260,13 +302,30 @@ TEST(RecordedRun, AForeignOrBrokenRecordingIsRefusedInOneLine) {
     SCOPED_TRACE(c.what);
     const fs::path file = dir / "bad.rec";
     fs::remove(file);
-    if (c.text != "(none)") WriteFile(file, c.text);
+    if (c.text == "(fifo)")
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    else if (c.text != "(none)")
+      WriteFile(file, c.text);
     const Outcome run = Pedalworks(dir, "--replay " + file.string() + " --trace " + (dir / "t.jsonl").string());
     EXPECT_EQ(run.code, 2) << run.err;
     ASSERT_FALSE(run.err.empty());
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
     EXPECT_NE(run.err.find("pedalworks: " + file.string() + c.line + " "), std::string::npos) << "names the file and line: " << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+  fs::remove_all(dir);
+}
+
+// A replay takes the run's options from its file: one given beside it is refused rather than
+// silently dropped, and the file is not even read.
+TEST(RecordedRun, AReplayRefusesTheOptionsItTakesFromItsFile) {
+  const fs::path dir = OwnDir("options");
+  const std::string file = (dir / "never_read.rec").string();
+  for (const char* other : {"--seed 3", "--scene 4", "--autoplay", "--monkey=5", "--seconds 2", "--until-scene 3",
+                            "--settings \"\"", "--ads fill=0", "--record x.rec"}) {
+    const Outcome run = Pedalworks(dir, std::string("--replay ") + file + " " + other);
+    EXPECT_EQ(run.code, 2) << other;
+    EXPECT_NE(run.err.find("--replay takes the run's options from its file"), std::string::npos) << other << ": " << run.err;
   }
   fs::remove_all(dir);
 }

@@ -88,6 +88,11 @@ TEST(Runner, RefusesBadInputWithOneLineAndExitCode2) {
       {"--seconds 1e300", "--seconds takes a number"},
       {"--seconds -0.5", "--seconds takes a number"},
       {"--frobnicate", "unknown option '--frobnicate'"},
+      {"--lang klingon", "--lang takes a language"},
+      {"--lang", "--lang takes a language"},
+      {"--play-limit -5", "--play-limit takes the minutes of play a day"},
+      {"--play-limit soon", "--play-limit takes the minutes of play a day"},
+      {"--ads first=later", "first must be stage or off"},
   };
   for (const Case& c : cases) {
     RunResult r = Pedalworks(c.args);

@@ -42,6 +42,8 @@ TEST(AdOptions, EachKeySetsItsOwnValueAndNothingElse) {
       {"cap=30", With([](AdNetworkOptions& o) { o.cap = 30; })},
       {"cap=off", With([](AdNetworkOptions& o) { o.cap = 0; })},
       {"cap=315360000", With([](AdNetworkOptions& o) { o.cap = 315360000; })},  // ten years, the longest
+      {"first=off", With([](AdNetworkOptions& o) { o.first_after_stage = false; })},
+      {"first=stage", With([](AdNetworkOptions&) {})},
   };
   for (const Good& row : rows) {
     SCOPED_TRACE(row.text);
@@ -54,6 +56,31 @@ TEST(AdOptions, EachKeySetsItsOwnValueAndNothingElse) {
     EXPECT_EQ(got.video_seconds, row.want.video_seconds);
     EXPECT_EQ(got.cap, row.want.cap);
     EXPECT_EQ(got.store, row.want.store);
+    EXPECT_EQ(got.first_after_stage, row.want.first_after_stage);
+  }
+}
+
+TEST(AdOptions, TheGamesPacingComesFromTheSameOptionAndBothOffMeansNone) {
+  struct Row {
+    const char* text;
+    AdPacingRules want;
+  };
+  const Row rows[] = {
+      {"", {180, true, true}},
+      {"cap=60", {60, true, true}},
+      {"first=off", {180, false, true}},
+      {"cap=off,first=stage", {0, true, true}},
+      {"first=off,cap=off", {0, false, false}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    World world;
+    AdNetworkOptions o;
+    ASSERT_EQ(ParseAdOptions(row.text, o), std::nullopt);
+    ConfigureAdNetworks(world, o);
+    EXPECT_EQ(AdPacing(world).cap, row.want.cap);
+    EXPECT_EQ(AdPacing(world).first_after_stage, row.want.first_after_stage);
+    EXPECT_EQ(AdPacing(world).at_scene_change, row.want.at_scene_change);
   }
 }
 
@@ -77,6 +104,8 @@ TEST(AdOptions, BadTextIsRefusedWithTheKeyNamedAndChangesNothing) {
       {"video_seconds=0", "video_seconds must be a number above 0"},
       {"cap=-5", "cap must be seconds (0 or more) or off"},
       {"cap=soon", "cap must be seconds (0 or more) or off"},
+      {"first=later", "first must be stage or off"},
+      {"first=", "first must be stage or off"},
       {"speed=2", "unknown key 'speed'"},
       {"fill=0.5,", "not key=value"},
       {"fill=0.5,,latency=1", "not key=value"},

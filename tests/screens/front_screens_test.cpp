@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/components.h"
+#include "platform/ad_options.h"
 #include "platform/ad_panel.h"
 #include "platform/input.h"
 #include "platform/registry.h"
@@ -26,6 +28,7 @@
 #include "shell/scene_table.h"
 #include "support/game_scenes.h"
 #include "support/gate.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
 namespace pw {
@@ -154,16 +157,6 @@ void ExpectAt(const std::vector<double>& times, double from, double after, const
 // Launches the game more than once over one settings file in a directory of its own.
 class Privacy : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pedalworks-consent-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    file = dir / "settings.json";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
 
   // One launch: the store reads the file as it is now; the game starts in scene 0.
   struct Launch {
@@ -183,7 +176,8 @@ class Privacy : public ::testing::Test {
     return j["PolicyAgreed"].get<int>();
   }
 
-  fs::path dir, file;
+  testing::OwnTempDir dir{"pw-consent"};
+  fs::path file = dir.path() / "settings.json";
 };
 
 TEST_F(Privacy, AtLaunchThePanelShowsUnlessConsentIsStored) {
@@ -235,8 +229,9 @@ TEST_F(Privacy, AcceptOpensTheGameAndEveryLaterLaunchSkipsThePanel) {
     Game& g = first.game;
     g.For(2);
     g.Tap("accept");
-    std::vector<double> accepted = g.timeline.Times("tap accept");
-    ASSERT_EQ(accepted.size(), 1u);
+    EXPECT_TRUE(g.Shown("PrivacyPanel")) << "the gate comes first";
+    testing::PassGate(g.world);
+    std::vector<double> accepted = {g.world.Time()};
     EXPECT_FALSE(g.Shown("PrivacyPanel"));
     EXPECT_TRUE(g.Shown("Game"));
     EXPECT_TRUE(g.Shown("logo"));
@@ -256,6 +251,60 @@ TEST_F(Privacy, AcceptOpensTheGameAndEveryLaterLaunchSkipsThePanel) {
   }
 }
 
+TEST_F(Privacy, AcceptIsBehindTheGrownUpsGateAWrongKeyOrTheXLeavesThePanelUp) {
+  struct Case {
+    const char* name;
+    std::function<void(Game&)> at_gate;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"a wrong key", [](Game& g) { g.Tap("gate_key" + std::to_string(testing::WrongKey(g.world))); }, false},
+      {"the right first key, then a wrong one",
+       [](Game& g) {
+         g.Tap("gate_key" + std::to_string(ParentalGate::Open(g.world)->Answer()[0]));
+         g.Tap("gate_key" + std::to_string(testing::WrongKey(g.world)));
+       },
+       false},
+      {"the X", [](Game& g) { g.Tap("gate_close"); }, false},
+      {"a grown-up's answer", [](Game& g) { testing::PassGate(g.world); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file);
+    {
+      Launch launch(file);
+      Game& g = launch.game;
+      g.For(2);
+      g.Tap("accept");
+      ASSERT_NE(ParentalGate::Open(g.world), nullptr) << "a tap on Accept asks the gate";
+      EXPECT_TRUE(g.Shown("PrivacyPanel"));
+      EXPECT_FALSE(g.Shown("Game"));
+      EXPECT_EQ(g.Consent(), std::nullopt);
+      c.at_gate(g);
+      g.For(0.5);
+      EXPECT_EQ(ParentalGate::Open(g.world), nullptr) << "the gate has closed";
+      EXPECT_EQ(g.Shown("Game"), c.accepted);
+      EXPECT_EQ(g.Shown("PrivacyPanel"), !c.accepted);
+      EXPECT_EQ(g.Consent(), c.accepted ? std::optional<std::string>("true") : std::nullopt);
+      EXPECT_EQ(StoredConsent(), c.accepted ? std::optional<int>(1) : std::nullopt);
+      if (!c.accepted) {
+        // A child tapping Accept again and again only ever meets the question.
+        for (int k = 0; k < 4; ++k) {
+          g.For(0.5);
+          g.Tap("accept");
+          g.Tap("gate_close");
+        }
+        EXPECT_FALSE(g.Shown("Game"));
+        g.Tap("quit");
+        EXPECT_TRUE(g.world.QuitRequested()) << "Quit stays";
+      }
+    }
+    Launch next(file);
+    next.game.world.Step(kStep);
+    EXPECT_EQ(next.game.Shown("PrivacyPanel"), !c.accepted) << "the next launch asks again unless accepted";
+  }
+}
+
 TEST_F(Privacy, ThePolicyButtonOpensTheLinkAfterEachPassedGateAndThePanelStays) {
   Launch launch(file);
   Game& g = launch.game;
@@ -272,6 +321,7 @@ TEST_F(Privacy, ThePolicyButtonOpensTheLinkAfterEachPassedGateAndThePanelStays) 
   EXPECT_EQ(StoredConsent(), std::nullopt);
   g.For(0.5);
   g.Tap("accept");
+  testing::PassGate(g.world);
   EXPECT_TRUE(g.Shown("Game")) << "reading the policy first does not get in the way of accepting";
 }
 
@@ -281,6 +331,7 @@ TEST_F(Privacy, NoAdIsRequestedBeforeConsent) {
   g.For(10);
   EXPECT_EQ(g.timeline.Count("ad "), 0) << g.timeline.Dump();
   g.Tap("accept");
+  testing::PassGate(g.world);
   g.Until(g.world.Time() + 5);
   // The consent reaches the video network before the network is first started.
   int consent = g.timeline.IndexOf("ad video metadata gdpr consent=true");
@@ -415,6 +466,7 @@ TEST(LoadingScreen, Lasts5_8sOfPlayHoweverLongItsAdStaysUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Game g;
+    AdPacing(g.world).first_after_stage = false;  // straight to the menu, no machine before it
     ASSERT_EQ(g.Load(c.from_menu ? "1" : "2"), "");
     if (c.from_menu) {
       g.Until(g.scene_start + 4);

@@ -73,7 +73,7 @@ const Exit kExits[] = {
     {"the consent panel's privacy policy", "0", "privacy", "https://pedalworks.example/privacy"},
     {"the menu's rate star", "1", "rate", "https://store.pedalworks.example/app"},
     {"the menu's more games", "1", "more_games", "https://store.pedalworks.example/developer"},
-    {"the end screen's store rating", "11", "", ""},
+    {"the store rating's own handler", "parents", "", ""},
 };
 
 void Ask(GateRig& rig, const Exit& exit) {
@@ -201,7 +201,7 @@ TEST(ParentalGate, TheQuestionIsThreeDifferentNumbersInWordsAndKeysAreLargeAndAp
     for (int k = 0; k < 3; ++k) {
       SceneObject* word = rig.world.Find("gate_word" + std::to_string(k + 1));
       ASSERT_NE(word, nullptr);
-      EXPECT_EQ(word->Get<SpriteRenderer>()->image, "gate_word_" + std::to_string(a[k]));
+      EXPECT_EQ(word->Get<SpriteRenderer>()->image, "txt_gate_word_" + std::to_string(a[k]) + "_en");
     }
     gate->Dismiss();
     rig.world.Step(kStep);

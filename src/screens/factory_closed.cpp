@@ -1,0 +1,14 @@
+#include "screens/factory_closed.h"
+
+#include "platform/world.h"
+#include "shell/play_clock.h"
+
+namespace pw {
+
+void factory_closed::Update() {
+  if (left_ || world().GetSystem<PlayClock>().LimitReached()) return;
+  left_ = true;
+  world().LoadScene(1);
+}
+
+}  // namespace pw

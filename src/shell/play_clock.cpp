@@ -1,0 +1,89 @@
+#include "shell/play_clock.h"
+
+#include <cmath>
+
+#include "platform/settings.h"
+#include "shell/parent_settings.h"
+
+namespace pw {
+
+namespace {
+
+// The scenes whose time counts as play: the loading screen, the stages, the end screen (by
+// index), and the paint gun workshop (index -1, by name).
+bool CountsAsPlay(const World& world) {
+  const int index = world.SceneIndex();
+  return (index >= 2 && index <= 11) || world.SceneName() == "paint_gun";
+}
+
+// Writes are whole seconds, at most one every few seconds of play: a relaunch loses less than that.
+constexpr int kKeepEvery = 5;
+
+}  // namespace
+
+PlayClock& PlayClock::Start(World& world, std::function<int()> today, std::optional<int> limit_minutes) {
+  PlayClock& clock = world.GetSystem<PlayClock>();
+  clock.today_ = std::move(today);
+  clock.limit_override_ = limit_minutes;
+  clock.day_ = world.settings().GetInt(kPlayDayKey, 0);
+  clock.seconds_ = std::max(0, world.settings().GetInt(kPlaySecondsKey, 0));
+  clock.kept_ = static_cast<int>(clock.seconds_);
+  clock.Roll();
+  world.redirect_load = [&clock](const std::string& request) { return clock.Redirect(request); };
+  return clock;
+}
+
+void PlayClock::Roll() {
+  if (!today_) return;
+  const int today = today_();
+  if (today == day_) return;
+  day_ = today;
+  seconds_ = 0;
+  world_.settings().SetInt(kPlayDayKey, day_);
+  world_.settings().SetInt(kPlaySecondsKey, 0);
+  kept_ = 0;
+}
+
+void PlayClock::Keep() {
+  const int whole = static_cast<int>(seconds_);
+  if (whole == kept_) return;
+  world_.settings().SetInt(kPlaySecondsKey, whole);
+  kept_ = whole;
+}
+
+void PlayClock::LateUpdate() {
+  Roll();
+  if (!CountsAsPlay(world_)) return;
+  seconds_ += world_.DeltaTime();
+  if (static_cast<int>(seconds_) >= kept_ + kKeepEvery || LimitReached()) Keep();
+}
+
+double PlayClock::PlayedToday() {
+  Roll();
+  return seconds_;
+}
+
+int PlayClock::LimitSeconds() {
+  const int minutes = limit_override_ ? *limit_override_ : PlayLimitMinutes(world_);
+  return std::max(0, minutes) * 60;
+}
+
+bool PlayClock::LimitReached() {
+  const int limit = LimitSeconds();
+  return limit > 0 && PlayedToday() + 1e-6 >= limit;
+}
+
+std::string PlayClock::Redirect(const std::string& request) {
+  Keep();  // a scene change is a good moment to keep the count
+  if (!LimitReached()) return request;
+  for (const SceneEntry& e : world_.SceneTable()) {
+    const bool named = request == e.name || request == std::to_string(e.index) || request == e.file;
+    if (!named) continue;
+    if (e.index == 0 || e.name == kClosedScene || e.name == kCornerScene) return request;
+    world_.Info("play limit reached: the factory is closed for today");
+    return kClosedScene;
+  }
+  return request;
+}
+
+}  // namespace pw

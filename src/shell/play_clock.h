@@ -1,0 +1,54 @@
+#pragma once
+// The daily play time. Seconds of play (game time, which stands still under an ad) are counted in
+// the factory's scenes, from the loading screen to the end screen and the paint gun workshop, and
+// kept in the settings store with the day they belong to ("PlayDay" as yyyymmdd, "PlaySeconds"),
+// so a relaunch goes on from the same count. The count starts again at 0 on a new local day.
+//
+// When the day's play reaches the limit (shell/parent_settings.h, or the run's own --play-limit),
+// the stage in progress plays to its end; the next scene it asks for, and any scene after it
+// other than the splash and the parents' corner, is the rest scene "closed" instead.
+//
+// The game reads no clock: the front end hands in a function that gives today's local date as
+// yyyymmdd (tests hand in their own).
+
+#include <functional>
+#include <optional>
+
+#include "platform/world.h"
+
+namespace pw {
+
+inline constexpr const char* kPlayDayKey = "PlayDay";
+inline constexpr const char* kPlaySecondsKey = "PlaySeconds";
+inline constexpr const char* kClosedScene = "closed";
+inline constexpr const char* kCornerScene = "parents";
+
+class PlayClock : public System {
+ public:
+  explicit PlayClock(World& world) : world_(world) {}
+
+  // Starts the count in `world`: `today` gives the local date (yyyymmdd); `limit_minutes`, when
+  // given, is this run's limit in place of the stored one (0: none).
+  static PlayClock& Start(World& world, std::function<int()> today, std::optional<int> limit_minutes = {});
+
+  void LateUpdate() override;
+
+  // Seconds of play today, the limit in seconds (0: none), and whether it has been reached.
+  double PlayedToday();
+  int LimitSeconds();
+  bool LimitReached();
+
+ private:
+  void Roll();  // a new day starts the count again
+  void Keep();  // writes the count (whole seconds) when it has moved
+  std::string Redirect(const std::string& request);
+
+  World& world_;
+  std::function<int()> today_;
+  std::optional<int> limit_override_;
+  int day_ = 0;
+  double seconds_ = 0;
+  int kept_ = -1;
+};
+
+}  // namespace pw
