@@ -1,5 +1,7 @@
-// The page around the game: the address's query as the game's command line, the browser's
-// storage under the settings store, sound unlocked at the first touch, the offline cache.
+// The page around the game: the game's files fetched with a progress bar that moves with the
+// bytes, the address's query as the game's command line, the browser's storage under the
+// settings store, the art drawn by the browser, sound unlocked at the first touch and held while
+// the page is hidden, and the offline cache.
 //
 //   ?autoplay=1 (or N)   the built-in player, as --autoplay
 //   ?monkey=SECONDS      the random player, as --monkey
@@ -44,7 +46,7 @@
         if (!Context) return;
         this.ctx = new Context();
         try {
-          for (const name of Module.FS.readdir('/assets/sounds')) if (name.endsWith('.wav')) this.buffer('/assets/sounds/' + name);
+          for (const name of Module.FS.readdir('/assets/sounds')) if (name.endsWith('.mp3')) this.buffer('/assets/sounds/' + name);
         } catch (e) { /* no sounds packed: the game plays silently */ }
       }
       if (this.ctx.state !== 'running' && !this.covered) this.ctx.resume().catch(() => {});
@@ -103,6 +105,40 @@
   const unlock = () => audio.unlock();
   for (const type of ['touchstart', 'touchend', 'mousedown', 'keydown']) window.addEventListener(type, unlock, { capture: true, passive: true });
 
+  // The art: the browser draws each image (an SVG at the screen's density) into a canvas and the
+  // texture is filled from it. `pending` counts the images still on their way; the game waits
+  // for a new scene's art to be whole.
+  const art = {
+    pending: 0,
+    canvas: null,
+    load(gl, texture, path, scale) {
+      let bytes;
+      try { bytes = Module.FS.readFile(path); } catch (e) { return false; }
+      this.pending++;
+      const url = URL.createObjectURL(new Blob([bytes], { type: path.endsWith('.svg') ? 'image/svg+xml' : 'image/png' }));
+      const image = new Image();
+      const done = () => { URL.revokeObjectURL(url); this.pending--; };
+      image.onload = () => {
+        try {
+          if (!gl.isContextLost() && gl.isTexture(texture)) {
+            const canvas = this.canvas || (this.canvas = document.createElement('canvas'));
+            canvas.width = Math.max(1, Math.round(image.naturalWidth * scale));
+            canvas.height = Math.max(1, Math.round(image.naturalHeight * scale));
+            const c = canvas.getContext('2d');
+            c.clearRect(0, 0, canvas.width, canvas.height);
+            c.drawImage(image, 0, 0, canvas.width, canvas.height);
+            gl.bindTexture(gl.TEXTURE_2D, texture);
+            gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+            gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, canvas);
+          }
+        } finally { done(); }
+      };
+      image.onerror = () => { console.warn('pedalworks: ' + path + ' does not decode'); done(); };
+      image.src = url;
+      return true;
+    },
+  };
+
   // The settings store's file lives in the browser's storage (IndexedDB), read back before the
   // game starts and saved each time the game writes it.
   let saving = false, saveAgain = false;
@@ -122,8 +158,74 @@
     else console.info(line);
   }
 
+  // The game's files, fetched by the page itself: the bar moves with the bytes, and what came is
+  // put straight into this version's offline cache, so the service worker does not fetch it again.
+  const files = window.pedalworksFiles;
+  const cacheName = 'pedalworks-' + files.version;
+  const bar = document.querySelector('#bar div');
+  let received = 0;
+  const total = files.js.size + files.wasm.size + files.data.size;
+  const moved = (n) => {
+    received += n;
+    if (bar) bar.style.width = Math.min(100, (100 * received) / total).toFixed(1) + '%';
+  };
+  const firstVisit = !('serviceWorker' in navigator) || !navigator.serviceWorker.controller;
+  const keep = [];
+  async function fetchFile(entry) {
+    const response = await fetch(entry.file);
+    if (!response.ok) throw new Error(entry.file + ': HTTP ' + response.status);
+    let bytes;
+    if (response.body && response.body.getReader) {
+      const reader = response.body.getReader();
+      const parts = [];
+      let length = 0;
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        parts.push(value);
+        length += value.length;
+        moved(value.length);
+      }
+      bytes = new Uint8Array(length);
+      let at = 0;
+      for (const part of parts) { bytes.set(part, at); at += part.length; }
+    } else {
+      bytes = new Uint8Array(await response.arrayBuffer());
+      moved(bytes.length);
+    }
+    if (bytes.length !== entry.size) throw new Error(entry.file + ': ' + bytes.length + ' bytes, not ' + entry.size);
+    if (firstVisit && window.caches) {
+      keep.push(caches.open(cacheName).then((cache) => cache.put(entry.file, new Response(bytes, {
+        headers: { 'Content-Type': response.headers.get('Content-Type') || 'application/octet-stream' },
+      }))).catch(() => { /* no offline cache here: the service worker fetches it */ }));
+    }
+    return bytes;
+  }
+  const wasm = fetchFile(files.wasm);
+  const data = fetchFile(files.data);
+  const script = fetchFile(files.js);
+  const failed = (e) => {
+    // A child sees the picture, never an error: the page tries again in a moment.
+    console.warn('pedalworks: the game did not load (' + e + '); trying again');
+    setTimeout(() => window.location.reload(), 5000);
+  };
+  Promise.all([data, script]).then(([dataBytes, scriptBytes]) => {
+    Module.pwData = dataBytes.buffer;
+    const element = document.createElement('script');
+    element.src = URL.createObjectURL(new Blob([scriptBytes], { type: 'text/javascript' }));
+    document.body.appendChild(element);
+  }).catch(failed);
+
   window.Module = {
     arguments: args,
+    // The package and the compiled code come from the page's own fetches above.
+    getPreloadedPackage: () => { const b = Module.pwData; Module.pwData = null; return b; },
+    instantiateWasm(imports, receive) {
+      wasm.then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((result) => receive(result.instance, result.module)).catch(failed);
+      return {};
+    },
+    pwArt: art,
     canvas: document.getElementById('canvas'),
     print: (line) => console.log(line),
     printErr: log,
@@ -151,10 +253,12 @@
     }],
   };
 
-  // Play offline after the first visit, and from the home screen.
+  // Play offline after the first visit, and from the home screen. On a first visit the worker
+  // comes once the page's own files are in the cache; its script is always asked of the server,
+  // never of the HTTP cache, so a new version is seen at the next launch.
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('pedalworks: no offline copy (' + e + ')'));
-    });
+    Promise.all([wasm, data, script]).then(() => Promise.all(keep)).then(() =>
+      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+    ).catch((e) => console.warn('pedalworks: no offline copy (' + e + ')'));
   }
 })();

@@ -1,7 +1,7 @@
 #include "web/gl_drawer.h"
 
 #include <GLES2/gl2.h>
-#include <stb_image.h>
+#include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,19 @@
 #include "app/quad.h"
 #include "app/sdl_assets.h"
 #include "platform/world.h"
+
+// The browser draws the art: the page reads the image from the package's file system, draws it at
+// the asked scale into a canvas and fills the texture from it once it is decoded (an SVG drawn at
+// the screen's density). Until then the texture is one clear pixel.
+// clang-format off
+EM_JS(int, pw_page_draw_image, (unsigned texture, const char* path, int scale), {
+  if (!Module.pwArt) return 0;
+  return Module.pwArt.load(GLctx, GL.textures[texture], UTF8ToString(path), scale) ? 1 : 0;
+});
+EM_JS(int, pw_page_art_pending, (), {
+  return Module.pwArt ? Module.pwArt.pending : 0;
+});
+// clang-format on
 
 namespace pw::web {
 
@@ -117,26 +130,27 @@ void GlDrawer::LoadSceneArt(const World& world) {
   app::EachSceneImage(world, [this](const std::string& image) { Texture(image); });
 }
 
+bool GlDrawer::ArtPending() const { return pw_page_art_pending() > 0; }
+
 unsigned GlDrawer::Texture(std::string_view image) {
   auto it = textures_.find(image);
   if (it != textures_.end()) return it->second;
   std::string path = app::SpriteFile(image, dense_);
-  int w = 0, h = 0, n = 0;
-  unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
   GLuint texture = 0;
-  if (!pixels) {
-    world_.Warn("sprite '" + std::string(image) + "': cannot load " + path + ": " + stbi_failure_reason());
-  } else {
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    // Any size of art: no mipmaps, clamped edges (what WebGL 1 allows for such textures).
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    stbi_image_free(pixels);
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  // Any size of art: no mipmaps, clamped edges (what WebGL 1 allows for such textures).
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const unsigned char clear[4] = {0, 0, 0, 0};
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+  if (!pw_page_draw_image(texture, path.c_str(), dense_ ? 2 : 1)) {
+    world_.Warn("sprite '" + std::string(image) + "': cannot load " + path);
+    glDeleteTextures(1, &texture);
+    texture = 0;
   }
   textures_.emplace(std::string(image), texture);
   return texture;

@@ -22,7 +22,7 @@ namespace pw::web {
 
 class GlDrawer {
  public:
-  // Needs the page's WebGL context to be current. Warnings (a PNG that will not load) go to the
+  // Needs the page's WebGL context to be current. Warnings (an image that is not in the package) go to the
   // world's log, once per sprite.
   explicit GlDrawer(World& world);
   ~GlDrawer();
@@ -35,6 +35,8 @@ class GlDrawer {
   // Drops every texture and loads each image the world's components name (sprites, animator
   // clips, emitters, press sprites): called at every scene start.
   void LoadSceneArt(const World& world);
+  // True while the page is still drawing images into textures (the scene's art is not whole).
+  bool ArtPending() const;
   // Draws into the whole canvas, `camera.screen_w` x `camera.screen_h` pixels.
   void Draw(const DrawList& list, const Camera& camera);
 

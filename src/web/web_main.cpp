@@ -208,7 +208,10 @@ void Frame() {
   double now = emscripten_get_now();
   int steps = page->clock.Advance((now - page->last_ms) / 1000.0) * page->speed;
   page->last_ms = now;
-  if (page->hold_scenes && page->scenes_shown > page->scenes_released) {
+  // While the page is still drawing a new scene's art into its textures the game waits, and the
+  // canvas keeps what it showed: a scene starts whole.
+  const bool art_pending = page->drawer->ArtPending();
+  if (art_pending || (page->hold_scenes && page->scenes_shown > page->scenes_released)) {
     steps = 0;
     page->clock.Reset();
   }
@@ -237,7 +240,7 @@ void Frame() {
       page->hold_at = world.Time() + 1.0;
     }
   }
-  if (page->pixel_w > 0 && page->pixel_h > 0) {
+  if (page->pixel_w > 0 && page->pixel_h > 0 && !art_pending && !page->drawer->ArtPending()) {
     page->list.Build(page->game->world());
     Camera camera;
     camera.screen_w = page->pixel_w;
