@@ -35,10 +35,16 @@
     waiting: new Map(),  // key -> { path, volume }: loops asked for before sound was allowed
     starts: 0,
     covered: false,  // a full-screen ad covers the game: all sound holds still
+    hidden: document.hidden,  // the page is put away: all sound holds still
+    resting: false,  // the "see you" picture: no sound
+    held() { return this.covered || this.hidden || this.resting; },
+    apply() {
+      if (!this.ctx) return;
+      (this.held() ? this.ctx.suspend() : this.ctx.resume()).catch(() => {});
+    },
     cover(covered) {
       this.covered = covered;
-      if (!this.ctx) return;
-      (covered ? this.ctx.suspend() : this.ctx.resume()).catch(() => {});
+      this.apply();
     },
     unlock() {
       if (!this.ctx) {
@@ -49,7 +55,7 @@
           for (const name of Module.FS.readdir('/assets/sounds')) if (name.endsWith('.mp3')) this.buffer('/assets/sounds/' + name);
         } catch (e) { /* no sounds packed: the game plays silently */ }
       }
-      if (this.ctx.state !== 'running' && !this.covered) this.ctx.resume().catch(() => {});
+      if (this.ctx.state !== 'running' && !this.held()) this.ctx.resume().catch(() => {});
       const waiting = [...this.waiting.entries()];
       this.waiting.clear();
       for (const [key, w] of waiting) this.start(key, w.path, true, w.volume);
@@ -102,6 +108,10 @@
       if (voice && voice.gain.gain.value !== value) voice.gain.gain.value = value;
     },
   };
+  document.addEventListener('visibilitychange', () => {
+    audio.hidden = document.hidden;
+    audio.apply();
+  });
   const unlock = () => audio.unlock();
   for (const type of ['touchstart', 'touchend', 'mousedown', 'keydown']) window.addEventListener(type, unlock, { capture: true, passive: true });
 
@@ -110,6 +120,7 @@
   // for a new scene's art to be whole.
   const art = {
     pending: 0,
+    filled: 0,  // textures filled so far: a new one is a reason to draw again
     canvas: null,
     load(gl, texture, path, scale) {
       let bytes;
@@ -130,6 +141,7 @@
             gl.bindTexture(gl.TEXTURE_2D, texture);
             gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
             gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, canvas);
+            this.filled++;
           }
         } finally { done(); }
       };
@@ -236,6 +248,11 @@
       document.body.classList.add('playing');
     },
     pwGameOver(code) { window.pedalworksGameOver = { code }; },
+    pwSeeYou(shown) {
+      document.body.classList.toggle('bye', shown);
+      audio.resting = shown;
+      audio.apply();
+    },
     preRun: [function () {
       const FS = Module.FS;
       FS.mkdir('/prefs');
@@ -252,6 +269,35 @@
       });
     }],
   };
+
+  // After a quit: a touch on the "see you" picture plays again.
+  const bye = document.getElementById('bye');
+  const again = (e) => {
+    e.preventDefault();
+    if (Module.calledRun) Module.ccall('pw_web_play_again', null, [], []);
+  };
+  bye.addEventListener('touchend', again);
+  bye.addEventListener('mouseup', again);
+  window.addEventListener('keyup', (e) => { if (document.body.classList.contains('bye') && e.key !== 'Escape') again(e); });
+
+  // Phones: where the play area (16:9) would take less than 60% of the screen's height, a
+  // picture asks for the screen to be turned; the first touch asks for fullscreen and landscape
+  // where the browser allows it.
+  const fit = () => {
+    const w = window.innerWidth, h = window.innerHeight;
+    document.body.classList.toggle('turn', h > w && Math.min(h, (w * 9) / 16) < 0.6 * h);
+  };
+  window.addEventListener('resize', fit);
+  fit();
+  const askLandscape = () => {
+    window.removeEventListener('touchend', askLandscape, true);
+    const root = document.documentElement;
+    if (!window.matchMedia || !window.matchMedia('(pointer: coarse)').matches || !root.requestFullscreen) return;
+    root.requestFullscreen({ navigationUI: 'hide' })
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+      .catch(() => { /* not allowed here: the picture still asks */ });
+  };
+  window.addEventListener('touchend', askLandscape, true);
 
   // Play offline after the first visit, and from the home screen. On a first visit the worker
   // comes once the page's own files are in the cache; its script is always asked of the server,

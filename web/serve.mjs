@@ -43,9 +43,9 @@ function tagMatches(header, etag) {
 export function serve(dir, port = 0, host = '127.0.0.1') {
   const root = resolve(dir);
   const server = createServer(async (req, res) => {
-    const written = () => res.socket?.bytesWritten ?? 0;
-    const start = written();
-    res.on('finish', () => { server.sent += Math.max(0, written() - start); server.requests.push(req.url); });
+    const socket = req.socket;
+    const start = socket.bytesWritten;
+    res.on('finish', () => { server.sent += Math.max(0, socket.bytesWritten - start); server.requests.push(req.url); });
     try {
       if (req.method !== 'GET' && req.method !== 'HEAD') {
         res.writeHead(405, { Allow: 'GET, HEAD', 'Content-Type': 'text/plain' });

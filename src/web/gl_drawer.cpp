@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/quad.h"
 #include "app/sdl_assets.h"
@@ -20,6 +21,9 @@ EM_JS(int, pw_page_draw_image, (unsigned texture, const char* path, int scale), 
 });
 EM_JS(int, pw_page_art_pending, (), {
   return Module.pwArt ? Module.pwArt.pending : 0;
+});
+EM_JS(int, pw_page_art_filled, (), {
+  return Module.pwArt ? Module.pwArt.filled : 0;
 });
 // clang-format on
 
@@ -113,6 +117,12 @@ GlDrawer::~GlDrawer() {
   if (program_) glDeleteProgram(program_);
 }
 
+void GlDrawer::ContextLost() {
+  textures_.clear();
+  program_ = buffer_ = index_buffer_ = 0;
+  stale_ = true;
+}
+
 void GlDrawer::SetDense(bool dense) {
   if (dense == dense_) return;
   dense_ = dense;
@@ -120,6 +130,7 @@ void GlDrawer::SetDense(bool dense) {
 }
 
 void GlDrawer::DropTextures() {
+  stale_ = true;
   for (auto& [name, texture] : textures_)
     if (texture) glDeleteTextures(1, &texture);
   textures_.clear();
@@ -169,12 +180,39 @@ void GlDrawer::Flush(unsigned texture) {
   indices_.clear();
 }
 
-void GlDrawer::Draw(const DrawList& list, const Camera& camera) {
+bool GlDrawer::Draw(const DrawList& list, const Camera& camera) {
+  // The frame's quads first, without GL: a frame the same as the one on the canvas (the same
+  // quads with the same textures, none of them filled since, at the same size) is not drawn
+  // again, and the browser has nothing new to show.
+  frame_.clear();
+  frame_textures_.clear();
+  if (program_) {
+    for (const DrawItem& item : list.Items()) {
+      unsigned texture = Texture(item.image);
+      if (!texture) continue;
+      unsigned char r = app::ChannelByte(item.color.r), g = app::ChannelByte(item.color.g),
+                    b = app::ChannelByte(item.color.b), a = app::ChannelByte(item.color.a);
+      for (const app::QuadCorner& q : app::ScreenQuad(item, camera)) frame_.push_back({q.x, q.y, q.u, q.v, r, g, b, a});
+      frame_textures_.push_back(texture);
+    }
+  }
+  const int filled = pw_page_art_filled();
+  if (!stale_ && filled == shown_filled_ && camera.screen_w == shown_w_ && camera.screen_h == shown_h_ &&
+      frame_textures_ == shown_textures_ && frame_.size() == shown_.size() &&
+      std::memcmp(frame_.data(), shown_.data(), frame_.size() * sizeof(Vertex)) == 0)
+    return false;
+  stale_ = false;
+  shown_filled_ = filled;
+  shown_w_ = camera.screen_w;
+  shown_h_ = camera.screen_h;
+  shown_.swap(frame_);
+  shown_textures_.swap(frame_textures_);
+
   glViewport(0, 0, camera.screen_w, camera.screen_h);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(kLetterbox[0], kLetterbox[1], kLetterbox[2], 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  if (!program_) return;
+  if (!program_) return true;
 
   Viewport v = camera.View();
   // Scissor boxes count rows from the bottom.
@@ -201,21 +239,19 @@ void GlDrawer::Draw(const DrawList& list, const Camera& camera) {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
 
   unsigned batch = 0;
-  for (const DrawItem& item : list.Items()) {
-    unsigned texture = Texture(item.image);
-    if (!texture) continue;
+  for (size_t quad = 0; quad < shown_textures_.size(); ++quad) {
+    unsigned texture = shown_textures_[quad];
     if (texture != batch || vertices_.size() >= kMaxBatchVertices) {
       Flush(batch);
       batch = texture;
     }
-    unsigned char r = app::ChannelByte(item.color.r), g = app::ChannelByte(item.color.g),
-                  b = app::ChannelByte(item.color.b), a = app::ChannelByte(item.color.a);
     auto base = static_cast<unsigned short>(vertices_.size());
-    for (const app::QuadCorner& q : app::ScreenQuad(item, camera)) vertices_.push_back({q.x, q.y, q.u, q.v, r, g, b, a});
+    for (size_t k = 0; k < 4; ++k) vertices_.push_back(shown_[quad * 4 + k]);
     for (int k : app::kQuadTriangles) indices_.push_back(static_cast<unsigned short>(base + k));
   }
   Flush(batch);
   glDisable(GL_SCISSOR_TEST);
+  return true;
 }
 
 }  // namespace pw::web

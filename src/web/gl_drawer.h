@@ -37,8 +37,13 @@ class GlDrawer {
   void LoadSceneArt(const World& world);
   // True while the page is still drawing images into textures (the scene's art is not whole).
   bool ArtPending() const;
-  // Draws into the whole canvas, `camera.screen_w` x `camera.screen_h` pixels.
-  void Draw(const DrawList& list, const Camera& camera);
+  // Draws into the whole canvas, `camera.screen_w` x `camera.screen_h` pixels. Returns false,
+  // and leaves the canvas alone, when the frame is the one already on it.
+  bool Draw(const DrawList& list, const Camera& camera);
+  // The WebGL context is lost and with it every GL object: forgets them without deleting.
+  void ContextLost();
+  // The next Draw draws whatever it is given (the canvas lost what it showed).
+  void Invalidate() { stale_ = true; }
 
  private:
   struct Vertex {
@@ -59,6 +64,11 @@ class GlDrawer {
   };
   std::unordered_map<std::string, unsigned, NameHash, std::equal_to<>> textures_;  // 0: failed, logged
   std::vector<Vertex> vertices_;
+  // This frame's quads (four corners each) and their textures, and those of the frame on the canvas.
+  std::vector<Vertex> frame_, shown_;
+  std::vector<unsigned> frame_textures_, shown_textures_;
+  int shown_w_ = 0, shown_h_ = 0, shown_filled_ = -1;
+  bool stale_ = true;
   std::vector<unsigned short> indices_;
 };
 
