@@ -60,13 +60,15 @@ const label = process.env.PEDALWORKS_BUILD_LABEL;
 if (label) pageScript = `window.pedalworksBuild = ${JSON.stringify(label)};\n` + pageScript;
 const pageFile = versioned('pedalworks-page.js', Buffer.from(pageScript));
 
-// The version: every versioned name, so a change of any file is a new version.
+// The version: every versioned name and the page's and the worker's own sources, so a change of
+// any file is a new version.
 const files = [pageFile, game.js.file, game.wasm.file, game.data.file, manifestFile, icons[192], icons[512]];
-const version = hashOf(files.join('\n')).slice(0, 16);
+const version = hashOf([...files, readFileSync(join(here, 'index.html'), 'utf8'), readFileSync(join(here, 'sw.js'), 'utf8')]
+  .join('\n')).slice(0, 16);
 game.version = version;
 
 // The loading picture is the icon itself, inline: the first bytes of the page show it.
-const picture = icon.toString('utf8').trim().replace('<svg ', '<svg aria-hidden="true" ');
+const picture = `<img alt="" src="data:image/svg+xml;base64,${icon.toString('base64')}">`;
 const html = readFileSync(join(here, 'index.html'), 'utf8')
   .replaceAll('@MANIFEST@', manifestFile).replaceAll('@ICON@', icons[192]).replaceAll('@PAGE_JS@', pageFile)
   .replaceAll('@PICTURE@', picture).replace('@FILES@', JSON.stringify(game));

@@ -213,9 +213,15 @@
     }
     return bytes;
   }
-  const wasm = fetchFile(files.wasm);
-  const data = fetchFile(files.data);
-  const script = fetchFile(files.js);
+  // The fetches begin once the picture is on the screen (or after a moment, in a hidden tab):
+  // the picture never waits for the game's bytes.
+  const painted = new Promise((ok) => {
+    requestAnimationFrame(() => setTimeout(ok, 0));
+    setTimeout(ok, 200);
+  });
+  const wasm = painted.then(() => fetchFile(files.wasm));
+  const data = painted.then(() => fetchFile(files.data));
+  const script = painted.then(() => fetchFile(files.js));
   const failed = (e) => {
     // A child sees the picture, never an error: the page tries again in a moment.
     console.warn('pedalworks: the game did not load (' + e + '); trying again');
@@ -223,6 +229,7 @@
   };
   Promise.all([data, script]).then(([dataBytes, scriptBytes]) => {
     Module.pwData = dataBytes.buffer;
+    performance.mark('pedalworks-script');
     const element = document.createElement('script');
     element.src = URL.createObjectURL(new Blob([scriptBytes], { type: 'text/javascript' }));
     document.body.appendChild(element);
@@ -234,7 +241,7 @@
     getPreloadedPackage: () => { const b = Module.pwData; Module.pwData = null; return b; },
     instantiateWasm(imports, receive) {
       wasm.then((bytes) => WebAssembly.instantiate(bytes, imports))
-        .then((result) => receive(result.instance, result.module)).catch(failed);
+        .then((result) => { performance.mark('pedalworks-compiled'); receive(result.instance, result.module); }).catch(failed);
       return {};
     },
     pwArt: art,
@@ -245,6 +252,7 @@
     pwSaveSettings: saveSettings,
     pwFirstFrame() {
       window.pedalworksFirstFrameMs = performance.now();
+      performance.mark('pedalworks-first-frame');
       document.body.classList.add('playing');
     },
     pwGameOver(code) { window.pedalworksGameOver = { code }; },
@@ -254,6 +262,7 @@
       audio.apply();
     },
     preRun: [function () {
+      performance.mark('pedalworks-run');
       const FS = Module.FS;
       FS.mkdir('/prefs');
       try {

@@ -15,7 +15,7 @@
 // the asked scale into a canvas and fills the texture from it once it is decoded (an SVG drawn at
 // the screen's density). Until then the texture is one clear pixel.
 // clang-format off
-EM_JS(int, pw_page_draw_image, (unsigned texture, const char* path, int scale), {
+EM_JS(int, pw_page_draw_image, (unsigned texture, const char* path, float scale), {
   if (!Module.pwArt) return 0;
   return Module.pwArt.load(GLctx, GL.textures[texture], UTF8ToString(path), scale) ? 1 : 0;
 });
@@ -123,9 +123,11 @@ void GlDrawer::ContextLost() {
   stale_ = true;
 }
 
-void GlDrawer::SetDense(bool dense) {
-  if (dense == dense_) return;
-  dense_ = dense;
+void GlDrawer::SetArtScale(float scale) {
+  // In quarter steps, so that a small change of the page's size draws nothing again.
+  scale = std::clamp(std::round(scale * 4) / 4, kMinArtScale, kMaxArtScale);
+  if (scale == scale_) return;
+  scale_ = scale;
   DropTextures();
 }
 
@@ -146,7 +148,7 @@ bool GlDrawer::ArtPending() const { return pw_page_art_pending() > 0; }
 unsigned GlDrawer::Texture(std::string_view image) {
   auto it = textures_.find(image);
   if (it != textures_.end()) return it->second;
-  std::string path = app::SpriteFile(image, dense_);
+  std::string path = app::SpriteFile(image, scale_ > 1);
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -158,7 +160,7 @@ unsigned GlDrawer::Texture(std::string_view image) {
   const unsigned char clear[4] = {0, 0, 0, 0};
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
-  if (!pw_page_draw_image(texture, path.c_str(), dense_ ? 2 : 1)) {
+  if (!pw_page_draw_image(texture, path.c_str(), scale_)) {
     world_.Warn("sprite '" + std::string(image) + "': cannot load " + path);
     glDeleteTextures(1, &texture);
     texture = 0;

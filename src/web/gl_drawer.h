@@ -30,8 +30,10 @@ class GlDrawer {
   GlDrawer& operator=(const GlDrawer&) = delete;
 
   bool Ok() const { return program_ != 0; }
-  // Use the @2x art (high-DPI screens). Changing it drops the loaded textures.
-  void SetDense(bool dense);
+  // The art is drawn at this scale of its own size (1: 120 pixels to a scene unit), so that it
+  // is as sharp as the screen and no larger. Changing it drops the loaded textures.
+  static constexpr float kMinArtScale = 0.5f, kMaxArtScale = 2.0f;
+  void SetArtScale(float scale);
   // Drops every texture and loads each image the world's components name (sprites, animator
   // clips, emitters, press sprites): called at every scene start.
   void LoadSceneArt(const World& world);
@@ -55,7 +57,7 @@ class GlDrawer {
   void Flush(unsigned texture);
 
   World& world_;
-  bool dense_ = false;
+  float scale_ = 1;
   unsigned program_ = 0, buffer_ = 0, index_buffer_ = 0;
   int screen_uniform_ = -1;
   struct NameHash {

@@ -76,9 +76,11 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kSettingsFile = "/prefs/settings.json";
-// A screen denser than this draws at this density: the @2x art is as sharp as it gets, and a
+// A screen denser than this draws at this density: art drawn at twice its size is as sharp as it gets, and a
 // 3x phone's canvas would cost fill rate for nothing.
 constexpr double kMaxPixelRatio = 2.0;
+// The art's own size is for this many pixels to a scene unit (a view 720 pixels high).
+constexpr float kArtPixelsPerUnit = 120;
 
 struct Page {
   app::Options options;
@@ -346,7 +348,12 @@ void Frame() {
   page->audio->Sync();
 
   FitCanvas();
-  page->drawer->SetDense(page->pixel_w > page->css_w);
+  {
+    Camera camera;
+    camera.screen_w = page->pixel_w > 0 ? page->pixel_w : 1;
+    camera.screen_h = page->pixel_h > 0 ? page->pixel_h : 1;
+    page->drawer->SetArtScale(camera.PixelsPerUnit() / kArtPixelsPerUnit);
+  }
   if (page->scenes->art_stale) {
     page->drawer->LoadSceneArt(page->game->world());
     page->scenes->art_stale = false;
@@ -435,6 +442,10 @@ EMSCRIPTEN_KEEPALIVE const char* pw_web_query() {
       j["box_x"] = cx;
       j["box_y"] = cy;
       j["hit"] = world.GetSystem<PointerInput>().HitTest(b.center) == box;
+      // The box's sides on the page, in CSS pixels (a finger needs room).
+      const float ppu = camera.PixelsPerUnit();
+      j["box_w"] = 2 * std::hypot(b.half_x.x, b.half_x.y) * ppu;
+      j["box_h"] = 2 * std::hypot(b.half_y.x, b.half_y.y) * ppu;
       if (auto* hold = o->Get<HoldControl>()) j["press"] = hold->press;
       if (auto* tap = o->Get<TapButton>()) j["tap"] = tap->handler;
     }

@@ -103,6 +103,9 @@ if (existsSync(join(lighthouseDir, 'node_modules/lighthouse/package.json'))) {
   try {
     const result = await lighthouse(base, { port: chrome.port, output: 'json', onlyCategories: ['performance'], logLevel: 'error' });
     const lhr = result.lhr;
+    if (lhr.runtimeError) console.log(`Lighthouse: ${lhr.runtimeError.code}: ${lhr.runtimeError.message}`);
+    for (const id of ['largest-contentful-paint', 'total-blocking-time'])
+      if (lhr.audits[id]?.errorMessage) console.log(`Lighthouse: ${id}: ${lhr.audits[id].errorMessage}`);
     const audit = (id) => lhr.audits[id]?.displayValue ?? '?';
     console.log(`Lighthouse (mobile): performance ${Math.round(lhr.categories.performance.score * 100)}, ` +
       `FCP ${audit('first-contentful-paint')}, LCP ${audit('largest-contentful-paint')}, TBT ${audit('total-blocking-time')}`);
