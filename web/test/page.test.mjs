@@ -1,7 +1,7 @@
 // The page as a family's browser meets it, one table of situations: what a first visit costs
 // (counted at the server), the first frame on slow 4G, an update behind servers with different
 // cache headers, a quit and a new game, a hidden page's sound, a lost WebGL context, a reload
-// in the middle of a stage, and the main thread on a still screen.
+// in the middle of a stage, a phone's two ways round, and the main thread on a still screen.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -205,6 +205,25 @@ const situations = [
     await firstFrame(page);
     assert.equal((await query(page)).index, 4);
     await context.close();
+  }],
+  ['a phone held upright is asked to turn; held sideways, every live target is a finger wide', async () => {
+    let { context, page } = await freshPage(390, 844, 2);
+    await page.goto(shared.base);
+    await firstFrame(page);
+    assert.ok(await page.evaluate(() => document.body.classList.contains('turn')));
+    await context.close();
+    for (const scene of ['', '?scene=1', '?scene=8', '?scene=10']) {
+      ({ context, page } = await freshPage(844, 390, 2));
+      await page.goto(shared.base + scene);
+      await firstFrame(page);
+      await page.waitForTimeout(2500);  // the scene's controls have come in
+      assert.ok(!(await page.evaluate(() => document.body.classList.contains('turn'))));
+      const state = await query(page);
+      const live = state.objects.filter((o) => (o.tap || o.press !== undefined) && o.hit);
+      assert.ok(live.length > 0, `no live target in ${state.scene}`);
+      for (const o of live) assert.ok(Math.min(o.box_w, o.box_h) >= 48, `${state.scene}: ${o.name} is ${o.box_w}x${o.box_h} CSS px`);
+      await context.close();
+    }
   }],
   ['a still screen costs the main thread under 10% of a core', async () => {
     const { context, page } = await freshPage();
