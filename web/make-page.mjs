@@ -55,6 +55,33 @@ for (const [key, name] of [['js', 'pedalworks.js'], ['wasm', 'pedalworks.wasm'],
   const bytes = readFileSync(join(build, name));
   game[key] = { file: versioned(name, bytes), size: bytes.length };
 }
+// The art and sounds in two parts: what the first scenes (the splash and the menu) name comes
+// with the game, the rest while the child plays. Each part is one file of the files' bytes one
+// after another; its table (path in the game's file system, offset, size) is in index.html.
+const firstScenes = ['00_splash.json', '01_main_menu.json'];
+const named = new Set();
+for (const scene of firstScenes)
+  for (const m of readFileSync(join(here, '..', 'scenes', scene), 'utf8').matchAll(/"([^"\\]+)"/g)) named.add(m[1]);
+const parts = { first: [], rest: [] };
+for (const [folder, ext] of [['sprites', '.svg'], ['sounds', '.mp3']]) {
+  for (const name of readdirSync(join(build, 'assets', folder)).sort()) {
+    if (extname(name) !== ext) continue;
+    parts[named.has(name.slice(0, -ext.length)) ? 'first' : 'rest'].push([`/assets/${folder}/${name}`, join(build, 'assets', folder, name)]);
+  }
+}
+for (const [key, list] of Object.entries(parts)) {
+  const table = [];
+  let at = 0;
+  const bytes = list.map(([path, file]) => {
+    const b = readFileSync(file);
+    table.push([path, at, b.length]);
+    at += b.length;
+    return b;
+  });
+  const all = Buffer.concat(bytes);
+  game[key] = { file: versioned(`pedalworks-${key}.data`, all), size: all.length, files: table };
+}
+
 let pageScript = readFileSync(join(here, 'pedalworks-page.js'), 'utf8');
 const label = process.env.PEDALWORKS_BUILD_LABEL;
 if (label) pageScript = `window.pedalworksBuild = ${JSON.stringify(label)};\n` + pageScript;
@@ -62,7 +89,8 @@ const pageFile = versioned('pedalworks-page.js', Buffer.from(pageScript));
 
 // The version: every versioned name and the page's and the worker's own sources, so a change of
 // any file is a new version.
-const files = [pageFile, game.js.file, game.wasm.file, game.data.file, manifestFile, icons[192], icons[512]];
+const files = [pageFile, game.js.file, game.wasm.file, game.data.file, game.first.file, game.rest.file, manifestFile,
+  icons[192], icons[512]];
 const version = hashOf([...files, readFileSync(join(here, 'index.html'), 'utf8'), readFileSync(join(here, 'sw.js'), 'utf8')]
   .join('\n')).slice(0, 16);
 game.version = version;

@@ -62,7 +62,11 @@
     },
     buffer(path) {
       let clip = this.buffers.get(path);
-      if (!clip) {
+      if (!clip && waiting.has(path)) {
+        fetchRest();
+        clip = rest.then(() => { this.buffers.delete(path); return this.buffer(path); });
+        this.buffers.set(path, clip);
+      } else if (!clip) {
         let bytes;
         try { bytes = Module.FS.readFile(path); } catch (e) { bytes = null; }
         clip = bytes ? this.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
@@ -123,6 +127,12 @@
     filled: 0,  // textures filled so far: a new one is a reason to draw again
     canvas: null,
     load(gl, texture, path, scale) {
+      if (waiting.has(path)) {
+        fetchRest();  // a scene of the rest before the first frame (an address naming a stage, a reload)
+        this.pending++;
+        rest.then(() => { this.pending--; this.load(gl, texture, path, scale); });
+        return true;
+      }
       let bytes;
       try { bytes = Module.FS.readFile(path); } catch (e) { return false; }
       this.pending++;
@@ -176,14 +186,14 @@
   const cacheName = 'pedalworks-' + files.version;
   const bar = document.querySelector('#bar div');
   let received = 0;
-  const total = files.js.size + files.wasm.size + files.data.size;
+  const total = files.js.size + files.wasm.size + files.data.size + files.first.size;
   const moved = (n) => {
     received += n;
     if (bar) bar.style.width = Math.min(100, (100 * received) / total).toFixed(1) + '%';
   };
   const firstVisit = !('serviceWorker' in navigator) || !navigator.serviceWorker.controller;
   const keep = [];
-  async function fetchFile(entry) {
+  async function fetchFile(entry, counted = true) {
     const response = await fetch(entry.file);
     if (!response.ok) throw new Error(entry.file + ': HTTP ' + response.status);
     let bytes;
@@ -196,14 +206,14 @@
         if (done) break;
         parts.push(value);
         length += value.length;
-        moved(value.length);
+        if (counted) moved(value.length);
       }
       bytes = new Uint8Array(length);
       let at = 0;
       for (const part of parts) { bytes.set(part, at); at += part.length; }
     } else {
       bytes = new Uint8Array(await response.arrayBuffer());
-      moved(bytes.length);
+      if (counted) moved(bytes.length);
     }
     if (bytes.length !== entry.size) throw new Error(entry.file + ': ' + bytes.length + ' bytes, not ' + entry.size);
     if (firstVisit && window.caches) {
@@ -222,13 +232,42 @@
   const wasm = painted.then(() => fetchFile(files.wasm));
   const data = painted.then(() => fetchFile(files.data));
   const script = painted.then(() => fetchFile(files.js));
+  const first = painted.then(() => fetchFile(files.first));
+  // The rest of the art and sounds comes once the game is on the screen. Until then each of its
+  // files is an empty file in the game's file system (the scene checks find it), and whoever
+  // reads one waits for the rest.
+  let restCame;
+  const rest = new Promise((ok) => { restCame = ok; });
+  const waiting = new Set(files.rest.files.map(([path]) => path));
+  const unpack = (part, bytes) => {
+    const FS = Module.FS;
+    for (const [path, at, size] of part.files) {
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes ? bytes.subarray(at, at + size) : new Uint8Array(0));
+    }
+  };
+  let restAsked = false;
+  function fetchRest() {
+    if (restAsked) return;
+    restAsked = true;
+    fetchFile(files.rest, false).then((bytes) => {
+      unpack(files.rest, bytes);
+      waiting.clear();
+      restCame();
+    }).catch((e) => {
+      console.warn('pedalworks: the rest of the art did not come (' + e + '); trying again');
+      restAsked = false;
+      setTimeout(fetchRest, 5000);
+    });
+  }
   const failed = (e) => {
     // A child sees the picture, never an error: the page tries again in a moment.
     console.warn('pedalworks: the game did not load (' + e + '); trying again');
     setTimeout(() => window.location.reload(), 5000);
   };
-  Promise.all([data, script]).then(([dataBytes, scriptBytes]) => {
+  Promise.all([data, script, first]).then(([dataBytes, scriptBytes, firstBytes]) => {
     Module.pwData = dataBytes.buffer;
+    Module.pwFirst = firstBytes;
     performance.mark('pedalworks-script');
     const element = document.createElement('script');
     element.src = URL.createObjectURL(new Blob([scriptBytes], { type: 'text/javascript' }));
@@ -253,6 +292,7 @@
     pwFirstFrame() {
       window.pedalworksFirstFrameMs = performance.now();
       performance.mark('pedalworks-first-frame');
+      fetchRest();
       document.body.classList.add('playing');
     },
     pwGameOver(code) { window.pedalworksGameOver = { code }; },
@@ -263,6 +303,9 @@
     },
     preRun: [function () {
       performance.mark('pedalworks-run');
+      unpack(files.first, Module.pwFirst);
+      unpack(files.rest, null);
+      Module.pwFirst = null;
       const FS = Module.FS;
       FS.mkdir('/prefs');
       try {
@@ -312,7 +355,7 @@
   // comes once the page's own files are in the cache; its script is always asked of the server,
   // never of the HTTP cache, so a new version is seen at the next launch.
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    Promise.all([wasm, data, script]).then(() => Promise.all(keep)).then(() =>
+    Promise.all([wasm, data, script, first, rest]).then(() => Promise.all(keep)).then(() =>
       navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
     ).catch((e) => console.warn('pedalworks: no offline copy (' + e + ')'));
   }
