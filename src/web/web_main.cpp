@@ -2,7 +2,10 @@
 // the address's query into the command line (?autoplay=1 is --autoplay, &trace=console writes
 // the event trace to the console, one JSON line per message), mounts the browser's storage for
 // the settings store, and unlocks sound at the first touch. This side runs the fixed 1/60 s steps
-// paced by the display's frames, draws with WebGL and takes touch, mouse and the Escape key.
+// paced by the display's frames, draws with WebGL (only frames that differ from the one shown)
+// and takes touch, mouse and the Escape key. A quit shows the page's "see you" picture, from
+// which a touch starts a new game; a lost WebGL context is rebuilt with every texture when the
+// browser gives it back; the stage being played is kept in the settings for a reload.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -318,9 +321,9 @@ void Frame() {
   double now = emscripten_get_now();
   int steps = page->clock.Advance((now - page->last_ms) / 1000.0) * page->speed;
   page->last_ms = now;
+  if (page->over || page->context_lost) return;  // the see-you picture, or no canvas to draw on
   // While the page is still drawing a new scene's art into its textures the game waits, and the
   // canvas keeps what it showed: a scene starts whole.
-  if (page->over || page->context_lost) return;
   const bool art_pending = page->drawer->ArtPending();
   if (art_pending || (page->hold_scenes && page->scenes_shown > page->scenes_released)) {
     steps = 0;
