@@ -2,11 +2,12 @@
 # Installs what the browser build and its test need, only what is missing: emscripten and
 # Chromium from Debian, Box2D's sources from Debian's source package (emscripten has no Box2D of
 # its own here), and playwright-core from npm. Safe to run again and again; uses sudo when not
-# run as root. Called by scripts/install-deps.sh --web and by scripts/web.sh.
+# run as root. Called by scripts/install-deps.sh --web and by scripts/web.sh; with --measure it
+# also installs Lighthouse (web/measure), which only scripts/web.sh measure uses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten node-acorn chromium librsvg2-bin sox dpkg-dev)
+packages=(emscripten node-acorn chromium librsvg2-bin sox lame dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -50,4 +51,10 @@ ln -sfn /usr/include/stb "$deps/include/stb"
 if [ ! -f web/test/node_modules/playwright-core/package.json ]; then
   echo "pedalworks web: installing playwright-core"
   (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+# Lighthouse for scripts/web.sh measure (pinned: later releases want a newer Node.js).
+if [ "${1:-}" = "--measure" ] && [ ! -f web/measure/node_modules/lighthouse/package.json ]; then
+  echo "pedalworks web: installing lighthouse"
+  (cd web/measure && npm ci --no-audit --no-fund --loglevel=error)
 fi

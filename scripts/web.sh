@@ -3,7 +3,8 @@
 #   scripts/web.sh          builds build/web/ and serves it on http://localhost:8080/ (PORT=...)
 #   scripts/web.sh build    builds build/web/ only
 #   scripts/web.sh test     builds, then plays it in headless Chromium (web/test/*.test.mjs)
-#   scripts/web.sh measure  builds, then measures the download, the first frame and the frame rate
+#   scripts/web.sh measure  builds, then measures the first visit's bytes, the first frame on slow 4G,
+#                           the main thread on a still screen, the frame rate and Lighthouse's score
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-serve}
@@ -38,10 +39,11 @@ case "$what" in
   test)
     build
     cd web/test
-    exec node --test autoplay.test.mjs touch.test.mjs
+    exec node --test autoplay.test.mjs touch.test.mjs page.test.mjs
     ;;
   measure)
     build
+    scripts/install-web-deps.sh --measure
     exec node web/test/measure.mjs
     ;;
   *)

@@ -1,5 +1,7 @@
-// The page around the game: the address's query as the game's command line, the browser's
-// storage under the settings store, sound unlocked at the first touch, the offline cache.
+// The page around the game: the game's files fetched with a progress bar that moves with the
+// bytes, the address's query as the game's command line, the browser's storage under the
+// settings store, the art drawn by the browser, sound unlocked at the first touch and held while
+// the page is hidden, and the offline cache.
 //
 //   ?autoplay=1 (or N)   the built-in player, as --autoplay
 //   ?monkey=SECONDS      the random player, as --monkey
@@ -33,10 +35,16 @@
     waiting: new Map(),  // key -> { path, volume }: loops asked for before sound was allowed
     starts: 0,
     covered: false,  // a full-screen ad covers the game: all sound holds still
+    hidden: document.hidden,  // the page is put away: all sound holds still
+    resting: false,  // the "see you" picture: no sound
+    held() { return this.covered || this.hidden || this.resting; },
+    apply() {
+      if (!this.ctx) return;
+      (this.held() ? this.ctx.suspend() : this.ctx.resume()).catch(() => {});
+    },
     cover(covered) {
       this.covered = covered;
-      if (!this.ctx) return;
-      (covered ? this.ctx.suspend() : this.ctx.resume()).catch(() => {});
+      this.apply();
     },
     unlock() {
       if (!this.ctx) {
@@ -44,17 +52,21 @@
         if (!Context) return;
         this.ctx = new Context();
         try {
-          for (const name of Module.FS.readdir('/assets/sounds')) if (name.endsWith('.wav')) this.buffer('/assets/sounds/' + name);
+          for (const name of Module.FS.readdir('/assets/sounds')) if (name.endsWith('.mp3')) this.buffer('/assets/sounds/' + name);
         } catch (e) { /* no sounds packed: the game plays silently */ }
       }
-      if (this.ctx.state !== 'running' && !this.covered) this.ctx.resume().catch(() => {});
+      if (this.ctx.state !== 'running' && !this.held()) this.ctx.resume().catch(() => {});
       const waiting = [...this.waiting.entries()];
       this.waiting.clear();
       for (const [key, w] of waiting) this.start(key, w.path, true, w.volume);
     },
     buffer(path) {
       let clip = this.buffers.get(path);
-      if (!clip) {
+      if (!clip && waiting.has(path)) {
+        fetchRest();
+        clip = rest.then(() => { this.buffers.delete(path); return this.buffer(path); });
+        this.buffers.set(path, clip);
+      } else if (!clip) {
         let bytes;
         try { bytes = Module.FS.readFile(path); } catch (e) { bytes = null; }
         clip = bytes ? this.ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
@@ -100,8 +112,54 @@
       if (voice && voice.gain.gain.value !== value) voice.gain.gain.value = value;
     },
   };
+  document.addEventListener('visibilitychange', () => {
+    audio.hidden = document.hidden;
+    audio.apply();
+  });
   const unlock = () => audio.unlock();
   for (const type of ['touchstart', 'touchend', 'mousedown', 'keydown']) window.addEventListener(type, unlock, { capture: true, passive: true });
+
+  // The art: the browser draws each image (an SVG at the screen's density) into a canvas and the
+  // texture is filled from it. `pending` counts the images still on their way; the game waits
+  // for a new scene's art to be whole.
+  const art = {
+    pending: 0,
+    filled: 0,  // textures filled so far: a new one is a reason to draw again
+    canvas: null,
+    load(gl, texture, path, scale) {
+      if (waiting.has(path)) {
+        fetchRest();  // a scene of the rest before the first frame (an address naming a stage, a reload)
+        this.pending++;
+        rest.then(() => { this.pending--; this.load(gl, texture, path, scale); });
+        return true;
+      }
+      let bytes;
+      try { bytes = Module.FS.readFile(path); } catch (e) { return false; }
+      this.pending++;
+      const url = URL.createObjectURL(new Blob([bytes], { type: path.endsWith('.svg') ? 'image/svg+xml' : 'image/png' }));
+      const image = new Image();
+      const done = () => { URL.revokeObjectURL(url); this.pending--; };
+      image.onload = () => {
+        try {
+          if (!gl.isContextLost() && gl.isTexture(texture)) {
+            const canvas = this.canvas || (this.canvas = document.createElement('canvas'));
+            canvas.width = Math.max(1, Math.round(image.naturalWidth * scale));
+            canvas.height = Math.max(1, Math.round(image.naturalHeight * scale));
+            const c = canvas.getContext('2d');
+            c.clearRect(0, 0, canvas.width, canvas.height);
+            c.drawImage(image, 0, 0, canvas.width, canvas.height);
+            gl.bindTexture(gl.TEXTURE_2D, texture);
+            gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+            gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, canvas);
+            this.filled++;
+          }
+        } finally { done(); }
+      };
+      image.onerror = () => { console.warn('pedalworks: ' + path + ' does not decode'); done(); };
+      image.src = url;
+      return true;
+    },
+  };
 
   // The settings store's file lives in the browser's storage (IndexedDB), read back before the
   // game starts and saved each time the game writes it.
@@ -122,8 +180,110 @@
     else console.info(line);
   }
 
+  // The game's files, fetched by the page itself: the bar moves with the bytes, and what came is
+  // put straight into this version's offline cache, so the service worker does not fetch it again.
+  const files = window.pedalworksFiles;
+  const cacheName = 'pedalworks-' + files.version;
+  const bar = document.querySelector('#bar div');
+  let received = 0;
+  const total = files.js.size + files.wasm.size + files.data.size + files.first.size;
+  const moved = (n) => {
+    received += n;
+    if (bar) bar.style.width = Math.min(100, (100 * received) / total).toFixed(1) + '%';
+  };
+  const firstVisit = !('serviceWorker' in navigator) || !navigator.serviceWorker.controller;
+  const keep = [];
+  async function fetchFile(entry, counted = true) {
+    const response = await fetch(entry.file);
+    if (!response.ok) throw new Error(entry.file + ': HTTP ' + response.status);
+    let bytes;
+    if (response.body && response.body.getReader) {
+      const reader = response.body.getReader();
+      const parts = [];
+      let length = 0;
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        parts.push(value);
+        length += value.length;
+        if (counted) moved(value.length);
+      }
+      bytes = new Uint8Array(length);
+      let at = 0;
+      for (const part of parts) { bytes.set(part, at); at += part.length; }
+    } else {
+      bytes = new Uint8Array(await response.arrayBuffer());
+      if (counted) moved(bytes.length);
+    }
+    if (bytes.length !== entry.size) throw new Error(entry.file + ': ' + bytes.length + ' bytes, not ' + entry.size);
+    if (firstVisit && window.caches) {
+      keep.push(caches.open(cacheName).then((cache) => cache.put(entry.file, new Response(bytes, {
+        headers: { 'Content-Type': response.headers.get('Content-Type') || 'application/octet-stream' },
+      }))).catch(() => { /* no offline cache here: the service worker fetches it */ }));
+    }
+    return bytes;
+  }
+  // The fetches begin once the picture is on the screen (or after a moment, in a hidden tab):
+  // the picture never waits for the game's bytes.
+  const painted = new Promise((ok) => {
+    requestAnimationFrame(() => setTimeout(ok, 0));
+    setTimeout(ok, 200);
+  });
+  const wasm = painted.then(() => fetchFile(files.wasm));
+  const data = painted.then(() => fetchFile(files.data));
+  const script = painted.then(() => fetchFile(files.js));
+  const first = painted.then(() => fetchFile(files.first));
+  // The rest of the art and sounds comes once the game is on the screen. Until then each of its
+  // files is an empty file in the game's file system (the scene checks find it), and whoever
+  // reads one waits for the rest.
+  let restCame;
+  const rest = new Promise((ok) => { restCame = ok; });
+  const waiting = new Set(files.rest.files.map(([path]) => path));
+  const unpack = (part, bytes) => {
+    const FS = Module.FS;
+    for (const [path, at, size] of part.files) {
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes ? bytes.subarray(at, at + size) : new Uint8Array(0));
+    }
+  };
+  let restAsked = false;
+  function fetchRest() {
+    if (restAsked) return;
+    restAsked = true;
+    fetchFile(files.rest, false).then((bytes) => {
+      unpack(files.rest, bytes);
+      waiting.clear();
+      restCame();
+    }).catch((e) => {
+      console.warn('pedalworks: the rest of the art did not come (' + e + '); trying again');
+      restAsked = false;
+      setTimeout(fetchRest, 5000);
+    });
+  }
+  const failed = (e) => {
+    // A child sees the picture, never an error: the page tries again in a moment.
+    console.warn('pedalworks: the game did not load (' + e + '); trying again');
+    setTimeout(() => window.location.reload(), 5000);
+  };
+  Promise.all([data, script, first]).then(([dataBytes, scriptBytes, firstBytes]) => {
+    Module.pwData = dataBytes.buffer;
+    Module.pwFirst = firstBytes;
+    performance.mark('pedalworks-script');
+    const element = document.createElement('script');
+    element.src = URL.createObjectURL(new Blob([scriptBytes], { type: 'text/javascript' }));
+    document.body.appendChild(element);
+  }).catch(failed);
+
   window.Module = {
     arguments: args,
+    // The package and the compiled code come from the page's own fetches above.
+    getPreloadedPackage: () => { const b = Module.pwData; Module.pwData = null; return b; },
+    instantiateWasm(imports, receive) {
+      wasm.then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((result) => { performance.mark('pedalworks-compiled'); receive(result.instance, result.module); }).catch(failed);
+      return {};
+    },
+    pwArt: art,
     canvas: document.getElementById('canvas'),
     print: (line) => console.log(line),
     printErr: log,
@@ -131,10 +291,21 @@
     pwSaveSettings: saveSettings,
     pwFirstFrame() {
       window.pedalworksFirstFrameMs = performance.now();
+      performance.mark('pedalworks-first-frame');
+      fetchRest();
       document.body.classList.add('playing');
     },
     pwGameOver(code) { window.pedalworksGameOver = { code }; },
+    pwSeeYou(shown) {
+      document.body.classList.toggle('bye', shown);
+      audio.resting = shown;
+      audio.apply();
+    },
     preRun: [function () {
+      performance.mark('pedalworks-run');
+      unpack(files.first, Module.pwFirst);
+      unpack(files.rest, null);
+      Module.pwFirst = null;
       const FS = Module.FS;
       FS.mkdir('/prefs');
       try {
@@ -151,10 +322,41 @@
     }],
   };
 
-  // Play offline after the first visit, and from the home screen.
+  // After a quit: a touch on the "see you" picture plays again.
+  const bye = document.getElementById('bye');
+  const again = (e) => {
+    e.preventDefault();
+    if (Module.calledRun) Module.ccall('pw_web_play_again', null, [], []);
+  };
+  bye.addEventListener('touchend', again);
+  bye.addEventListener('mouseup', again);
+  window.addEventListener('keyup', (e) => { if (document.body.classList.contains('bye') && e.key !== 'Escape') again(e); });
+
+  // Phones: where the play area (16:9) would take less than 60% of the screen's height, a
+  // picture asks for the screen to be turned; the first touch asks for fullscreen and landscape
+  // where the browser allows it.
+  const fit = () => {
+    const w = window.innerWidth, h = window.innerHeight;
+    document.body.classList.toggle('turn', h > w && Math.min(h, (w * 9) / 16) < 0.6 * h);
+  };
+  window.addEventListener('resize', fit);
+  fit();
+  const askLandscape = () => {
+    window.removeEventListener('touchend', askLandscape, true);
+    const root = document.documentElement;
+    if (!window.matchMedia || !window.matchMedia('(pointer: coarse)').matches || !root.requestFullscreen) return;
+    root.requestFullscreen({ navigationUI: 'hide' })
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+      .catch(() => { /* not allowed here: the picture still asks */ });
+  };
+  window.addEventListener('touchend', askLandscape, true);
+
+  // Play offline after the first visit, and from the home screen. On a first visit the worker
+  // comes once the page's own files are in the cache; its script is always asked of the server,
+  // never of the HTTP cache, so a new version is seen at the next launch.
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('pedalworks: no offline copy (' + e + ')'));
-    });
+    Promise.all([wasm, data, script, first, rest]).then(() => Promise.all(keep)).then(() =>
+      navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+    ).catch((e) => console.warn('pedalworks: no offline copy (' + e + ')'));
   }
 })();

@@ -20,11 +20,21 @@ std::string AssetDir() {
   return PEDALWORKS_ASSET_DIR;
 }
 
+// A front end may take other files than the window's PNGs and WAVs (the web page takes one SVG
+// for every density, and MP3s).
+#ifndef PEDALWORKS_SPRITE_SUFFIX
+#define PEDALWORKS_SPRITE_SUFFIX ".png"
+#define PEDALWORKS_DENSE_SPRITE_SUFFIX "@2x.png"
+#endif
+#ifndef PEDALWORKS_SOUND_SUFFIX
+#define PEDALWORKS_SOUND_SUFFIX ".wav"
+#endif
+
 std::string SpriteFile(std::string_view name, bool dense) {
-  return AssetDir() + "/sprites/" + std::string(name) + (dense ? "@2x.png" : ".png");
+  return AssetDir() + "/sprites/" + std::string(name) + (dense ? PEDALWORKS_DENSE_SPRITE_SUFFIX : PEDALWORKS_SPRITE_SUFFIX);
 }
 
-std::string SoundFile(std::string_view clip) { return AssetDir() + "/sounds/" + std::string(clip) + ".wav"; }
+std::string SoundFile(std::string_view clip) { return AssetDir() + "/sounds/" + std::string(clip) + PEDALWORKS_SOUND_SUFFIX; }
 
 namespace {
 

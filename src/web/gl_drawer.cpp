@@ -1,14 +1,31 @@
 #include "web/gl_drawer.h"
 
 #include <GLES2/gl2.h>
-#include <stb_image.h>
+#include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/quad.h"
 #include "app/sdl_assets.h"
 #include "platform/world.h"
+
+// The browser draws the art: the page reads the image from the package's file system, draws it at
+// the asked scale into a canvas and fills the texture from it once it is decoded (an SVG drawn at
+// the screen's density). Until then the texture is one clear pixel.
+// clang-format off
+EM_JS(int, pw_page_draw_image, (unsigned texture, const char* path, float scale), {
+  if (!Module.pwArt) return 0;
+  return Module.pwArt.load(GLctx, GL.textures[texture], UTF8ToString(path), scale) ? 1 : 0;
+});
+EM_JS(int, pw_page_art_pending, (), {
+  return Module.pwArt ? Module.pwArt.pending : 0;
+});
+EM_JS(int, pw_page_art_filled, (), {
+  return Module.pwArt ? Module.pwArt.filled : 0;
+});
+// clang-format on
 
 namespace pw::web {
 
@@ -100,13 +117,22 @@ GlDrawer::~GlDrawer() {
   if (program_) glDeleteProgram(program_);
 }
 
-void GlDrawer::SetDense(bool dense) {
-  if (dense == dense_) return;
-  dense_ = dense;
+void GlDrawer::ContextLost() {
+  textures_.clear();
+  program_ = buffer_ = index_buffer_ = 0;
+  stale_ = true;
+}
+
+void GlDrawer::SetArtScale(float scale) {
+  // In quarter steps, so that a small change of the page's size draws nothing again.
+  scale = std::clamp(std::round(scale * 4) / 4, kMinArtScale, kMaxArtScale);
+  if (scale == scale_) return;
+  scale_ = scale;
   DropTextures();
 }
 
 void GlDrawer::DropTextures() {
+  stale_ = true;
   for (auto& [name, texture] : textures_)
     if (texture) glDeleteTextures(1, &texture);
   textures_.clear();
@@ -117,26 +143,27 @@ void GlDrawer::LoadSceneArt(const World& world) {
   app::EachSceneImage(world, [this](const std::string& image) { Texture(image); });
 }
 
+bool GlDrawer::ArtPending() const { return pw_page_art_pending() > 0; }
+
 unsigned GlDrawer::Texture(std::string_view image) {
   auto it = textures_.find(image);
   if (it != textures_.end()) return it->second;
-  std::string path = app::SpriteFile(image, dense_);
-  int w = 0, h = 0, n = 0;
-  unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+  std::string path = app::SpriteFile(image, scale_ > 1);
   GLuint texture = 0;
-  if (!pixels) {
-    world_.Warn("sprite '" + std::string(image) + "': cannot load " + path + ": " + stbi_failure_reason());
-  } else {
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    // Any size of art: no mipmaps, clamped edges (what WebGL 1 allows for such textures).
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    stbi_image_free(pixels);
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  // Any size of art: no mipmaps, clamped edges (what WebGL 1 allows for such textures).
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const unsigned char clear[4] = {0, 0, 0, 0};
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+  if (!pw_page_draw_image(texture, path.c_str(), scale_)) {
+    world_.Warn("sprite '" + std::string(image) + "': cannot load " + path);
+    glDeleteTextures(1, &texture);
+    texture = 0;
   }
   textures_.emplace(std::string(image), texture);
   return texture;
@@ -155,12 +182,39 @@ void GlDrawer::Flush(unsigned texture) {
   indices_.clear();
 }
 
-void GlDrawer::Draw(const DrawList& list, const Camera& camera) {
+bool GlDrawer::Draw(const DrawList& list, const Camera& camera) {
+  // The frame's quads first, without GL: a frame the same as the one on the canvas (the same
+  // quads with the same textures, none of them filled since, at the same size) is not drawn
+  // again, and the browser has nothing new to show.
+  frame_.clear();
+  frame_textures_.clear();
+  if (program_) {
+    for (const DrawItem& item : list.Items()) {
+      unsigned texture = Texture(item.image);
+      if (!texture) continue;
+      unsigned char r = app::ChannelByte(item.color.r), g = app::ChannelByte(item.color.g),
+                    b = app::ChannelByte(item.color.b), a = app::ChannelByte(item.color.a);
+      for (const app::QuadCorner& q : app::ScreenQuad(item, camera)) frame_.push_back({q.x, q.y, q.u, q.v, r, g, b, a});
+      frame_textures_.push_back(texture);
+    }
+  }
+  const int filled = pw_page_art_filled();
+  if (!stale_ && filled == shown_filled_ && camera.screen_w == shown_w_ && camera.screen_h == shown_h_ &&
+      frame_textures_ == shown_textures_ && frame_.size() == shown_.size() &&
+      std::memcmp(frame_.data(), shown_.data(), frame_.size() * sizeof(Vertex)) == 0)
+    return false;
+  stale_ = false;
+  shown_filled_ = filled;
+  shown_w_ = camera.screen_w;
+  shown_h_ = camera.screen_h;
+  shown_.swap(frame_);
+  shown_textures_.swap(frame_textures_);
+
   glViewport(0, 0, camera.screen_w, camera.screen_h);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(kLetterbox[0], kLetterbox[1], kLetterbox[2], 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  if (!program_) return;
+  if (!program_) return true;
 
   Viewport v = camera.View();
   // Scissor boxes count rows from the bottom.
@@ -187,21 +241,19 @@ void GlDrawer::Draw(const DrawList& list, const Camera& camera) {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
 
   unsigned batch = 0;
-  for (const DrawItem& item : list.Items()) {
-    unsigned texture = Texture(item.image);
-    if (!texture) continue;
+  for (size_t quad = 0; quad < shown_textures_.size(); ++quad) {
+    unsigned texture = shown_textures_[quad];
     if (texture != batch || vertices_.size() >= kMaxBatchVertices) {
       Flush(batch);
       batch = texture;
     }
-    unsigned char r = app::ChannelByte(item.color.r), g = app::ChannelByte(item.color.g),
-                  b = app::ChannelByte(item.color.b), a = app::ChannelByte(item.color.a);
     auto base = static_cast<unsigned short>(vertices_.size());
-    for (const app::QuadCorner& q : app::ScreenQuad(item, camera)) vertices_.push_back({q.x, q.y, q.u, q.v, r, g, b, a});
+    for (size_t k = 0; k < 4; ++k) vertices_.push_back(shown_[quad * 4 + k]);
     for (int k : app::kQuadTriangles) indices_.push_back(static_cast<unsigned short>(base + k));
   }
   Flush(batch);
   glDisable(GL_SCISSOR_TEST);
+  return true;
 }
 
 }  // namespace pw::web

@@ -22,7 +22,7 @@ namespace pw::web {
 
 class GlDrawer {
  public:
-  // Needs the page's WebGL context to be current. Warnings (a PNG that will not load) go to the
+  // Needs the page's WebGL context to be current. Warnings (an image that is not in the package) go to the
   // world's log, once per sprite.
   explicit GlDrawer(World& world);
   ~GlDrawer();
@@ -30,13 +30,22 @@ class GlDrawer {
   GlDrawer& operator=(const GlDrawer&) = delete;
 
   bool Ok() const { return program_ != 0; }
-  // Use the @2x art (high-DPI screens). Changing it drops the loaded textures.
-  void SetDense(bool dense);
+  // The art is drawn at this scale of its own size (1: 120 pixels to a scene unit), so that it
+  // is as sharp as the screen and no larger. Changing it drops the loaded textures.
+  static constexpr float kMinArtScale = 0.5f, kMaxArtScale = 2.0f;
+  void SetArtScale(float scale);
   // Drops every texture and loads each image the world's components name (sprites, animator
   // clips, emitters, press sprites): called at every scene start.
   void LoadSceneArt(const World& world);
-  // Draws into the whole canvas, `camera.screen_w` x `camera.screen_h` pixels.
-  void Draw(const DrawList& list, const Camera& camera);
+  // True while the page is still drawing images into textures (the scene's art is not whole).
+  bool ArtPending() const;
+  // Draws into the whole canvas, `camera.screen_w` x `camera.screen_h` pixels. Returns false,
+  // and leaves the canvas alone, when the frame is the one already on it.
+  bool Draw(const DrawList& list, const Camera& camera);
+  // The WebGL context is lost and with it every GL object: forgets them without deleting.
+  void ContextLost();
+  // The next Draw draws whatever it is given (the canvas lost what it showed).
+  void Invalidate() { stale_ = true; }
 
  private:
   struct Vertex {
@@ -48,7 +57,7 @@ class GlDrawer {
   void Flush(unsigned texture);
 
   World& world_;
-  bool dense_ = false;
+  float scale_ = 1;
   unsigned program_ = 0, buffer_ = 0, index_buffer_ = 0;
   int screen_uniform_ = -1;
   struct NameHash {
@@ -57,6 +66,11 @@ class GlDrawer {
   };
   std::unordered_map<std::string, unsigned, NameHash, std::equal_to<>> textures_;  // 0: failed, logged
   std::vector<Vertex> vertices_;
+  // This frame's quads (four corners each) and their textures, and those of the frame on the canvas.
+  std::vector<Vertex> frame_, shown_;
+  std::vector<unsigned> frame_textures_, shown_textures_;
+  int shown_w_ = 0, shown_h_ = 0, shown_filled_ = -1;
+  bool stale_ = true;
   std::vector<unsigned short> indices_;
 };
 

@@ -2,7 +2,10 @@
 // the address's query into the command line (?autoplay=1 is --autoplay, &trace=console writes
 // the event trace to the console, one JSON line per message), mounts the browser's storage for
 // the settings store, and unlocks sound at the first touch. This side runs the fixed 1/60 s steps
-// paced by the display's frames, draws with WebGL and takes touch, mouse and the Escape key.
+// paced by the display's frames, draws with WebGL (only frames that differ from the one shown)
+// and takes touch, mouse and the Escape key. A quit shows the page's "see you" picture, from
+// which a touch starts a new game; a lost WebGL context is rebuilt with every texture when the
+// browser gives it back; the stage being played is kept in the settings for a reload.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,6 +30,7 @@
 #include "app/sdl_window.h"
 #include "platform/box_shape.h"
 #include "platform/camera.h"
+#include "platform/sprite.h"
 #include "platform/draw_list.h"
 #include "platform/hold_control.h"
 #include "platform/input.h"
@@ -48,6 +53,9 @@ EM_JS(void, pw_page_first_frame, (), {
 });
 EM_JS(void, pw_page_game_over, (int code), {
   if (Module.pwGameOver) Module.pwGameOver(code);
+});
+EM_JS(void, pw_page_see_you, (int shown), {
+  if (Module.pwSeeYou) Module.pwSeeYou(!!shown);
 });
 EM_JS(double, pw_page_pixel_ratio, (), {
   return window.devicePixelRatio || 1;
@@ -73,9 +81,11 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kSettingsFile = "/prefs/settings.json";
-// A screen denser than this draws at this density: the @2x art is as sharp as it gets, and a
+// A screen denser than this draws at this density: art drawn at twice its size is as sharp as it gets, and a
 // 3x phone's canvas would cost fill rate for nothing.
 constexpr double kMaxPixelRatio = 2.0;
+// The art's own size is for this many pixels to a scene unit (a view 720 pixels high).
+constexpr float kArtPixelsPerUnit = 120;
 
 struct Page {
   app::Options options;
@@ -96,6 +106,9 @@ struct Page {
   int css_w = 0, css_h = 0;  // the canvas's size on the page, in CSS pixels
   int pixel_w = 0, pixel_h = 0;
   bool drew = false, over = false;
+  bool context_lost = false;
+  // The back key: a press and release between two frames still reaches the game for one step.
+  bool escape_down = false, escape_stepped = false;
   // Time spent in our own frame code (steps, sound, building and sending the draw calls).
   double busy_ms = 0;
   int64_t frames = 0;
@@ -171,8 +184,16 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
 // Escape is the game's back key. The browser's own back (its button, Alt+Left, a tablet's back
 // gesture) is left to the browser: the page never holds the child in.
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
-  if (!page || page->over || std::string(e->key) != "Escape") return EM_FALSE;
-  page->game->world().SetKeyDown("escape", type == EMSCRIPTEN_EVENT_KEYDOWN);
+  if (!page || std::string(e->key) != "Escape") return EM_FALSE;
+  if (page->over) return EM_TRUE;
+  if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+    if (!page->escape_down) page->escape_stepped = false;
+    page->escape_down = true;
+    page->game->world().SetKeyDown("escape", true);
+  } else {
+    page->escape_down = false;
+    if (page->escape_stepped) page->game->world().SetKeyDown("escape", false);  // else after the next step
+  }
   return EM_TRUE;
 }
 
@@ -204,11 +225,109 @@ void SaveSettingsIfChanged() {
   pw_page_save_settings();
 }
 
+// The stage being played is kept in the settings, so a reload or a tab the browser discarded
+// starts that stage again, not the menu; the menu, the splash and the loading scene clear it.
+constexpr const char* kStageKey = "web_stage";
+
+bool KeptStage(const World& world, int index) {
+  return index >= 3 && index + 1 < static_cast<int>(world.SceneTable().size());
+}
+
+class StageKeeper : public WorldListener {
+ public:
+  explicit StageKeeper(World& world) : world_(world) { world_.AddListener(this); }
+  ~StageKeeper() override { world_.RemoveListener(this); }
+  void OnScene(int index, const std::string&) override {
+    if (index < 0) return;  // a workshop loaded by its file belongs to the stage it came from
+    world_.settings().SetInt(kStageKey, KeptStage(world_, index) ? index : 0);
+  }
+
+ private:
+  World& world_;
+};
+
+std::unique_ptr<StageKeeper> stage_keeper;
+
+// Links go out through the page (a new tab), never through a program.
+bool OpenLink(const std::string& url) {
+  pw_page_open_link(url.c_str());
+  return true;
+}
+
+// A new game in the page (at the start, and again after a quit): the game, then what draws and
+// sounds it. Returns false when not even the first scene loads.
+bool StartGame(app::Options options) {
+  page->scenes.reset();
+  stage_keeper.reset();
+  page->audio.reset();
+  page->drawer.reset();
+  page->game.reset();
+  page->over = false;
+  page->hold_at = -1;
+  page->game = std::make_unique<app::Game>(options);
+  if (options.scene.empty() && options.autoplay == 0 && options.monkey == 0) {
+    const int kept = page->game->world().settings().GetInt(kStageKey);
+    if (KeptStage(page->game->world(), kept)) {
+      options.scene = std::to_string(kept);
+      page->game = std::make_unique<app::Game>(options);
+    }
+  }
+  page->game->world().link_opener = OpenLink;
+  if (std::string error = page->game->Start(); !error.empty()) {
+    std::fprintf(stderr, "%s\n", app::RefusalText(error).c_str());
+    if (options.scene.empty()) return false;
+    options.scene.clear();  // a scene named in the address, or kept, that does not load: play from the start
+    page->game = std::make_unique<app::Game>(options);
+    page->game->world().link_opener = OpenLink;
+    if (error = page->game->Start(); !error.empty()) return false;
+  }
+  World& world = page->game->world();
+  page->drawer = std::make_unique<GlDrawer>(world);
+  page->audio = std::make_unique<WebAudio>(world);
+  page->scenes = std::make_unique<SceneWatch>(world);
+  stage_keeper = std::make_unique<StageKeeper>(world);
+  stage_keeper->OnScene(world.SceneIndex(), world.SceneName());
+  page->fingers.clear();
+  page->mouse_down = false;
+  page->escape_down = false;
+  page->last_ms = emscripten_get_now();
+  page->clock.Reset();
+  return true;
+}
+
+// The game has quit (the back key on the menu, the parents' Quit): the page cannot close, so it
+// shows a calm "see you" picture with the sound off, and a touch there starts a new game.
+void SeeYou() {
+  page->over = true;
+  page->audio.reset();  // every voice stops
+  SaveSettingsIfChanged();
+  pw_page_see_you(1);
+}
+
+EM_BOOL OnContextLost(int, const void*, void*) {
+  page->context_lost = true;
+  if (page->drawer) page->drawer->ContextLost();
+  return EM_TRUE;  // the browser may give the context back
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+  page->context_lost = false;
+  if (page->game) {
+    page->drawer = std::make_unique<GlDrawer>(page->game->world());
+    page->scenes->art_stale = true;  // every texture of the scene again
+  }
+  return EM_TRUE;
+}
+
 void Frame() {
   double now = emscripten_get_now();
   int steps = page->clock.Advance((now - page->last_ms) / 1000.0) * page->speed;
   page->last_ms = now;
-  if (page->hold_scenes && page->scenes_shown > page->scenes_released) {
+  if (page->over || page->context_lost) return;  // the see-you picture, or no canvas to draw on
+  // While the page is still drawing a new scene's art into its textures the game waits, and the
+  // canvas keeps what it showed: a scene starts whole.
+  const bool art_pending = page->drawer->ArtPending();
+  if (art_pending || (page->hold_scenes && page->scenes_shown > page->scenes_released)) {
     steps = 0;
     page->clock.Reset();
   }
@@ -217,17 +336,29 @@ void Frame() {
   World& world = page->game->world();
   for (int k = 0; k < steps && !page->over && !page->scenes->art_stale; ++k) {
     if (page->hold_at >= 0 && world.Time() >= page->hold_at - 1e-6) break;
-    if (!page->game->Step()) {
-      page->over = true;
+    const bool more = page->game->Step();
+    if (page->escape_down || !page->escape_stepped) {
+      page->escape_stepped = true;
+      if (!page->escape_down) world.SetKeyDown("escape", false);
+    }
+    if (!more) {
+      world.settings().SetInt(kStageKey, 0);  // a new game after a quit starts from the menu
       int code = page->game->Finish();
       pw_page_game_over(code);
+      SeeYou();
+      return;
     }
   }
   SaveSettingsIfChanged();
   page->audio->Sync();
 
   FitCanvas();
-  page->drawer->SetDense(page->pixel_w > page->css_w);
+  {
+    Camera camera;
+    camera.screen_w = page->pixel_w > 0 ? page->pixel_w : 1;
+    camera.screen_h = page->pixel_h > 0 ? page->pixel_h : 1;
+    page->drawer->SetArtScale(camera.PixelsPerUnit() / kArtPixelsPerUnit);
+  }
   if (page->scenes->art_stale) {
     page->drawer->LoadSceneArt(page->game->world());
     page->scenes->art_stale = false;
@@ -237,13 +368,13 @@ void Frame() {
       page->hold_at = world.Time() + 1.0;
     }
   }
-  if (page->pixel_w > 0 && page->pixel_h > 0) {
+  if (page->pixel_w > 0 && page->pixel_h > 0 && !art_pending && !page->drawer->ArtPending()) {
     page->list.Build(page->game->world());
     Camera camera;
     camera.screen_w = page->pixel_w;
     camera.screen_h = page->pixel_h;
-    page->drawer->Draw(page->list, camera);
-    if (!page->drew) {
+    const bool drawn = page->drawer->Draw(page->list, camera);
+    if (drawn && !page->drew) {
       page->drew = true;
       pw_page_first_frame();
     }
@@ -254,7 +385,6 @@ void Frame() {
   }
   page->busy_ms += emscripten_get_now() - now;
   ++page->frames;
-  if (page->over) emscripten_cancel_main_loop();  // the last frame stays on the canvas
 }
 
 // The page's own options after the command line's: --speed N (fast-forward for tests) and
@@ -310,6 +440,7 @@ EMSCRIPTEN_KEEPALIVE const char* pw_web_query() {
     j["x"] = x;
     j["y"] = y;
     if (o->GetByClass("collision_script")) j["grabber"] = true;
+    if (auto* sprite = o->Get<SpriteRenderer>()) j["image"] = sprite->image;  // what a grown-up reads on it
     if (auto* box = o->Get<BoxShape2D>()) {
       WorldBox2D b = box->WorldBox();
       float cx, cy;
@@ -317,6 +448,10 @@ EMSCRIPTEN_KEEPALIVE const char* pw_web_query() {
       j["box_x"] = cx;
       j["box_y"] = cy;
       j["hit"] = world.GetSystem<PointerInput>().HitTest(b.center) == box;
+      // The box's sides on the page, in CSS pixels (a finger needs room).
+      const float ppu = camera.PixelsPerUnit();
+      j["box_w"] = 2 * std::hypot(b.half_x.x, b.half_x.y) * ppu;
+      j["box_h"] = 2 * std::hypot(b.half_y.x, b.half_y.y) * ppu;
       if (auto* hold = o->Get<HoldControl>()) j["press"] = hold->press;
       if (auto* tap = o->Get<TapButton>()) j["tap"] = tap->handler;
     }
@@ -330,6 +465,13 @@ EMSCRIPTEN_KEEPALIVE const char* pw_web_query() {
 // For the browser test: holds the game still (non-zero) or lets it go on (0). Drawing goes on.
 // Scenes shown so far (each counted when it has been drawn one second in), and the test's word
 // that the first `count` of them may play on.
+// The page's "see you" picture was touched: a new game, from the menu.
+EMSCRIPTEN_KEEPALIVE void pw_web_play_again() {
+  if (!page || !page->over) return;
+  pw_page_see_you(0);
+  if (!StartGame(page->options)) std::fprintf(stderr, "pedalworks: the game does not start again\n");
+}
+
 EMSCRIPTEN_KEEPALIVE int pw_web_scenes_shown() { return page ? page->scenes_shown : 0; }
 EMSCRIPTEN_KEEPALIVE void pw_web_release_scene(int count) {
   if (page && count > page->scenes_released) page->scenes_released = count;
@@ -338,6 +480,10 @@ EMSCRIPTEN_KEEPALIVE void pw_web_release_scene(int count) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
+  // The browser's language is the page's LANG: the game takes the parent's language from it as
+  // the desktop takes it from the system's, English for a language it does not speak.
+  if (const char* lang = emscripten_run_script_string("navigator.language || ''"); lang && *lang)
+    setenv("LANG", lang, 1);
   page = new Page;  // lives as long as the page
   std::vector<std::string> args = TakePageOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (auto error = app::ParseOptions(args, page->options)) {
@@ -348,24 +494,6 @@ int main(int argc, char** argv) {
   page->options.headless = false;
   page->options.settings = std::string(kSettingsFile);
   page->options.shots.clear();
-  // Links go out through the page (a new tab), never through a program.
-  const auto open_link = [](const std::string& url) {
-    pw_page_open_link(url.c_str());
-    return true;
-  };
-
-  page->game = std::make_unique<app::Game>(page->options);
-  page->game->world().link_opener = open_link;
-  if (std::string error = page->game->Start(); !error.empty()) {
-    std::fprintf(stderr, "%s\n", app::RefusalText(error).c_str());
-    if (!page->options.scene.empty()) {  // a scene named in the address that does not load: play from the start
-      page->options.scene.clear();
-      page->game = std::make_unique<app::Game>(page->options);
-      page->game->world().link_opener = open_link;
-      error = page->game->Start();
-    }
-    if (!error.empty()) return 1;
-  }
 
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
@@ -380,13 +508,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   emscripten_webgl_make_context_current(context);
-
-  World& world = page->game->world();
-  page->drawer = std::make_unique<GlDrawer>(world);
-  page->audio = std::make_unique<WebAudio>(world);
-  page->scenes = std::make_unique<SceneWatch>(world);
+  if (!StartGame(page->options)) return 1;
   SaveSettingsIfChanged();  // what the storage gave back is what is saved
 
+  emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_TRUE, OnContextRestored);
   emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
   emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
   emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, OnTouch);

@@ -15,7 +15,7 @@ export const pageDir = join(root, 'build/web');
 export const outputDir = join(root, 'build/web-test-output');
 
 // The browser: $PEDALWORKS_CHROMIUM, else chromium on PATH.
-function chromiumPath() {
+export function chromiumPath() {
   if (process.env.PEDALWORKS_CHROMIUM) return process.env.PEDALWORKS_CHROMIUM;
   for (const name of ['chromium', 'chromium-browser']) {
     try {
@@ -26,7 +26,7 @@ function chromiumPath() {
 }
 
 export async function startServer() {
-  if (!existsSync(join(pageDir, 'pedalworks.wasm'))) throw new Error(`${pageDir} is not built: run scripts/web.sh build`);
+  if (!existsSync(join(pageDir, 'sw.js'))) throw new Error(`${pageDir} is not built: run scripts/web.sh build`);
   const server = await serve(pageDir, 0, '127.0.0.1');
   return { server, base: `http://localhost:${server.address().port}/` };
 }
@@ -137,4 +137,32 @@ export function serverAndBrowser() {
     shared.server?.close();
   });
   return shared;
+}
+
+// The network of a phone on slow 4G, as the browser's own emulation gives it: 1.6 Mbit/s down,
+// 750 kbit/s up, 150 ms round trips.
+export async function slow4g(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8,
+  });
+  return cdp;
+}
+
+// The share of one core the page's main thread was busy over `ms` milliseconds of real time
+// (the renderer's task time, from the browser's own counters).
+export async function mainThreadShare(page, ms) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const read = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    const get = (name) => metrics.find((m) => m.name === name)?.value ?? 0;
+    return { task: get('TaskDuration'), at: get('Timestamp') };
+  };
+  const before = await read();
+  await new Promise((r) => setTimeout(r, ms));
+  const after = await read();
+  await cdp.detach();
+  return (after.task - before.task) / (after.at - before.at);
 }

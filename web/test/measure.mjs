@@ -1,65 +1,118 @@
 // Measures the web build as a tablet meets it: node web/test/measure.mjs (scripts/web.sh measure).
-//  - the download: each file of the page raw, gzip -9 and brotli (what a static host sends);
-//  - the first drawn frame: milliseconds from navigation to the game's first frame, a fresh
-//    browser profile each time (no offline copy), the median of five loads;
-//  - the frame rate while the built-in player plays at real speed: display frames counted with
-//    requestAnimationFrame over 20 s, at a density of 1 and of 2.
+//  - the package: each file of the page raw and as served (its brotli copy);
+//  - the first visit: bytes the server sent to a fresh profile on a dense tablet (1280x800 at
+//    density 2) until the game plays and the offline copy is whole;
+//  - the first frame on emulated slow 4G (1.6 Mbit/s, 150 ms), fresh profile, and when the
+//    loading picture was first painted;
+//  - the main thread's share of a core on a still screen (the parents' note), WebGL on the CPU;
+//  - the frame rate while the built-in player plays at real speed;
+//  - Lighthouse's mobile performance score (web/measure, installed by scripts/install-web-deps.sh
+//    --measure).
 // Headless Chromium draws WebGL on the CPU here (SwiftShader), so the frame rate is a floor for a
 // tablet's GPU, not its figure.
-import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { join } from 'node:path';
-import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
-import { launch, pageDir, query, startServer } from './harness.mjs';
+import { existsSync, readdirSync, statSync } from 'node:fs';
+import { extname, join } from 'node:path';
+import { createRequire } from 'node:module';
+import { chromiumPath, launch, mainThreadShare, pageDir, query, root, slow4g, startServer, tablet, waitFor } from './harness.mjs';
 
 const kb = (n) => (n / 1024).toFixed(0).padStart(6) + ' KiB';
-let raw = 0, gz = 0, br = 0;
-console.log('download (build/web/):');
+let raw = 0, served = 0;
+console.log('package (build/web/):');
 for (const name of readdirSync(pageDir).sort()) {
-  const file = join(pageDir, name);
-  if (!statSync(file).isFile()) continue;
-  const bytes = readFileSync(file);
-  const g = gzipSync(bytes, { level: 9 }).length;
-  const b = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
-  raw += bytes.length; gz += g; br += b;
-  console.log(`  ${name.padEnd(22)} ${kb(bytes.length)} raw ${kb(g)} gzip ${kb(b)} brotli`);
+  if (name.endsWith('.br') || name.endsWith('.gz')) continue;
+  const size = statSync(join(pageDir, name)).size;
+  const br = existsSync(join(pageDir, name + '.br')) ? statSync(join(pageDir, name + '.br')).size : size;
+  raw += size; served += br;
+  console.log(`  ${name.padEnd(36)} ${kb(size)} raw ${kb(br)} served (brotli)`);
 }
-console.log(`  ${'all'.padEnd(22)} ${kb(raw)} raw ${kb(gz)} gzip ${kb(br)} brotli`);
+console.log(`  ${'all'.padEnd(36)} ${kb(raw)} raw ${kb(served)} served (brotli)`);
 
 const { server, base } = await startServer();
 const browser = await launch();
-const firsts = [];
-for (let k = 0; k < 5; ++k) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+
+{
+  const context = await tablet(browser, 1280, 800, 2);
   const page = await context.newPage();
+  const start = server.sent;
   await page.goto(base);
-  await page.waitForFunction(() => window.pedalworksFirstFrameMs, null, { timeout: 30000 });
-  firsts.push(await page.evaluate(() => window.pedalworksFirstFrameMs));
+  await page.waitForFunction(() => window.pedalworksFirstFrameMs, null, { timeout: 60000 });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await waitFor('the offline copy', () => page.evaluate(() => !!navigator.serviceWorker.controller));
+  await page.waitForTimeout(1000);
+  const sent = server.sent - start;
+  console.log(`first visit: ${(sent / 1e6).toFixed(3)} MB sent by the server (${(sent / served).toFixed(2)}x the package as served), ` +
+    `1280x800 at density 2`);
   await context.close();
 }
-firsts.sort((a, b) => a - b);
-console.log(`first frame: median ${firsts[2].toFixed(0)} ms (${firsts.map((v) => v.toFixed(0)).join(', ')}), 1280x800 at density 2`);
 
-for (const density of [1, 2]) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, hasTouch: true, isMobile: true, deviceScaleFactor: density });
+{
+  const context = await tablet(browser, 1280, 800, 2);
+  const page = await context.newPage();
+  await slow4g(page);
+  await page.goto(base);
+  await page.waitForFunction(() => window.pedalworksFirstFrameMs, null, { timeout: 120000 });
+  const { first, paint } = await page.evaluate(() => ({
+    first: window.pedalworksFirstFrameMs,
+    paint: performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint')?.startTime,
+  }));
+  console.log(`slow 4G (1.6 Mbit/s, 150 ms): first frame of the game at ${(first / 1000).toFixed(2)} s, ` +
+    `the loading picture painted at ${(paint / 1000).toFixed(2)} s`);
+  await context.close();
+}
+
+{
+  const context = await tablet(browser, 1280, 800, 1);
+  const page = await context.newPage();
+  await page.goto(base);
+  await page.waitForFunction(() => window.pedalworksFirstFrameMs, null, { timeout: 60000 });
+  await page.waitForTimeout(3000);  // the note has slid in and stands still
+  const share = await mainThreadShare(page, 5000);
+  console.log(`still screen (the parents' note, 1280x800): main thread ${(share * 100).toFixed(1)}% of a core`);
+  await context.close();
+}
+
+{
+  const context = await tablet(browser, 1280, 800, 1);
   const page = await context.newPage();
   await page.goto(`${base}?autoplay=1`);
   await page.waitForFunction(() => window.pedalworksFirstFrameMs, null, { timeout: 30000 });
   await page.waitForTimeout(3000);
-  const before = await query(page);
   const fps = await page.evaluate(() => new Promise((ok) => {
     let frames = 0;
     const start = performance.now();
     const tick = (now) => {
       frames++;
-      if (now - start < 20000) requestAnimationFrame(tick); else ok(frames / ((now - start) / 1000));
+      if (now - start < 10000) requestAnimationFrame(tick); else ok(frames / ((now - start) / 1000));
     };
     requestAnimationFrame(tick);
   }));
-  const after = await query(page);
-  const busy = (after.busy_ms - before.busy_ms) / (after.frames - before.frames);
-  console.log(`frame rate during autoplay: ${fps.toFixed(1)} frames/s at 1280x800, density ${density}; ` +
-    `the game's own code ${busy.toFixed(2)} ms a frame`);
+  console.log(`frame rate during autoplay: ${fps.toFixed(1)} frames/s at 1280x800, density 1`);
   await context.close();
 }
 await browser.close();
+
+const lighthouseDir = join(root, 'web/measure');
+if (existsSync(join(lighthouseDir, 'node_modules/lighthouse/package.json'))) {
+  const require = createRequire(join(lighthouseDir, 'package.json'));
+  const { default: lighthouse } = await import(require.resolve('lighthouse'));
+  const { launch: launchChrome } = await import(require.resolve('chrome-launcher'));
+  const flags = ['--headless=new', '--disable-gpu', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic',
+    '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) flags.push('--no-sandbox');
+  const chrome = await launchChrome({ chromePath: chromiumPath(), chromeFlags: flags });
+  try {
+    const result = await lighthouse(base, { port: chrome.port, output: 'json', onlyCategories: ['performance'], logLevel: 'error' });
+    const lhr = result.lhr;
+    if (lhr.runtimeError) console.log(`Lighthouse: ${lhr.runtimeError.code}: ${lhr.runtimeError.message}`);
+    for (const id of ['largest-contentful-paint', 'total-blocking-time'])
+      if (lhr.audits[id]?.errorMessage) console.log(`Lighthouse: ${id}: ${lhr.audits[id].errorMessage}`);
+    const audit = (id) => lhr.audits[id]?.displayValue ?? '?';
+    console.log(`Lighthouse (mobile): performance ${Math.round(lhr.categories.performance.score * 100)}, ` +
+      `FCP ${audit('first-contentful-paint')}, LCP ${audit('largest-contentful-paint')}, TBT ${audit('total-blocking-time')}`);
+  } finally {
+    await chrome.kill();
+  }
+} else {
+  console.log('Lighthouse: not installed (scripts/install-web-deps.sh --measure)');
+}
 server.close();

@@ -71,7 +71,21 @@ test('the consent given by a tap holds on a reload with no network', { timeout: 
     await finger.tap(accept.box_x, accept.box_y);
     return false;
   }, { timeout: 60000, every: 400 });
-  await waitFor('the main menu', () => log.scenes().some((e) => e.name === 'main_menu'), { timeout: 60000 });
+  // The accept asks the grown-ups' gate: a parent reads the three number words and taps their keys.
+  await waitFor('the grown-ups\' gate passed', async () => {
+    if (log.scenes().some((e) => e.name === 'main_menu')) return true;
+    const state = await query(page);
+    const words = [1, 2, 3].map((k) => state.objects.find((o) => o.name === `gate_word${k}`));
+    if (words.some((w) => !w)) return false;
+    const digits = words.map((w) => Number(/gate_word_(\d)/.exec(w.image)[1]));
+    for (const digit of digits) {
+      const key = (await query(page)).objects.find((o) => o.name === `gate_key${digit}` && o.hit);
+      if (!key) return false;
+      await finger.tap(key.box_x, key.box_y);
+      await new Promise((r) => setTimeout(r, 300));
+    }
+    return false;
+  }, { timeout: 60000, every: 500 });
   // Saved to the browser's storage.
   await waitFor('the saved consent', () => page.evaluate(() => new Promise((ok) => {
     const open = indexedDB.open('/prefs');

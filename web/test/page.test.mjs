@@ -1,0 +1,241 @@
+// The page as a family's browser meets it, one table of situations: what a first visit costs
+// (counted at the server), the first frame on slow 4G, an update behind servers with different
+// cache headers, a quit and a new game, a hidden page's sound, a lost WebGL context, a reload
+// in the middle of a stage, a phone's two ways round, and the main thread on a still screen.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, utimesSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, sep } from 'node:path';
+import { Console, Finger, mainThreadShare, pageDir, query, root, serverAndBrowser, slow4g, tablet, waitFor } from './harness.mjs';
+import { serve } from '../serve.mjs';
+
+const shared = serverAndBrowser();
+
+// What the package weighs as served: each file of the offline copy, its brotli copy where it has one.
+function packageBytes(dir) {
+  const sw = readFileSync(join(dir, 'sw.js'), 'utf8');
+  const files = JSON.parse(sw.match(/const FILES = (\[.*\]);/)[1]).map((f) => (f === './' ? 'index.html' : f));
+  return files.reduce((sum, f) => sum + statSync(existsSync(join(dir, f + '.br')) ? join(dir, f + '.br') : join(dir, f)).size, 0);
+}
+
+// A plain static server of files two days old that sends Last-Modified and nothing else about
+// caching (no Cache-Control, no ETag), and answers If-Modified-Since: browsers keep such files
+// for hours by their own reckoning. `server.dir` may change between visits.
+function lastModifiedServer(dir) {
+  const server = createServer((req, res) => {
+    let path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    if (path.endsWith('/')) path += 'index.html';
+    const file = normalize(join(server.dir, path));
+    if (!file.startsWith(server.dir + sep) || !existsSync(file) || !statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    const info = statSync(file);
+    const modified = new Date(Math.floor(info.mtimeMs / 1000) * 1000);
+    const since = req.headers['if-modified-since'];
+    if (since && new Date(since) >= modified) {
+      res.writeHead(304, { 'Last-Modified': modified.toUTCString() });
+      res.end();
+      return;
+    }
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+    res.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream', 'Last-Modified': modified.toUTCString() });
+    res.end(readFileSync(file));
+  });
+  server.dir = dir;
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+// Two builds of the same game that differ by their label: two versions.
+let builds = null;
+function twoBuilds() {
+  if (builds) return builds;
+  const dir = mkdtempSync(join(tmpdir(), 'pedalworks-update-'));
+  builds = { dir };
+  for (const label of ['a', 'b']) {
+    const out = join(dir, label, 'site');
+    execFileSync('node', [join(root, 'web/make-page.mjs'), join(root, 'build/web-cmake'), out],
+      { env: { ...process.env, PEDALWORKS_BUILD_LABEL: label }, stdio: 'ignore' });
+    const old = new Date(Date.now() - 2 * 24 * 3600 * 1000);
+    for (const f of readdirSync(out)) utimesSync(join(out, f), old, old);
+    builds[label] = out;
+  }
+  return builds;
+}
+
+async function freshPage(width = 1280, height = 800, density = 1) {
+  const context = await tablet(shared.browser, width, height, density);
+  const page = await context.newPage();
+  return { context, page, log: new Console(page) };
+}
+
+const firstFrame = (page, timeout = 60000) => page.waitForFunction(() => window.pedalworksFirstFrameMs, null, { timeout });
+const offlineCopy = (page) => waitFor('the offline copy', () => page.evaluate(() => !!navigator.serviceWorker.controller));
+
+// Visits A, then the server has B: B is in use by the second launch after it is served, and
+// only B's cache is left.
+async function update(base, swap) {
+  const { context, page } = await freshPage();
+  await page.goto(base);
+  await firstFrame(page);
+  await offlineCopy(page);
+  assert.equal(await page.evaluate(() => window.pedalworksBuild), 'a');
+  swap();
+  const version = JSON.parse(readFileSync(join(builds.b, 'index.html'), 'utf8').match(/window\.pedalworksFiles = (\{.*\});/)[1]).version;
+  await page.goto(base);  // the first launch after B is served: A still plays, B comes
+  await firstFrame(page);
+  await waitFor('the new version\'s cache alone', () => page.evaluate(async (v) => {
+    const keys = await caches.keys();
+    return keys.length === 1 && keys[0] === 'pedalworks-' + v;
+  }, version), { timeout: 60000 });
+  await page.goto(base);  // the second launch: B
+  await firstFrame(page);
+  assert.equal(await page.evaluate(() => window.pedalworksBuild), 'b');
+  assert.equal(await page.evaluate(() => window.pedalworksFiles.version), version);
+  await context.close();
+}
+
+const situations = [
+  ['a first visit on a dense tablet costs at most 1.5 MB and nothing twice', async () => {
+    const { context, page, log } = await freshPage(1280, 800, 2);
+    const start = shared.server.sent;
+    await page.goto(shared.base);
+    await firstFrame(page);
+    await offlineCopy(page);
+    await page.waitForTimeout(500);
+    const sent = shared.server.sent - start;
+    const pkg = packageBytes(pageDir);
+    assert.ok(sent <= 1.5e6, `${sent} bytes sent`);
+    assert.ok(sent <= 1.1 * pkg, `${sent} bytes sent for a package of ${pkg}`);
+    assert.deepEqual(log.problems, []);
+    await context.close();
+  }],
+  ['on slow 4G the picture shows at once and the game\'s first frame within 8 s', async () => {
+    const { context, page } = await freshPage(1280, 800, 2);
+    await slow4g(page);
+    await page.goto(shared.base);
+    await firstFrame(page, 30000);
+    const { first, paint } = await page.evaluate(() => ({
+      first: window.pedalworksFirstFrameMs,
+      paint: performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint')?.startTime,
+    }));
+    assert.ok(first < 8000, `first frame at ${first} ms`);
+    assert.ok(paint < 2000, `the loading picture at ${paint} ms`);
+    await context.close();
+  }],
+  ['an update arrives behind a server that sends only Last-Modified', async () => {
+    const { a, b } = twoBuilds();
+    const server = await lastModifiedServer(a);
+    try {
+      await update(`http://localhost:${server.address().port}/`, () => { server.dir = b; });
+    } finally { server.close(); }
+  }],
+  ['an update arrives from serve.mjs', async () => {
+    const { dir, a, b } = twoBuilds();
+    const site = join(dir, 'served');
+    rmSync(site, { recursive: true, force: true });
+    cpSync(a, site, { recursive: true, preserveTimestamps: true });
+    const server = await serve(site, 0, '127.0.0.1');
+    try {
+      await update(`http://localhost:${server.address().port}/`, () => {
+        rmSync(site, { recursive: true, force: true });
+        cpSync(b, site, { recursive: true, preserveTimestamps: true });
+      });
+    } finally { server.close(); }
+  }],
+  ['the back key quits to a calm picture with the sound off, a touch plays again', async () => {
+    const { context, page, log } = await freshPage();
+    await page.goto(shared.base);
+    await firstFrame(page);
+    const finger = await Finger.on(page);
+    await finger.tap(5, 5);  // sound is allowed from here
+    await page.waitForTimeout(500);
+    await page.keyboard.press('Escape');  // down and up between two frames
+    await waitFor('the see-you picture', () => page.evaluate(() => document.body.classList.contains('bye')));
+    assert.equal(await page.evaluate(() => Module.pwAudio.ctx && Module.pwAudio.ctx.state), 'suspended');
+    await finger.tap(640, 400);
+    await waitFor('a new game', async () => !(await page.evaluate(() => document.body.classList.contains('bye'))) &&
+      (await query(page)).over === false);
+    await waitFor('the sound back', () => page.evaluate(() => Module.pwAudio.ctx.state === 'running'));
+    assert.deepEqual(log.problems, []);
+    await context.close();
+  }],
+  ['sound holds while the page is hidden and comes back when shown', async () => {
+    const { context, page } = await freshPage();
+    await page.goto(shared.base);
+    await firstFrame(page);
+    await (await Finger.on(page)).tap(5, 5);
+    await waitFor('sound', () => page.evaluate(() => Module.pwAudio.ctx && Module.pwAudio.ctx.state === 'running'));
+    const hide = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await hide(true);
+    await waitFor('silence', () => page.evaluate(() => Module.pwAudio.ctx.state === 'suspended'));
+    await hide(false);
+    await waitFor('sound again', () => page.evaluate(() => Module.pwAudio.ctx.state === 'running'));
+    await context.close();
+  }],
+  ['a lost WebGL context comes back with every texture', async () => {
+    const { context, page, log } = await freshPage();
+    await page.goto(shared.base);
+    await firstFrame(page);
+    await page.waitForTimeout(3000);  // the parents' note stands still
+    const before = await page.screenshot();
+    await page.evaluate(() => { window.pwLose = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context'); window.pwLose.loseContext(); });
+    await page.waitForTimeout(300);
+    await page.evaluate(() => window.pwLose.restoreContext());
+    await page.waitForTimeout(1500);
+    const after = await page.screenshot();
+    assert.ok(before.equals(after), 'the screen after the context came back is not the one before');
+    assert.deepEqual(log.problems, []);
+    await context.close();
+  }],
+  ['a reload in the middle of a stage starts that stage again', async () => {
+    const { context, page } = await freshPage();
+    await page.goto(`${shared.base}?scene=4`);
+    await firstFrame(page);
+    assert.equal((await query(page)).index, 4);
+    await page.waitForTimeout(1000);  // the settings reach the browser's storage
+    await page.goto(shared.base);
+    await firstFrame(page);
+    assert.equal((await query(page)).index, 4);
+    await context.close();
+  }],
+  ['a phone held upright is asked to turn; held sideways, every live target is a finger wide', async () => {
+    let { context, page } = await freshPage(390, 844, 2);
+    await page.goto(shared.base);
+    await firstFrame(page);
+    assert.ok(await page.evaluate(() => document.body.classList.contains('turn')));
+    await context.close();
+    for (const scene of ['', '?scene=1', '?scene=8', '?scene=10']) {
+      ({ context, page } = await freshPage(844, 390, 2));
+      await page.goto(shared.base + scene);
+      await firstFrame(page);
+      await page.waitForTimeout(2500);  // the scene's controls have come in
+      assert.ok(!(await page.evaluate(() => document.body.classList.contains('turn'))));
+      const state = await query(page);
+      const live = state.objects.filter((o) => (o.tap || o.press !== undefined) && o.hit);
+      assert.ok(live.length > 0, `no live target in ${state.scene}`);
+      for (const o of live) assert.ok(Math.min(o.box_w, o.box_h) >= 48, `${state.scene}: ${o.name} is ${o.box_w}x${o.box_h} CSS px`);
+      await context.close();
+    }
+  }],
+  ['a still screen costs the main thread under 10% of a core', async () => {
+    const { context, page } = await freshPage();
+    await page.goto(shared.base);
+    await firstFrame(page);
+    await page.waitForTimeout(3000);  // the parents' note stands still
+    const share = await mainThreadShare(page, 3000);
+    assert.ok(share < 0.1, `${(share * 100).toFixed(1)}% of a core`);
+    await context.close();
+  }],
+];
+
+for (const [name, run] of situations) test(name, { timeout: 180000 }, run);
+
+test('clean up the two builds', () => { if (builds) rmSync(builds.dir, { recursive: true, force: true }); });
