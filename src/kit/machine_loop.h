@@ -22,7 +22,9 @@ void StopMachineLoop(Component& self);
 // Binds the stage's step sequence "machine_loop" to a pass of the loop with `sound`.
 template <class C>
 void BindMachineLoop(ClassBuilder<C>& c, MachineSound sound) {
-  c.Sequence("machine_loop", [sound](C& self) { return MachineLoop(self, sound); });
+  c.Sequence("machine_loop", [sound](C& self) { return MachineLoop(self, sound); })
+      .Uses("bar1")
+      .Uses("machine_s", ObjectKind::Sound);
 }
 
 }  // namespace pw::kit

@@ -43,6 +43,17 @@ void BringIn(std::string_view sheet) {
 
 }  // namespace
 
+void compress::Bind(ClassBuilder<compress>& c) {
+  c.Awaited("push")
+      .Uses("push", ObjectKind::TapButton)
+      .Uses("ind_push")
+      .Uses("c2")
+      .Uses("stamp_s", ObjectKind::Sound);
+  for (const PressCycle& cycle : kCycles) c.UsesEach(std::array{cycle.raw, cycle.pressed, cycle.next});
+  kit::BindCelebrations(c);
+  kit::BindMachineLoop(c, kit::MachineSound::EveryPass);
+}
+
 void compress::Start() {
   kit::StartMachineLoop(*this);
   kit::Run(*this, script(), "script");

@@ -43,6 +43,17 @@ constexpr float kNeedleTime = 7;
 
 }  // namespace
 
+void freezing::Bind(ClassBuilder<freezing>& c) {
+  c.Awaited("push")
+      .Uses("push", ObjectKind::TapButton)
+      .UsesEach(std::array{"box_freeze", "freeze_layer"}, ObjectKind::Sprite)
+      .Uses("Steam", ObjectKind::Particles)
+      .Uses("needle");
+  for (const Place& p : kPlaces) c.Uses(p.piece);
+  kit::BindCelebrations(c);
+  kit::BindMachineLoop(c, kit::MachineSound::None);
+}
+
 void freezing::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
   kit::Run(*this, script(), "script");

@@ -47,6 +47,18 @@ void BringBarIn(std::string_view bar) {
 
 }  // namespace
 
+void shaping::Bind(ClassBuilder<shaping>& c) {
+  c.Awaited("wheel")
+      .Field("count", kCountExpected, &shaping::SetCount)
+      .Uses("wheel", ObjectKind::TapButton)
+      .UsesEach(std::array{"ind_wheel", "p22"})
+      .Uses("mat_p", ObjectKind::Particles)
+      .UsesEach(std::array{"mat_s", "pop_s"}, ObjectKind::Sound);
+  for (const ShapeCycle& cycle : kShapeCycles) c.UsesEach(std::array{cycle.mark, cycle.piece});
+  kit::BindCelebrations(c);
+  kit::BindMachineLoop(c, kit::MachineSound::None);
+}
+
 std::string shaping::SetCount(const nlohmann::json& value) {
   if (!value.is_number_integer()) return std::string(kCountExpected);
   const auto n = value.get<int64_t>();
