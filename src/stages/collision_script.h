@@ -17,7 +17,6 @@ class collision_script : public Component {
   // Its handlers, fields and the scene objects its scripts name (collision_script.cpp, beside the tables).
   static void Bind(ClassBuilder<collision_script>& c);
 
-
   // Waits for sheet 1 and hides the drop zone, whatever the scene held.
   void Start() override;
   // Pick-up of the awaited sheet, then the drop at the drop zone (both for the same entry).

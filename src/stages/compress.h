@@ -16,7 +16,6 @@ class compress : public Component {
   // Its handlers and the scene objects its script names (compress.cpp, beside the tables).
   static void Bind(ClassBuilder<compress>& c);
 
-
   // The machine runs while the first raw sheet comes in; the script waits for the taps on `push`.
   void Start() override;
 

@@ -15,7 +15,6 @@ class freezing : public Component {
   // Its handlers and the scene objects its script names (freezing.cpp, beside the tables).
   static void Bind(ClassBuilder<freezing>& c);
 
-
   // Asks the ad manager for its stage interstitial; the belt runs while the parts ride in.
   void Start() override;
 

@@ -16,7 +16,6 @@ class melting : public Component {
   // Its handlers and the scene objects its script names (melting.cpp, beside the tables).
   static void Bind(ClassBuilder<melting>& c);
 
-
   // Asks the ad manager for its stage interstitial, then the belt runs while the first plate
   // comes in; the script waits for four taps on `push` and one on `wheel`.
   void Start() override;

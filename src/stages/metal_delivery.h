@@ -24,7 +24,6 @@ class metal_delivery : public Component {
   // Its handlers, fields and the scene objects its scripts name (metal_delivery.cpp, beside the tables).
   static void Bind(ClassBuilder<metal_delivery>& c);
 
-
   // The controls stay hidden through the intro; the child may drive the crane 9.7 s in.
   void Start() override;
 

@@ -29,7 +29,6 @@ class painter : public Component {
   // Its handlers, fields and the scene objects its scripts name (painter.cpp, beside the tables).
   static void Bind(ClassBuilder<painter>& c);
 
-
   static constexpr float kStepPerFrame = 0.0025f;  // alpha added every frame while held
   static constexpr float kComplete = 0.99f;        // a layer above this is complete
 

@@ -24,7 +24,6 @@ class painting : public Component {
   // Its handlers, fields and the scene objects its scripts name (painting.cpp, beside the tables).
   static void Bind(ClassBuilder<painting>& c);
 
-
   // The ad request, the painter and style bar put away, the chosen parts shown, then the board.
   void Start() override;
 

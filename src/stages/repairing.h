@@ -22,7 +22,6 @@ class repairing : public Component {
   // Its handlers, fields and the scene objects its scripts name (repairing.cpp, beside the tables).
   static void Bind(ClassBuilder<repairing>& c);
 
-
   // Asks for the stage-start ad, shows the chosen tyres and bottle, starts the script.
   void Start() override;
 

@@ -18,7 +18,6 @@ class shaping : public Component {
   // Its handlers and the scene objects its script names (shaping.cpp, beside the tables).
   static void Bind(ClassBuilder<shaping>& c);
 
-
   // Asks the ad manager for its stage interstitial; the belt runs while the first bar comes in;
   // the script waits for the taps on the wheel.
   void Start() override;
