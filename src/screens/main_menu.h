@@ -19,7 +19,13 @@ class main_menu : public Component {
         .Handler("play", &main_menu::play)
         .Handler("rate", &main_menu::rate)
         .Sequence("Strt", &main_menu::Strt)
-        .Sequence("W8", &main_menu::W8);
+        .Sequence("W8", &main_menu::W8)
+        .Uses("Cycle")
+        .Uses("play")
+        .Uses("rate")
+        .Uses("cycle_s", ObjectKind::Sound)
+        .Uses("play_s", ObjectKind::Sound)
+        .Uses("rate_s", ObjectKind::Sound);
   }
 
   // Removes a bicycle `cycle` left over from the last playthrough, then starts the intro.
