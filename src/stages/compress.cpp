@@ -24,6 +24,10 @@ constexpr float kRamLowered = -0.41f, kRamStamp = -1.19f, kRamRest = -0.2f;
 // Seconds a sheet takes to come in or go out; the machine runs meanwhile.
 constexpr float kFeedTime = 1.5f;
 
+void BringIn(std::string_view sheet) {
+  kit::MoveTween(sheet, {.x = kPressX, .y = kPressY, .time = kFeedTime, .local = true});
+}
+
 // Which sheets each press cycle swaps and moves.
 struct PressCycle {
   std::string_view raw;      // hidden at the stamp
@@ -36,10 +40,6 @@ constexpr std::array<PressCycle, 4> kCycles{{
     {"m5", "m7", "m6"},
     {"m6", "m8", {}},
 }};
-
-void BringIn(std::string_view sheet) {
-  kit::MoveTween(sheet, {.x = kPressX, .y = kPressY, .time = kFeedTime, .local = true});
-}
 
 }  // namespace
 

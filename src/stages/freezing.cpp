@@ -57,10 +57,10 @@ void freezing::Bind(ClassBuilder<freezing>& c) {
 void freezing::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
   kit::Run(*this, script(), "script");
-  kit::StartMachineLoop(*this);
 }
 
 Task freezing::script() {
+  kit::StartMachineLoop(*this);
   co_await strt();
   // A tap on a box that is frozen already only stops the button.
   do {

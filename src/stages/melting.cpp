@@ -64,11 +64,11 @@ void melting::Bind(ClassBuilder<melting>& c) {
 void melting::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
   kit::Run(*this, script(), "script");
-  kit::StartMachineLoop(*this);
 }
 
 Task melting::script() {
   // The first plate comes in on the belt.
+  kit::StartMachineLoop(*this);
   co_await Wait(0.1f);
   kit::Play("machine_s");
   BringPlateIn("m3");

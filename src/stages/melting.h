@@ -16,12 +16,12 @@ class melting : public Component {
   // Its handlers and the scene objects its script names (melting.cpp, beside the tables).
   static void Bind(ClassBuilder<melting>& c);
 
-  // Asks the ad manager for its stage interstitial, then the belt runs while the first plate
-  // comes in; the script waits for four taps on `push` and one on `wheel`.
-  void Start() override;
-
   // Taps on `push` that started a melt so far.
   int Count() const { return count_; }
+
+  // Asks the ad manager for its stage interstitial and starts the script: the belt runs while
+  // the first plate comes in; then it waits for four taps on `push` and one on `wheel`.
+  void Start() override;
 
  private:
   // The whole stage: the intro, one melt per tap on `push`, then the pour at the tap on `wheel`.
