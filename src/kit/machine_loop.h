@@ -4,6 +4,8 @@
 // step sequence "machine_loop"; at the end of a pass the loop starts a new run of itself by name
 // and this one ends, so stopping it by name ends it at its current wait (bar1 keeps its scale).
 
+#include <string_view>
+
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -18,6 +20,10 @@ Task MachineLoop(Component& self, MachineSound sound);
 // At most one loop runs per stage: start only while it is stopped; every stop ends the running one.
 void StartMachineLoop(Component& self);
 void StopMachineLoop(Component& self);
+
+// The belt brings `piece` to local (x, y) in `seconds` while the machine runs; then the machine and
+// its hum `machine_s` stop.
+Task BeltBringsIn(Component& self, std::string_view piece, float x, float y, float seconds);
 
 // Binds the stage's step sequence "machine_loop" to a pass of the loop with `sound`.
 template <class C>

@@ -62,10 +62,7 @@ void compress::Start() {
 Task compress::script() {
   // The first raw sheet comes in while the machine runs.
   co_await Wait(0.1f);
-  BringIn(kCycles[0].raw);
-  co_await Wait(kFeedTime);
-  kit::StopMachineLoop(*this);
-  kit::Stop("machine_s");
+  co_await kit::BeltBringsIn(*this, kCycles[0].raw, kPressX, kPressY, kFeedTime);
   co_await Wait(0.1f);
   kit::EnableButton("push", true);
   kit::AddComponent<ArrowEffect>("push");

@@ -50,8 +50,8 @@ void freezing::Bind(ClassBuilder<freezing>& c) {
       .Uses("Steam", ObjectKind::Particles)
       .Uses("needle");
   for (const Place& p : kPlaces) c.Uses(p.piece);
-  kit::BindCelebrations(c);
   kit::BindMachineLoop(c, kit::MachineSound::None);
+  kit::BindCelebrations(c);
 }
 
 void freezing::Start() {

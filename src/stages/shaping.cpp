@@ -93,10 +93,7 @@ Task shaping::script() {
 
 Task shaping::strt() {
   co_await Wait(0.1f);
-  BringBarIn(kShapeCycles[0].piece);
-  co_await Wait(kBarFeedTime);
-  kit::StopMachineLoop(*this);
-  kit::Stop("machine_s");
+  co_await kit::BeltBringsIn(*this, kShapeCycles[0].piece, kMachineX, kMachineY, kBarFeedTime);
   kit::EnableButton("wheel", true);
   kit::ShowHint("ind_wheel");
 }
