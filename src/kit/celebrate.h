@@ -14,7 +14,9 @@ Task CelebrateThenLoad(int scene);
 // Binds the handler "celebrations" of a stage's table: the celebration, at once.
 template <class C>
 void BindCelebrations(ClassBuilder<C>& c) {
-  c.Handler("celebrations", [](C&) { Celebrate(); });
+  c.Handler("celebrations", [](C&) { Celebrate(); })
+      .Uses("taskparticles", ObjectKind::Particles)
+      .Uses("task_s", ObjectKind::Sound);
 }
 
 }  // namespace pw::kit

@@ -1,5 +1,6 @@
 #include "kit/machine_loop.h"
 
+#include "kit/tween.h"
 #include "kit/verbs.h"
 
 namespace pw::kit {
@@ -22,5 +23,12 @@ void StartMachineLoop(Component& self) {
 }
 
 void StopMachineLoop(Component& self) { StopSequence(self, kLoop); }
+
+Task BeltBringsIn(Component& self, std::string_view piece, float x, float y, float seconds) {
+  MoveTween(piece, {.x = x, .y = y, .time = seconds, .local = true});
+  co_await Wait(seconds);
+  StopMachineLoop(self);
+  Stop("machine_s");
+}
 
 }  // namespace pw::kit

@@ -4,6 +4,8 @@
 // step sequence "machine_loop"; at the end of a pass the loop starts a new run of itself by name
 // and this one ends, so stopping it by name ends it at its current wait (bar1 keeps its scale).
 
+#include <string_view>
+
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -19,10 +21,16 @@ Task MachineLoop(Component& self, MachineSound sound);
 void StartMachineLoop(Component& self);
 void StopMachineLoop(Component& self);
 
+// The belt brings `piece` to local (x, y) in `seconds` while the machine runs; then the machine and
+// its hum `machine_s` stop.
+Task BeltBringsIn(Component& self, std::string_view piece, float x, float y, float seconds);
+
 // Binds the stage's step sequence "machine_loop" to a pass of the loop with `sound`.
 template <class C>
 void BindMachineLoop(ClassBuilder<C>& c, MachineSound sound) {
-  c.Sequence("machine_loop", [sound](C& self) { return MachineLoop(self, sound); });
+  c.Sequence("machine_loop", [sound](C& self) { return MachineLoop(self, sound); })
+      .Uses("bar1")
+      .Uses("machine_s", ObjectKind::Sound);
 }
 
 }  // namespace pw::kit

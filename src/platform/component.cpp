@@ -44,6 +44,34 @@ std::string CheckHandlerName(const Component& self, std::string_view field_name,
          "' (" + (known.empty() ? "it has no handlers" : "its handlers: " + known) + ")";
 }
 
+std::string_view KindClass(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::Object: return {};
+    case ObjectKind::TapButton: return "TapButton";
+    case ObjectKind::HoldControl: return "HoldControl";
+    case ObjectKind::Sound: return "SoundSource";
+    case ObjectKind::Particles: return "ParticleEmitter";
+    case ObjectKind::Sprite: return "SpriteRenderer";
+    case ObjectKind::SpriteAnimation: return "SpriteAnimator";
+    case ObjectKind::TriggerBox: return "BoxShape2D";
+  }
+  return {};
+}
+
+std::string_view KindWords(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::Object: return "an object";
+    case ObjectKind::TapButton: return "a tap button";
+    case ObjectKind::HoldControl: return "a hold control";
+    case ObjectKind::Sound: return "a sound";
+    case ObjectKind::Particles: return "particles";
+    case ObjectKind::Sprite: return "a sprite";
+    case ObjectKind::SpriteAnimation: return "a sprite animation";
+    case ObjectKind::TriggerBox: return "a trigger box";
+  }
+  return "an object";
+}
+
 const HandlerInfo* ClassInfo::FindHandler(std::string_view handler) const {
   for (auto& h : handlers)
     if (h.name == handler) return &h;

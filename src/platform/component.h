@@ -91,6 +91,19 @@ struct HandlerInfo {
   std::function<Task(Component&)> sequence;  // a step sequence, started by name when called
 };
 
+// What a script needs of a scene object it names: that it is there, or that it carries a
+// component of a kind (a tap button, a sound...). Declared in the class table, checked when a
+// scene file with the class is loaded.
+enum class ObjectKind { Object, TapButton, HoldControl, Sound, Particles, Sprite, SpriteAnimation, TriggerBox };
+struct ObjectUse {
+  std::string_view object;
+  ObjectKind kind;
+};
+// The component class an object of that kind carries ("TapButton"; empty for any object), and the
+// words a refusal uses ("a tap button").
+std::string_view KindClass(ObjectKind kind);
+std::string_view KindWords(ObjectKind kind);
+
 struct ClassInfo {
   std::string_view name;
   std::function<std::unique_ptr<Component>()> make;
@@ -108,6 +121,8 @@ struct ClassInfo {
   // Checks run once a whole scene file is loaded (a handler name against its target's classes);
   // each returns what is wrong, starting with the field, or "".
   std::vector<std::function<std::string(const Component&)>> checks;
+  // The scene objects the class's scripts name (not those made at run time, nor optional ones).
+  std::vector<ObjectUse> uses;
 
   const HandlerInfo* FindHandler(std::string_view handler) const;
   const FieldInfo* FindField(std::string_view field) const;
@@ -242,6 +257,18 @@ class ClassBuilder {
       const C& self = static_cast<const C&>(c);
       return CheckHandlerName(c, field_name, self.*handler, self.*target, own_object_by_default);
     });
+    return *this;
+  }
+  // The scripts of the class name the object `object`, of that kind: a scene file with a component
+  // of the class and without such an object is refused at load.
+  ClassBuilder& Uses(std::string_view object, ObjectKind kind = ObjectKind::Object) {
+    info_.uses.push_back({object, kind});
+    return *this;
+  }
+  template <class Names>
+  ClassBuilder& UsesEach(const Names& objects, ObjectKind kind = ObjectKind::Object) {
+    for (std::string_view object : objects)
+      if (!object.empty()) info_.uses.push_back({object, kind});
     return *this;
   }
   // The class's presses reach the trace as its own lines (taps, holds), not as plain drags.

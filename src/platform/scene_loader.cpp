@@ -228,6 +228,7 @@ class SceneFile : public FieldContext {
   std::string CheckWorldPlaces(const json& objects);
   std::string AddComponents(const json& objects);
   std::string CheckComponents(const json& objects);
+  std::string CheckUses(const Component& c);
   std::string AddComponent(size_t k, const ClassInfo& cls, const json& fields, const std::string& label,
                            bool skip_class_key);
   std::string SetPaths(const json& paths);
@@ -463,10 +464,41 @@ std::string SceneFile::CheckWorldPlaces(const json& objects) {
 std::string SceneFile::CheckComponents(const json& objects) {
   // Names that point at other objects' handlers: every object of the file stands by now.
   for (size_t k = 0; k < made_.size(); ++k)
-    for (const auto& c : made_[k]->Components())
+    for (const auto& c : made_[k]->Components()) {
       for (const auto& check : c->Class().checks)
         if (auto err = check(*c); !err.empty())
           return Refuse(ObjectLabel(k) + ", component " + Quote(c->Class().name) + ", " + err);
+      if (auto err = CheckUses(*c); !err.empty())
+        return Refuse(ObjectLabel(k) + ", component " + Quote(c->Class().name) + ": " + err);
+    }
+  return {};
+}
+
+// The objects the class's scripts name, of their kinds, among the objects of this file (active or
+// not: a script may switch one on first) and those that survive the load.
+std::string SceneFile::CheckUses(const Component& c) {
+  std::vector<const SceneObject*> named;
+  for (const ObjectUse& use : c.Class().uses) {
+    named.clear();
+    for (const SceneObject* o : made_)
+      if (o->Name() == use.object) named.push_back(o);
+    if (named.empty())
+      if (const SceneObject* survivor = world_.Get(ResolveObject(use.object))) named.push_back(survivor);
+    const std::string words = std::string(KindWords(use.kind));
+    if (named.empty())
+      return "its script uses an object named " + Quote(use.object) + " (" + words +
+             "), which the scene does not have";
+    const std::string_view kind = KindClass(use.kind);
+    if (kind.empty()) continue;
+    const auto carries = [&](const SceneObject* o) {
+      for (const auto& other : o->Components())
+        if (other->Class().name == kind) return true;
+      return false;
+    };
+    if (std::none_of(named.begin(), named.end(), carries))
+      return "its script uses " + Quote(use.object) + " as " + words + ", but that object has no " +
+             std::string(kind);
+  }
   return {};
 }
 

@@ -4,6 +4,7 @@
 // scene starts. `play` leaves for the loading screen 1.2 s later, intro or not; `rate` asks the
 // grown-ups' gate and, after a pass, opens the game's store page.
 
+#include <array>
 #include <string>
 
 #include "platform/component.h"
@@ -19,7 +20,9 @@ class main_menu : public Component {
         .Handler("play", &main_menu::play)
         .Handler("rate", &main_menu::rate)
         .Sequence("Strt", &main_menu::Strt)
-        .Sequence("W8", &main_menu::W8);
+        .Sequence("W8", &main_menu::W8)
+        .UsesEach(std::array{"Cycle", "play", "rate"})
+        .UsesEach(std::array{"cycle_s", "play_s", "rate_s"}, ObjectKind::Sound);
   }
 
   // Removes a bicycle `cycle` left over from the last playthrough, then starts the intro.

@@ -96,6 +96,14 @@ class assembly : public Component {
     for (std::string_view tyre : assembly_chain::kTyreHandlers) c.Awaited(tyre);
     for (std::string_view bottle : assembly_chain::kBottleHandlers) c.Awaited(bottle);
     c.Awaited("next_btn").Awaited("btn13");
+    // The objects the script names: the bars, every button and what it pops in.
+    c.UsesEach(std::array{"lower_bar", "tyr_bar", "bottle_bar"}).Uses("next_btn", ObjectKind::Sprite);
+    for (const assembly_chain::PartStep& step : assembly_chain::kParts)
+      c.Uses(step.button, ObjectKind::TapButton).Uses(step.part).Uses(step.next, ObjectKind::TapButton);
+    c.UsesEach(assembly_chain::kFirstSet).UsesEach(assembly_chain::kSecondSet);
+    for (const auto* bar : {&assembly_chain::kTyres, &assembly_chain::kBottles})
+      for (const assembly_chain::Choice& choice : *bar)
+        c.Uses(choice.handler, ObjectKind::TapButton).UsesEach(choice.shows);
     kit::BindCelebrations(c);
   }
 

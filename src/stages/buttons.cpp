@@ -50,7 +50,10 @@ void Release(const Control& c) {
 
 void buttons::Bind(ClassBuilder<buttons>& c) {
   for (const CraneControl& k : kControls)
-    c.Handler(k.press, [&k](buttons&) { Press(k.control); }).Handler(k.release, [&k](buttons&) { Release(k.control); });
+    c.Handler(k.press, [&k](buttons&) { Press(k.control); })
+        .Handler(k.release, [&k](buttons&) { Release(k.control); })
+        .Uses(k.control.object)
+        .Uses(k.control.sound, ObjectKind::Sound);
 }
 
 }  // namespace pw

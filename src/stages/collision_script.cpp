@@ -14,6 +14,15 @@ constexpr std::array<std::string_view, 4> kCraneSounds{"machine_left", "machine_
                                                        "machine_down1"};
 }  // namespace
 
+void collision_script::Bind(ClassBuilder<collision_script>& c) {
+  c.Field("machie_collider", &collision_script::machie_collider)
+      .Field("count", &collision_script::count)
+      .Uses("pick_s", ObjectKind::Sound)
+      .UsesEach(kCraneSounds, ObjectKind::Sound)
+      .UsesEach(std::array{"ind1", "ind2", "metal_delivery"})
+      .UsesEach(kMetalSheets);
+}
+
 void collision_script::Start() {
   count = 1;
   ShowDropZone(false);

@@ -14,9 +14,8 @@ namespace pw {
 class collision_script : public Component {
  public:
   PW_COMPONENT(collision_script)
-  static void Bind(ClassBuilder<collision_script>& c) {
-    c.Field("machie_collider", &collision_script::machie_collider).Field("count", &collision_script::count);
-  }
+  // Its handlers, fields and the scene objects its scripts name (collision_script.cpp, beside the tables).
+  static void Bind(ClassBuilder<collision_script>& c);
 
   // Waits for sheet 1 and hides the drop zone, whatever the scene held.
   void Start() override;

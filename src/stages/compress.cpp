@@ -24,6 +24,10 @@ constexpr float kRamLowered = -0.41f, kRamStamp = -1.19f, kRamRest = -0.2f;
 // Seconds a sheet takes to come in or go out; the machine runs meanwhile.
 constexpr float kFeedTime = 1.5f;
 
+void BringIn(std::string_view sheet) {
+  kit::MoveTween(sheet, {.x = kPressX, .y = kPressY, .time = kFeedTime, .local = true});
+}
+
 // Which sheets each press cycle swaps and moves.
 struct PressCycle {
   std::string_view raw;      // hidden at the stamp
@@ -37,11 +41,18 @@ constexpr std::array<PressCycle, 4> kCycles{{
     {"m6", "m8", {}},
 }};
 
-void BringIn(std::string_view sheet) {
-  kit::MoveTween(sheet, {.x = kPressX, .y = kPressY, .time = kFeedTime, .local = true});
-}
-
 }  // namespace
+
+void compress::Bind(ClassBuilder<compress>& c) {
+  c.Awaited("push")
+      .Uses("push", ObjectKind::TapButton)
+      .Uses("ind_push")
+      .Uses("c2")
+      .Uses("stamp_s", ObjectKind::Sound);
+  for (const PressCycle& cycle : kCycles) c.UsesEach(std::array{cycle.raw, cycle.pressed, cycle.next});
+  kit::BindCelebrations(c);
+  kit::BindMachineLoop(c, kit::MachineSound::EveryPass);
+}
 
 void compress::Start() {
   kit::StartMachineLoop(*this);
@@ -51,10 +62,7 @@ void compress::Start() {
 Task compress::script() {
   // The first raw sheet comes in while the machine runs.
   co_await Wait(0.1f);
-  BringIn(kCycles[0].raw);
-  co_await Wait(kFeedTime);
-  kit::StopMachineLoop(*this);
-  kit::Stop("machine_s");
+  co_await kit::BeltBringsIn(*this, kCycles[0].raw, kPressX, kPressY, kFeedTime);
   co_await Wait(0.1f);
   kit::EnableButton("push", true);
   kit::AddComponent<ArrowEffect>("push");

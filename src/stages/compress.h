@@ -5,8 +5,6 @@
 // while the next raw one comes in. The fourth cycle ends with the celebration and the load of
 // scene 5.
 
-#include "kit/celebrate.h"
-#include "kit/machine_loop.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -15,11 +13,8 @@ namespace pw {
 class compress : public Component {
  public:
   PW_COMPONENT(compress)
-  static void Bind(ClassBuilder<compress>& c) {
-    c.Awaited("push");
-    kit::BindCelebrations(c);
-    kit::BindMachineLoop(c, kit::MachineSound::EveryPass);
-  }
+  // Its handlers and the scene objects its script names (compress.cpp, beside the tables).
+  static void Bind(ClassBuilder<compress>& c);
 
   // The machine runs while the first raw sheet comes in; the script waits for the taps on `push`.
   void Start() override;

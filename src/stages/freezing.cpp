@@ -43,13 +43,24 @@ constexpr float kNeedleTime = 7;
 
 }  // namespace
 
+void freezing::Bind(ClassBuilder<freezing>& c) {
+  c.Awaited("push")
+      .Uses("push", ObjectKind::TapButton)
+      .UsesEach(std::array{"box_freeze", "freeze_layer"}, ObjectKind::Sprite)
+      .Uses("Steam", ObjectKind::Particles)
+      .Uses("needle");
+  for (const Place& p : kPlaces) c.Uses(p.piece);
+  kit::BindMachineLoop(c, kit::MachineSound::None);
+  kit::BindCelebrations(c);
+}
+
 void freezing::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
   kit::Run(*this, script(), "script");
-  kit::StartMachineLoop(*this);
 }
 
 Task freezing::script() {
+  kit::StartMachineLoop(*this);
   co_await strt();
   // A tap on a box that is frozen already only stops the button.
   do {

@@ -4,8 +4,6 @@
 // rises, the thermometer needle climbs its track, and the freezer box and the frost on it fade in
 // over nine steps. The stage then celebrates and loads scene 8. The child taps exactly once.
 
-#include "kit/celebrate.h"
-#include "kit/machine_loop.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -14,11 +12,8 @@ namespace pw {
 class freezing : public Component {
  public:
   PW_COMPONENT(freezing)
-  static void Bind(ClassBuilder<freezing>& c) {
-    c.Awaited("push");
-    kit::BindCelebrations(c);
-    kit::BindMachineLoop(c, kit::MachineSound::None);
-  }
+  // Its handlers and the scene objects its script names (freezing.cpp, beside the tables).
+  static void Bind(ClassBuilder<freezing>& c);
 
   // Asks the ad manager for its stage interstitial; the belt runs while the parts ride in.
   void Start() override;

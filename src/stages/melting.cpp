@@ -47,14 +47,28 @@ void BringPlateIn(std::string_view plate) {
 
 }  // namespace
 
+void melting::Bind(ClassBuilder<melting>& c) {
+  c.Awaited("push")
+      .Awaited("wheel")
+      .Uses("push", ObjectKind::TapButton)
+      .Uses("wheel", ObjectKind::TapButton)
+      .UsesEach(std::array{"ind_push", "ind_wheel", "machine", "needle", "p22", "m3"})
+      .UsesEach(kFlames, ObjectKind::Particles)
+      .UsesEach(std::array{"fire_s", "ok_s"}, ObjectKind::Sound)
+      .Uses("thermo", ObjectKind::SpriteAnimation);
+  for (const MeltCycle& melt : kMelts) c.UsesEach(std::array{melt.next});
+  kit::BindCelebrations(c);
+  kit::BindMachineLoop(c, kit::MachineSound::None);
+}
+
 void melting::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
   kit::Run(*this, script(), "script");
-  kit::StartMachineLoop(*this);
 }
 
 Task melting::script() {
   // The first plate comes in on the belt.
+  kit::StartMachineLoop(*this);
   co_await Wait(0.1f);
   kit::Play("machine_s");
   BringPlateIn("m3");

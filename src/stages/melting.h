@@ -5,8 +5,6 @@
 // settles again while the next plate comes in. After the fourth melt the pouring wheel is offered;
 // a tap on it turns the wheel and tips the ladle `p22`, and the stage celebrates and loads scene 6.
 
-#include "kit/celebrate.h"
-#include "kit/machine_loop.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -15,18 +13,15 @@ namespace pw {
 class melting : public Component {
  public:
   PW_COMPONENT(melting)
-  static void Bind(ClassBuilder<melting>& c) {
-    c.Awaited("push").Awaited("wheel");
-    kit::BindCelebrations(c);
-    kit::BindMachineLoop(c, kit::MachineSound::None);
-  }
-
-  // Asks the ad manager for its stage interstitial, then the belt runs while the first plate
-  // comes in; the script waits for four taps on `push` and one on `wheel`.
-  void Start() override;
+  // Its handlers and the scene objects its script names (melting.cpp, beside the tables).
+  static void Bind(ClassBuilder<melting>& c);
 
   // Taps on `push` that started a melt so far.
   int Count() const { return count_; }
+
+  // Asks the ad manager for its stage interstitial and starts the script: the belt runs while
+  // the first plate comes in; then it waits for four taps on `push` and one on `wheel`.
+  void Start() override;
 
  private:
   // The whole stage: the intro, one melt per tap on `push`, then the pour at the tap on `wheel`.

@@ -1,5 +1,7 @@
 #include "stages/metal_delivery.h"
 
+#include <array>
+
 #include "effects/arrow_effect.h"
 #include "kit/tween.h"
 #include "kit/verbs.h"
@@ -45,6 +47,25 @@ constexpr float kSheetExitX = 6.0f;
 constexpr float kConveyorY = -1.7f;
 
 }  // namespace
+
+void metal_delivery::Bind(ClassBuilder<metal_delivery>& c) {
+  c.Field("up", &metal_delivery::up)
+      .Field("down", &metal_delivery::down)
+      .Field("right", &metal_delivery::right)
+      .Field("left", &metal_delivery::left)
+      .Awaited("deliver")
+      .Awaited("next")
+      .Handler("Fals", &metal_delivery::Fals)
+      .Handler("rotate", &metal_delivery::rotate)
+      .Handler("stop", &metal_delivery::stop)
+      .UsesEach(std::array{"truck", "try1", "try2", "m1", "coment", "ind1", "ind2", "w1", "w2"})
+      .UsesEach(std::array{"truck_s", "coment_s", "roller_s"}, ObjectKind::Sound)
+      .Uses("next", ObjectKind::TapButton)
+      .Uses("next", ObjectKind::Sprite)
+      .UsesEach(kMetalSheets);
+  for (const Placement& p : kPlacements) c.UsesEach(std::array{p.next_sheet}, ObjectKind::TriggerBox);
+  kit::BindCelebrations(c);
+}
 
 void metal_delivery::Start() {
   Fals();

@@ -10,7 +10,6 @@
 #include <array>
 #include <string_view>
 
-#include "kit/celebrate.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -22,18 +21,8 @@ inline constexpr std::array<std::string_view, 4> kMetalSheets{"metal1", "metal2"
 class metal_delivery : public Component {
  public:
   PW_COMPONENT(metal_delivery)
-  static void Bind(ClassBuilder<metal_delivery>& c) {
-    c.Field("up", &metal_delivery::up)
-        .Field("down", &metal_delivery::down)
-        .Field("right", &metal_delivery::right)
-        .Field("left", &metal_delivery::left)
-        .Awaited("deliver")
-        .Awaited("next")
-        .Handler("Fals", &metal_delivery::Fals)
-        .Handler("rotate", &metal_delivery::rotate)
-        .Handler("stop", &metal_delivery::stop);
-    kit::BindCelebrations(c);
-  }
+  // Its handlers, fields and the scene objects its scripts name (metal_delivery.cpp, beside the tables).
+  static void Bind(ClassBuilder<metal_delivery>& c);
 
   // The controls stay hidden through the intro; the child may drive the crane 9.7 s in.
   void Start() override;

@@ -60,7 +60,16 @@ void paint::Bind(ClassBuilder<paint>& c) {
       .Sequence("celeberation", &paint::celeberation)
       .Field("cars", &paint::cars)
       .Field("currentcar", &paint::currentcar)
-      .Field("count", &paint::count);
+      .Field("count", &paint::count)
+      .Uses("gun")
+      .Uses("done", ObjectKind::Sound)
+      .Uses("taskparticles", ObjectKind::Particles)
+      .UsesEach(kGroup, ObjectKind::TapButton)
+      .UsesEach(kPainterSprays, ObjectKind::Particles);
+  for (const PaintGunColour& colour : kColours)
+    c.Uses(colour.layer, ObjectKind::Sprite)
+        .Uses(colour.spray, ObjectKind::Particles)
+        .Uses(colour.button, ObjectKind::TapButton);
 }
 
 void paint::Choose(bool paint::*flag) {

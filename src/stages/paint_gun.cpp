@@ -33,6 +33,14 @@ constexpr float kFaded = 0.35f;  // alpha of a colour button that takes no taps
 
 }  // namespace
 
+void paint_gun::Bind(ClassBuilder<paint_gun>& c) {
+  c.Field("gun", &paint_gun::gun)
+      .Handler("home", &paint_gun::home)
+      .UsesEach(kColourButtons, ObjectKind::TapButton)
+      .Uses("spray_s", ObjectKind::Sound)
+      .UsesEach(kGunSprays, ObjectKind::Particles);
+}
+
 void paint_gun::Start() {
   ShowChosenParts(GameManager::Instance(world()));
   paint& p = PaintOf(gun);

@@ -12,7 +12,8 @@ namespace pw {
 class paint_gun : public Component {
  public:
   PW_COMPONENT(paint_gun)
-  static void Bind(ClassBuilder<paint_gun>& c) { c.Field("gun", &paint_gun::gun).Handler("home", &paint_gun::home); }
+  // Its handler, field and the scene objects it names (paint_gun.cpp, beside the tables).
+  static void Bind(ClassBuilder<paint_gun>& c);
 
   // The chosen parts, then the painted colour as the layer on top; its button is not live.
   void Start() override;

@@ -1,5 +1,7 @@
 #include "stages/painter.h"
 
+#include <array>
+
 #include "kit/verbs.h"
 #include "platform/sprite.h"
 #include "shell/chosen_colour.h"
@@ -21,6 +23,16 @@ float Alpha(const PaintColour& c) { return kit::Get<SpriteRenderer>(c.layer).col
 void AddAlpha(const PaintColour& c, float amount) { kit::SetColor(c.layer, {1, 1, 1, Alpha(c) + amount}); }
 
 }  // namespace
+
+void painter::Bind(ClassBuilder<painter>& c) {
+  c.Handler("dwon", &painter::dwon)
+      .Handler("up", &painter::up)
+      .Field("chk", &painter::chk)
+      .UsesEach(std::array{"paint_s", "ok_s"}, ObjectKind::Sound)
+      .UsesEach(std::array{"ind_painter", "painting"});
+  for (const PaintColour& colour : kPaintColours)
+    c.Uses(colour.layer, ObjectKind::Sprite).Uses(colour.particles, ObjectKind::Particles);
+}
 
 void painter::dwon() {
   const PaintColour* c = Current(world());

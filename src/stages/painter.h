@@ -26,9 +26,8 @@ struct PaintColour;
 class painter : public Component {
  public:
   PW_COMPONENT(painter)
-  static void Bind(ClassBuilder<painter>& c) {
-    c.Handler("dwon", &painter::dwon).Handler("up", &painter::up).Field("chk", &painter::chk);
-  }
+  // Its handlers, fields and the scene objects its scripts name (painter.cpp, beside the tables).
+  static void Bind(ClassBuilder<painter>& c);
 
   static constexpr float kStepPerFrame = 0.0025f;  // alpha added every frame while held
   static constexpr float kComplete = 0.99f;        // a layer above this is complete

@@ -1,5 +1,6 @@
 #include "stages/painting.h"
 
+#include <array>
 #include <string>
 
 #include "kit/ad_request.h"
@@ -25,6 +26,20 @@ void SetActive(const ObjectRef& ref, std::string_view field, bool active) {
 }
 
 }  // namespace
+
+void painting::Bind(ClassBuilder<painting>& c) {
+  c.Field("painter", &painting::painter).Field("stylebar", &painting::stylebar);
+  // Each colour button's handler is a step sequence of its own, with the colour's code.
+  for (const PaintColour& colour : kPaintColours)
+    c.Sequence(colour.name, [code = colour.code](painting& p) { return p.Colour(code); });
+  for (std::string_view style : kPaintingStyles) c.Awaited(style);
+  c.Awaited("gun")
+      .UsesEach(kButtonOrder, ObjectKind::TapButton)
+      .UsesEach(kPaintingStyles)
+      .UsesEach(std::array{"color_board", "ind_painter"})
+      .Uses("board_s", ObjectKind::Sound);
+  kit::BindCelebrations(c);
+}
 
 void painting::Start() {
   kit::RequestStageAd(kit::StageAd::Heron_Tern);

@@ -9,35 +9,20 @@
 #include <array>
 #include <string_view>
 
-#include "kit/celebrate.h"
 #include "platform/component.h"
+#include "shell/chosen_colour.h"
 #include "platform/task.h"
 
 namespace pw {
 
-// The colour board's buttons, each a step sequence of its own, with the code stored in
-// `cycles` (1 white .. 7 skyblue).
-struct PaintingColour {
-  std::string_view name;
-  int code;
-};
-inline constexpr std::array<PaintingColour, 7> kPaintingColours{{
-    {"white", 1}, {"brown", 2}, {"yellow", 3}, {"blue", 4}, {"green", 5}, {"purple", 6}, {"skyblue", 7},
-}};
 // The style buttons s1 .. s7: the handler of each grows the style of its name on the bicycle.
 inline constexpr std::array<std::string_view, 7> kPaintingStyles{"s1", "s2", "s3", "s4", "s5", "s6", "s7"};
 
 class painting : public Component {
  public:
   PW_COMPONENT(painting)
-  static void Bind(ClassBuilder<painting>& c) {
-    c.Field("painter", &painting::painter).Field("stylebar", &painting::stylebar);
-    for (const PaintingColour& colour : kPaintingColours)
-      c.Sequence(colour.name, [code = colour.code](painting& p) { return p.Colour(code); });
-    for (std::string_view style : kPaintingStyles) c.Awaited(style);
-    c.Awaited("gun");
-    kit::BindCelebrations(c);
-  }
+  // Its handlers, fields and the scene objects its scripts name (painting.cpp, beside the tables).
+  static void Bind(ClassBuilder<painting>& c);
 
   // The ad request, the painter and style bar put away, the chosen parts shown, then the board.
   void Start() override;

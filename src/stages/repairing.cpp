@@ -74,6 +74,18 @@ constexpr std::array<RepairWork, 3> kWork{{
 }};
 }  // namespace
 
+void repairing::Bind(ClassBuilder<repairing>& c) {
+  for (const RepairWork& w : kWork)
+    c.Awaited(w.tool)
+        .Uses(w.tool, ObjectKind::Sprite)
+        .Uses(w.sound, ObjectKind::Sound)
+        .UsesEach(std::array{w.particles}, ObjectKind::Particles);
+  // What the drag component the stage gives each tool needs.
+  for (const RepairTool& tool : kRepairTools) c.UsesEach(tool.hints);
+  c.Uses("rct2", ObjectKind::Sprite).UsesEach(std::array{"pick_s", "drop_s"}, ObjectKind::Sound).Uses("repairing");
+  kit::BindCelebrations(c);
+}
+
 void repairing::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
   ShowChosenParts(GameManager::Instance(world()));

@@ -9,7 +9,6 @@
 // The scene object carrying this component is itself named `repairing`: the drag component
 // finds the controller by that name.
 
-#include "kit/celebrate.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -20,10 +19,8 @@ struct RepairWork;
 class repairing : public Component {
  public:
   PW_COMPONENT(repairing)
-  static void Bind(ClassBuilder<repairing>& c) {
-    c.Awaited("drill").Awaited("welder").Awaited("hammer");
-    kit::BindCelebrations(c);
-  }
+  // Its handlers, fields and the scene objects its scripts name (repairing.cpp, beside the tables).
+  static void Bind(ClassBuilder<repairing>& c);
 
   // Asks for the stage-start ad, shows the chosen tyres and bottle, starts the script.
   void Start() override;

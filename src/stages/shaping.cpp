@@ -47,6 +47,18 @@ void BringBarIn(std::string_view bar) {
 
 }  // namespace
 
+void shaping::Bind(ClassBuilder<shaping>& c) {
+  c.Awaited("wheel")
+      .Field("count", kCountExpected, &shaping::SetCount)
+      .Uses("wheel", ObjectKind::TapButton)
+      .UsesEach(std::array{"ind_wheel", "p22"})
+      .Uses("mat_p", ObjectKind::Particles)
+      .UsesEach(std::array{"mat_s", "pop_s"}, ObjectKind::Sound);
+  for (const ShapeCycle& cycle : kShapeCycles) c.UsesEach(std::array{cycle.mark, cycle.piece});
+  kit::BindCelebrations(c);
+  kit::BindMachineLoop(c, kit::MachineSound::None);
+}
+
 std::string shaping::SetCount(const nlohmann::json& value) {
   // An unsigned number is never made signed: one beyond the signed range would wrap below 0.
   if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<uint64_t>() >= 5))
@@ -83,10 +95,7 @@ Task shaping::script() {
 
 Task shaping::strt() {
   co_await Wait(0.1f);
-  BringBarIn(kShapeCycles[0].piece);
-  co_await Wait(kBarFeedTime);
-  kit::StopMachineLoop(*this);
-  kit::Stop("machine_s");
+  co_await kit::BeltBringsIn(*this, kShapeCycles[0].piece, kMachineX, kMachineY, kBarFeedTime);
   kit::EnableButton("wheel", true);
   kit::ShowHint("ind_wheel");
 }

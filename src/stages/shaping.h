@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "kit/celebrate.h"
-#include "kit/machine_loop.h"
 #include "platform/component.h"
 #include "platform/task.h"
 
@@ -17,11 +15,8 @@ namespace pw {
 class shaping : public Component {
  public:
   PW_COMPONENT(shaping)
-  static void Bind(ClassBuilder<shaping>& c) {
-    c.Awaited("wheel").Field("count", kCountExpected, &shaping::SetCount);
-    kit::BindCelebrations(c);
-    kit::BindMachineLoop(c, kit::MachineSound::None);
-  }
+  // Its handlers and the scene objects its script names (shaping.cpp, beside the tables).
+  static void Bind(ClassBuilder<shaping>& c);
 
   // Asks the ad manager for its stage interstitial; the belt runs while the first bar comes in;
   // the script waits for the taps on the wheel.

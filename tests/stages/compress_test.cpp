@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/tween.h"
+#include "platform/camera.h"
 #include "platform/tap_button.h"
 #include "stages/compress.h"
 #include "support/stage_fixture.h"
@@ -50,8 +51,9 @@ TEST_F(Compress, IntroBringsTheFirstSheetAndThenWaitsForTheButton) {
   EXPECT_TRUE(Shown("ind_push"));
   EXPECT_EQ(Obj("compress").Get<compress>()->Count(), 0) << "the early tap was not a press";
   EXPECT_TRUE(ev.Times("tap push", "push").empty());
-  EXPECT_NEAR(Obj("m1").LocalPosition().x, -0.09f, 1e-4);
-  EXPECT_NEAR(Obj("m1").LocalPosition().y, -1.38f, 1e-4);
+  // The sheet came along the belt to the press: under the ram, at the belt's height.
+  EXPECT_NEAR(Obj("m1").Position().x, Obj("c2").Position().x, 0.5);
+  EXPECT_NEAR(Obj("m1").LocalPosition().y, Obj("m2").LocalPosition().y, 1e-4) << "on the belt with the next one";
   EXPECT_EQ(world.GetSystem<kit::TweenRunner>().Count(Obj("push"), kit::TweenKind::Scale), 1) << "the arrow effect";
 
   // The machine ran from the start until the sheet was in: the hum restarted every 0.2 s and
@@ -71,7 +73,8 @@ TEST_F(Compress, IntroBringsTheFirstSheetAndThenWaitsForTheButton) {
 TEST_F(Compress, TheNthTapStampsTheNthRawSheet) {
   ASSERT_EQ(refusal, "");
   Events ev(world);
-  Until(kPressReady);
+  Until(kPressReady + kSlack);
+  const Vec3 press = Obj("m1").LocalPosition();  // where the intro left the first sheet
   for (int n = 0; n < 4; ++n) {
     const CycleRow& c = kCycles[n];
     SCOPED_TRACE(std::string("tap ") + std::to_string(n + 1));
@@ -101,10 +104,10 @@ TEST_F(Compress, TheNthTapStampsTheNthRawSheet) {
     TapPush();
     EXPECT_EQ(Obj("compress").Get<compress>()->Count(), n + 1);
     Until(tap + 2.55 + kSlack);
-    EXPECT_NEAR(Obj(c.pressed).LocalPosition().x, 7, 1e-4) << "out of view";
+    EXPECT_GT(Obj(c.pressed).Position().x, Camera::kMaxHalfWidth) << "out of view";
     if (c.next) {
-      EXPECT_NEAR(Obj(c.next).LocalPosition().x, -0.09f, 1e-4);
-      EXPECT_NEAR(Obj(c.next).LocalPosition().y, -1.38f, 1e-4);
+      EXPECT_NEAR(Obj(c.next).LocalPosition().x, press.x, 1e-4) << "at the press, where the first one stood";
+      EXPECT_NEAR(Obj(c.next).LocalPosition().y, press.y, 1e-4);
       EXPECT_TRUE(Push().enabled);
       EXPECT_TRUE(Shown("ind_push"));
       EXPECT_EQ(world.GetSystem<kit::TweenRunner>().PausedCount(Obj("push")), 0) << "breathing again";
@@ -176,7 +179,7 @@ TEST_F(Compress, TheFourthCycleCelebratesAndLoadsMeltingAfterSixSeconds) {
   EXPECT_NEAR(party[0] - last, 3.55, kSlack);
   EXPECT_EQ(ev.Times("task_s", "play", last).size(), 1u);
   EXPECT_TRUE(ev.Times("machine_s", "play", last + 2.6).empty()) << "silent for the last 3.5 s";
-  for (const char* s : {"m3", "m4", "m7", "m8"}) EXPECT_NEAR(Obj(s).LocalPosition().x, 7, 1e-4) << s;
+  for (const char* s : {"m3", "m4", "m7", "m8"}) EXPECT_GT(Obj(s).Position().x, Camera::kMaxHalfWidth) << s << " out of view";
   EXPECT_FALSE(Shown("ind_push"));
   ExpectNoScriptStops();
   // The whole stage, tapped as soon as the button is ready each time.

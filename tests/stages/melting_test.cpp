@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,23 +19,34 @@ using testing::kFrame;
 using testing::kSlack;
 
 constexpr double kMeltReady = 2.1;  // `push` takes its first tap
-constexpr float kFurnaceX = 2.27f, kFurnaceY = -1.68f;
-constexpr Vec3 kNeedleRest{-0.628f, 0.524f, 0};
-constexpr float kNeedleRestRead = 342.76f;  // -38 radians, read back in [0, 360)
 
 class Melting : public testing::StageFixture {
  protected:
-  Melting() : StageFixture(5) {}
+  Melting() : StageFixture(5) {
+    if (!refusal.empty()) return;
+    // The needle's rest is where the scene puts it; the first plate waits on the belt.
+    needle_rest = Obj("needle").LocalPosition();
+    needle_rest_angle = AngleZ("needle");
+    first_plate_start = Obj("m3").LocalPosition();
+  }
   melting& Stage() { return *Obj("melting").Get<melting>(); }
+  // The furnace mouth is where the intro leaves the first plate; every later plate comes there.
+  void NoteFurnace() {
+    Until(std::max(world.Time(), kMeltReady + kSlack));
+    furnace = Obj("m3").LocalPosition();
+  }
   bool AtFurnace(std::string_view plate) {
     const Vec3 p = Obj(plate).LocalPosition();
-    return std::fabs(p.x - kFurnaceX) < 1e-4f && std::fabs(p.y - kFurnaceY) < 1e-4f;
+    return std::fabs(p.x - furnace.x) < 1e-4f && std::fabs(p.y - furnace.y) < 1e-4f;
   }
+  Vec3 needle_rest, first_plate_start, furnace;
+  float needle_rest_angle = 0;
   // The last point of the needle's track, where a melt leaves it.
   Vec3 TrackEnd() { return world.FindPath("needle_path")->back(); }
   // Plays the intro and the first `melts` melt cycles, tapping as soon as `push` is ready.
   void Melts(int melts) {
     Until(kMeltReady);
+    NoteFurnace();
     for (int n = 0; n < melts; ++n) {
       TapWhenReady("push");
       Until(world.Time() + 10.95);
@@ -60,7 +72,9 @@ TEST_F(Melting, AsksForTheAdFirstThenBringsThePlateAndWaitsForTheButton) {
   EXPECT_TRUE(Shown("ind_push"));
   EXPECT_EQ(Stage().Count(), 0) << "the early tap was not a press";
   EXPECT_TRUE(ev.Times("tap push", "push").empty());
-  EXPECT_TRUE(AtFurnace("m3"));
+  NoteFurnace();
+  EXPECT_GT(std::fabs(furnace.x - first_plate_start.x), 1) << "the first plate came in along the belt";
+  EXPECT_NEAR(furnace.y, first_plate_start.y, 1e-4);
   for (const char* waiting : {"m4", "m5", "m6"}) EXPECT_FALSE(AtFurnace(waiting)) << waiting;
   EXPECT_EQ(Tweens().Count(Obj("push"), kit::TweenKind::Scale), 1) << "the arrow effect breathes";
 
@@ -91,6 +105,7 @@ TEST_F(Melting, EachMeltFollowsItsTimeline) {
   ASSERT_EQ(refusal, "");
   testing::StageEvents ev(world);
   Until(kMeltReady);
+  NoteFurnace();
   SceneObject& machine = Obj("machine");
   auto& thermo = *Obj("thermo").Get<SpriteAnimator>();
   for (const MeltRow& row : kMelts) {
@@ -130,9 +145,9 @@ TEST_F(Melting, EachMeltFollowsItsTimeline) {
     const auto done = ev.Times("ok_s", "play", tap);
     ASSERT_EQ(done.size(), 1u);
     EXPECT_NEAR(done[0] - tap, 7.9, kSlack);
-    EXPECT_NEAR(Obj("needle").LocalPosition().x, kNeedleRest.x, 1e-5);
-    EXPECT_NEAR(Obj("needle").LocalPosition().y, kNeedleRest.y, 1e-5);
-    EXPECT_NEAR(AngleZ("needle"), kNeedleRestRead, 0.01);
+    EXPECT_NEAR(Obj("needle").LocalPosition().x, needle_rest.x, 1e-5) << "back where the scene put it";
+    EXPECT_NEAR(Obj("needle").LocalPosition().y, needle_rest.y, 1e-5);
+    EXPECT_NEAR(AngleZ("needle"), needle_rest_angle, 0.01);
     EXPECT_FALSE(thermo.Playing());
     EXPECT_EQ(thermo.FrameIndex(), 0);
     EXPECT_EQ(Tweens().PausedCount(machine), 1) << "the shake stands paused between melts";

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +59,7 @@ class Repairing : public testing::StageFixture {
     while (!Obj(tool).Get<Drag>() && world.Time() < end) world.Step(testing::kStep);
     EXPECT_NE(Obj(tool).Get<Drag>(), nullptr) << tool << " never became draggable";
     Vec3 from = Obj(tool).Position();
+    picked_up[std::string(tool)] = from;
     Down(id, from);
     for (int k = 1; k <= 10 && ev.Times("drag " + std::string(tool), "arrive").empty(); ++k)
       MoveTo(id, from + (AreaMiddle() - from) * (k / 10.0f));
@@ -65,6 +68,7 @@ class Repairing : public testing::StageFixture {
     EXPECT_EQ(arrivals.size(), 1u) << tool;
     return arrivals.empty() ? 0 : arrivals[0];
   }
+  std::map<std::string, Vec3> picked_up;  // where DragHome took each tool up
 };
 
 TEST_F(Repairing, TheChosenTyresAndBottleStandOnTheBicycle) {
@@ -106,8 +110,12 @@ TEST_F(Repairing, OnlyTheDrillTakesAPressAndOnlyFromItsTurn) {
   const BoxShape2D* box = Obj("drill").Get<BoxShape2D>();
   ASSERT_NE(box, nullptr) << "the drag component brings its box";
   EXPECT_EQ(box->size, Obj("drill").Get<SpriteRenderer>()->size) << "as big as the tool";
-  EXPECT_NEAR(Obj("drill").LocalPosition().x, 3.07f, 1e-4);
-  EXPECT_NEAR(Obj("drill").LocalPosition().y, 0.137f, 1e-4);
+  // It waits in view, outside the work area, so the child has to bring it there.
+  const Vec3 waits = Obj("drill").Position();
+  const Bounds area = Area();
+  EXPECT_FALSE(waits.x > area.min.x && waits.x < area.max.x && waits.y > area.min.y && waits.y < area.max.y);
+  EXPECT_LT(std::fabs(waits.x), 5.3f);
+  EXPECT_LT(std::fabs(waits.y), 3.0f);
   EXPECT_EQ(Tweens().Count(Obj("drill"), kit::TweenKind::Scale), 1) << "breathing";
   for (const char* other : {"welder", "hammer"}) {
     EXPECT_EQ(Obj(other).Get<Drag>(), nullptr) << other;
@@ -281,7 +289,8 @@ TEST_F(Repairing, EachToolWorksOnItsTimelineAndHandsOnToTheNext) {
       EXPECT_EQ(Obj(tool.next).Get<Drag>(), nullptr) << tool.next << " not yet";
       Until(arrival + tool.next_after + kSlack);
       EXPECT_NE(Obj(tool.next).Get<Drag>(), nullptr) << tool.next << " draggable";
-      EXPECT_NEAR(Obj(tool.next).LocalPosition().x, 3.07f, 1e-4);
+      EXPECT_NEAR(Obj(tool.next).Position().x, picked_up.at("drill").x, 1e-4) << "it waits where the drill waited";
+      EXPECT_NEAR(Obj(tool.next).Position().y, picked_up.at("drill").y, 1e-4);
     } else {
       Until(arrival + 7.6 + kSlack);
     }
@@ -344,11 +353,15 @@ TEST_F(Repairing, RandomTouchesAndDragsNeverLoseAToolOrStallTheStage) {
     Random dice(seed);
     auto& pointer = Pointer();
     const double monkey_end = world.Time() + 30;
+    std::map<std::string, Vec3> waits;  // where each tool stood when it became draggable
     while (world.Time() < monkey_end && loads.empty()) {
       int id = dice.Range(0, 3);
       // Often on a tool that waits to be picked up, else anywhere in view.
       Vec3 at{dice.Range(-5.3f, 5.3f), dice.Range(-3.0f, 3.0f), 0};
-      if (dice.Range(0, 2) == 0) at = Vec3{3.07f, 0.137f, 0} + Vec3{dice.Range(-0.4f, 0.4f), dice.Range(-0.4f, 0.4f), 0};
+      if (dice.Range(0, 2) == 0)
+        for (const char* tool : {"drill", "welder", "hammer"})
+          if (Obj(tool).Get<Drag>())
+            at = Obj(tool).Position() + Vec3{dice.Range(-0.4f, 0.4f), dice.Range(-0.4f, 0.4f), 0};
       pointer.Press(id, at);
       Frames(1);
       for (int k = dice.Range(0, 30); k > 0; --k) {
@@ -361,8 +374,9 @@ TEST_F(Repairing, RandomTouchesAndDragsNeverLoseAToolOrStallTheStage) {
       // Whatever happened, a tool that can be picked up rests where it waits, hints hidden.
       for (const char* tool : {"drill", "welder", "hammer"})
         if (Obj(tool).Get<Drag>() && !pointer.PointerDown()) {
-          EXPECT_NEAR(Obj(tool).Position().x, 3.07f, 1e-4) << tool;
-          EXPECT_NEAR(Obj(tool).Position().y, 0.137f, 1e-4) << tool;
+          const Vec3 rest = waits.emplace(tool, Obj(tool).Position()).first->second;
+          EXPECT_NEAR(Obj(tool).Position().x, rest.x, 1e-4) << tool;
+          EXPECT_NEAR(Obj(tool).Position().y, rest.y, 1e-4) << tool;
         }
       if (!pointer.PointerDown()) {
         for (const char* hint : {"ind_drill1", "ind_drill2", "ind_welder", "ind_hammer"}) EXPECT_FALSE(Shown(hint)) << hint;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <unistd.h>
 
 #include <cmath>
@@ -202,9 +204,20 @@ TEST(ShapingScene, ACountFromWhichNoCycleCanStartIsRefusedAtLoad) {
                               // Beyond the signed 64 bits: never wrapped round to a small count.
                               CountRow{"18446744073709551615", true}, CountRow{"-2147483649", true}}) {
     SCOPED_TRACE(std::string("count ") + row.value);
+    // The shipped scene with the count set on its controller.
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes/06_shaping.json"));
+    bool set = false;
+    for (auto& o : scene["objects"]) {
+      if (!o.contains("components")) continue;
+      for (auto& c : o["components"])
+        if (c.value("class", "") == "shaping") {
+          c["count"] = nlohmann::json::parse(row.value);
+          set = true;
+        }
+    }
+    ASSERT_TRUE(set);
     const std::string file = (dir / "shaping.json").string();
-    std::ofstream(file) << R"({ "index": 6, "name": "shaping", "objects": [ { "name": "shaping", "components": [ )"
-                        << R"({ "class": "shaping", "count": )" << row.value << " } ] } ] }";
+    std::ofstream(file) << scene.dump();
     World world;
     world.echo_log = false;
     ComponentRegistry registry;
