@@ -57,6 +57,8 @@ Game::Game(const Options& options) : options_(options) {
       world_.Warn("screenshots: " + why);
   }
   if (options.autoplay > 0) autoplay_ = std::make_unique<Autoplay>(world_, autoplay_camera_, options.autoplay);
+  if (options.child)
+    child_ = std::make_unique<ChildPlayer>(world_, autoplay_camera_, options.child_seed.value_or(options.seed));
   if (options.monkey > 0) monkey_ = std::make_unique<Monkey>(world_, autoplay_camera_, options.monkey, options.seed);
 }
 
@@ -73,6 +75,7 @@ bool Game::Step() {
   if (options_.seconds >= 0 && world_.Frame() >= static_cast<int64_t>(options_.seconds / kFixedStep + 0.5)) return false;
   if (autoplay_) autoplay_->BeforeStep();
   if (monkey_) monkey_->BeforeStep();
+  if (child_) child_->BeforeStep();
   if (world_.QuitRequested()) return false;
   world_.Step(kFixedStep);
   if (shots_) shots_->AfterStep();

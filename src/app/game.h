@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/child.h"
 #include "app/front_end.h"
 #include "app/monkey.h"
 #include "app/options.h"
@@ -41,6 +42,7 @@ class Game {
   Camera autoplay_camera_;  // the player's own screen, 1280 x 720
   std::unique_ptr<Autoplay> autoplay_;
   std::unique_ptr<Monkey> monkey_;
+  std::unique_ptr<ChildPlayer> child_;
 };
 
 // The scenes directory: $PEDALWORKS_SCENES, else the source tree's scenes/.

@@ -13,6 +13,8 @@ struct Options {
   bool headless = false;
   int autoplay = 0;          // playthroughs for the built-in player; 0 = off
   double monkey = 0;         // seconds of random play in each scene; 0 = off
+  bool child = false;        // the child player plays to the end screen
+  std::optional<uint64_t> child_seed;  // its own numbers; not given: --seed
   std::string scene;         // index, name or scene file; empty = scene 0
   double seconds = -1;       // quit after this much game time; < 0 = never
   int until_scene = -1;      // quit when the load of this scene index is requested
