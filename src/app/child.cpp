@@ -23,7 +23,7 @@ constexpr double kHoldMin = 0.3, kHoldMax = 2.5;   // seconds a hold or a drag l
 constexpr double kTapSeconds = 0.1;                // a tap is down for a moment
 constexpr float kMissShare = 1.0f / 3.0f;          // a miss of up to a third of the target's size
 constexpr float kWobbleShare = 1.0f / 5.0f;        // a drag strays up to a fifth of its length
-constexpr float kHintReach = 1.6f;                 // scene units: a hint this close points at a target
+constexpr float kHintReach = 1.0f;                 // scene units: a hint this close points at a target
 constexpr float kMotionDecay = 0.9f;               // per frame: motion fades in about half a second
 constexpr float kMoving = 0.05f;                   // scene units of recent motion that catch the eye
 constexpr float kGunReach = 0.8f;                  // how far the paint gun is waved up or down
@@ -51,7 +51,8 @@ bool HasAny(const SceneObject& o, std::span<const std::string_view> classes) {
 
 }  // namespace
 
-std::vector<LiveTarget> LiveTargets(World& world) {
+std::vector<LiveTarget> LiveTargets(World& world, const Camera& camera) {
+  const float view_x = camera.HalfWidth(), view_y = camera.HalfHeight();
   auto& input = world.GetSystem<PointerInput>();
   std::vector<LiveTarget> targets;
   std::vector<Vec3> hints;
@@ -79,14 +80,21 @@ std::vector<LiveTarget> LiveTargets(World& world) {
     t.middle = box.center;
     t.width = 2 * (std::fabs(box.half_x.x) + std::fabs(box.half_y.x));
     t.height = 2 * (std::fabs(box.half_x.y) + std::fabs(box.half_y.y));
+    // A finger reaches only what is on the glass.
+    if (std::fabs(t.middle.x - camera.center.x) > view_x || std::fabs(t.middle.y - camera.center.y) > view_y) return;
     if (input.HitTest(t.middle) != shape) return;  // something lies in front of it
     t.object = &o;
     t.hinted = HasAny(o, kPulseClasses);
     targets.push_back(t);
   });
-  for (LiveTarget& t : targets)
-    for (Vec3 h : hints)
-      if (Length(Vec3{h.x - t.middle.x, h.y - t.middle.y, 0}) < kHintReach) t.hinted = true;
+  // A hint points at the nearest target, if one is near enough.
+  for (Vec3 h : hints) {
+    LiveTarget* nearest = nullptr;
+    float best = kHintReach;
+    for (LiveTarget& t : targets)
+      if (float d = Length(Vec3{h.x - t.middle.x, h.y - t.middle.y, 0}); d < best) best = d, nearest = &t;
+    if (nearest) nearest->hinted = true;
+  }
   return targets;
 }
 
@@ -133,7 +141,7 @@ void ChildPlayer::NoteMotion(const std::vector<LiveTarget>& targets) {
 }
 
 void ChildPlayer::StartAction() {
-  std::vector<LiveTarget> targets = LiveTargets(world_);
+  std::vector<LiveTarget> targets = LiveTargets(world_, camera_);
   const LiveTarget* pick = nullptr;
   std::vector<const LiveTarget*> hinted;
   for (const LiveTarget& t : targets)
@@ -225,7 +233,7 @@ void ChildPlayer::BeforeStep() {
     return;
   }
   finger_.Tick();
-  NoteMotion(LiveTargets(world_));
+  NoteMotion(LiveTargets(world_, camera_));
   if (doing_ != Doing::kNothing) {
     Continue();
     return;

@@ -33,9 +33,9 @@ struct LiveTarget {
 };
 
 // Every target a finger could act on now: an enabled button, a hold control or a tool to drag
-// whose object is active and shown, with nothing in front of its middle. Buttons that leave the
+// whose object is active and shown, its middle on the screen with nothing in front of it. Buttons that leave the
 // game or open the grown-ups' corner are left out, as the built-in player leaves them.
-std::vector<LiveTarget> LiveTargets(World& world);
+std::vector<LiveTarget> LiveTargets(World& world, const Camera& camera);
 
 class ChildPlayer {
  public:

@@ -36,6 +36,7 @@
 #include "stages/buttons.h"
 #include "stages/collision_script.h"
 #include "stages/compress.h"
+#include "stages/crane_guide.h"
 #include "stages/drag.h"
 #include "stages/drag1.h"
 #include "stages/freezing.h"
@@ -73,6 +74,7 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<metal_delivery>();
   r.Register<collision_script>();
   r.Register<buttons>();
+  r.Register<crane_guide>();
   r.Register<compress>();
   // Factory stages: melting, shaping and freezing.
   r.Register<melting>();
