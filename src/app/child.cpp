@@ -221,9 +221,11 @@ void ChildPlayer::BeforeStep() {
     motion_.clear();
     next_action_at_ = now + random_.Range(static_cast<float>(kWaitMin), static_cast<float>(kWaitMax));
   }
-  if (scene_ == kChildEndScene && now - scene_start_ >= kEndLookSeconds) {
-    world_.Info("child: reached the end screen");
-    world_.Quit(0);
+  if (scene_ == kChildEndScene) {  // the child only looks at its bicycle
+    if (now - scene_start_ >= kEndLookSeconds) {
+      world_.Info("child: reached the end screen");
+      world_.Quit(0);
+    }
     return;
   }
   if (now - scene_start_ > kStuckSeconds) {
