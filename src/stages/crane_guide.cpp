@@ -59,12 +59,17 @@ crane_guide::Plan crane_guide::PlanFor(const SceneObject& rail, const SceneObjec
   // The same side of the pivot as now: the arm never swings over the top.
   const float c = (std::cos(now) < 0 ? -1.0f : 1.0f) * std::sqrt(1 - s * s);
   const float want = std::atan2(s, c);
+  float turn = (want - now) * kDegrees;  // the short way round
+  while (turn > 180) turn -= 360;
+  while (turn < -180) turn += 360;
+  float arm_now = arm.LocalEuler().z;
+  while (arm_now > 180) arm_now -= 360;
   Plan plan;
-  plan.arm_z = std::clamp(arm.LocalEuler().z + (want - now) * kDegrees, kArmMin, kArmMax);
+  plan.arm_z = std::clamp(arm_now + turn, kArmMin, kArmMax);
   const float shift = target.x - r * c - pivot.x;
   plan.rail_x = std::clamp(rail.LocalPosition().x + shift, kRailMin, kRailMax);
   const float rail_to_go = plan.rail_x - rail.LocalPosition().x;
-  const float arm_to_go = plan.arm_z - arm.LocalEuler().z;
+  const float arm_to_go = plan.arm_z - arm_now;
   if (std::fabs(rail_to_go) > kRailSlack)
     plan.control = rail_to_go > 0 ? "right" : "left";
   else if (std::fabs(arm_to_go) > kArmSlack)

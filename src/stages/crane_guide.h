@@ -20,7 +20,7 @@ class crane_guide : public Component {
 
   void Update() override;
 
-  static constexpr float kHintAfter = 1.0f;   // seconds of no control held before the arrow shows
+  static constexpr float kHintAfter = 0.3f;   // seconds of no control held before the arrow shows
   static constexpr float kEaseAfter = 0.5f;   // seconds of standing still before the crane eases in
   static constexpr float kNear = 0.37f;       // half a sheet: how near counts
   static constexpr float kEaseTime = 0.4f;    // seconds the crane takes over the last bit
