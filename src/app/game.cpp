@@ -26,6 +26,7 @@ Game::Game(const Options& options) : options_(options) {
   world_.home_scene = "1";  // the main menu
   PW_GCC12_STRING_FALSE_POSITIVES_END
   world_.random().Seed(options.seed);
+  world_.echo_debug = options.log_debug;
   AdNetworkOptions ads;
   if (!options.ads.empty()) ParseAdOptions(options.ads, ads);  // refused at parsing if bad
   ConfigureAdNetworks(world_, ads);

@@ -40,6 +40,7 @@ std::string Usage() {
          "                           time in each scene, then plays on to the next; quits after the end screen\n"
          "  --child[=SEED]           a player that plays as a small child (slow, aims roughly, cannot read) from\n"
          "                           a first launch to the end screen; exit code 3 when a scene stays 600 s\n"
+         "  --log info|debug         the log lines the terminal shows (default info: no per-frame numbers)\n"
          "  --scene INDEX|NAME|FILE  start in that scene (or scene file) instead of scene 0\n"
          "  --seconds T              quit after T seconds of game time\n"
          "  --until-scene N          quit when the load of scene N is requested\n"
@@ -82,6 +83,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       if (!ParseNumber(a.substr(8), seed)) return "--child=SEED takes a whole number";
       out.child = true;
       out.child_seed = seed;
+    } else if (a == "--log") {
+      if (!value(v) || (v != "debug" && v != "info")) return "--log takes a level: info or debug";
+      out.log_debug = v == "debug";
     } else if (a == "--scene") {
       if (!value(out.scene) || out.scene.empty()) return "--scene takes a scene index, a scene name or a scene file";
     } else if (a == "--seconds") {

@@ -24,6 +24,7 @@ struct Options {
   std::optional<std::string> settings;
   uint64_t seed = 1;
   std::string ads;           // behaviour of the simulated ad networks
+  bool log_debug = false;    // --log debug: the debug lines on the terminal too
   bool help = false;
 };
 

@@ -91,6 +91,8 @@ void Invoke(Component& self, std::string handler, float delay);
 void LoadScene(int index);
 void LoadScene(std::string_view name);
 void Log(const std::string& text);
+// A line for the developer only: in the trace, on the terminal only with --log debug.
+void Debug(const std::string& text);
 
 // The celebration of every stage: the particles `taskparticles`, then the sound `task_s`.
 void Celebrate();

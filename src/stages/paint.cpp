@@ -105,7 +105,7 @@ void paint::ColourStep(const PaintGunColour& c) {
   count += 2 * world().DeltaTime();
   char line[32];
   std::snprintf(line, sizeof line, "%g", count);
-  kit::Log(line);
+  kit::Debug(line);
 
   for (const ObjectRef& car : cars)
     if (SceneObject* o = car.get()) o->SetTag(std::string(kNeutralTag));
