@@ -8,6 +8,7 @@
 #include "platform/tap_button.h"
 #include "shell/chosen_colour.h"
 #include "shell/chosen_parts.h"
+#include "shell/chosen_style.h"
 #include "shell/game_manager.h"
 #include "stages/paint.h"
 
@@ -35,6 +36,7 @@ constexpr float kFaded = 0.35f;  // alpha of a colour button that takes no taps
 
 void paint_gun::Start() {
   ShowChosenParts(GameManager::Instance(world()));
+  ShowChosenStyle(GameManager::Instance(world()));
   paint& p = PaintOf(gun);
   const PaintColour* colour = PaintColourOf(GameManager::Instance(world()).cycles);
   if (!colour) return;  // nothing painted yet: the bare frame stays on top

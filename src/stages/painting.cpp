@@ -76,6 +76,7 @@ void painting::s6() { Style(6); }
 void painting::s7() { Style(7); }
 
 void painting::Style(int k) {
+  GameManager::Instance(world()).styles = k;  // the stickers ride on with the bicycle
   kit::ScaleTween("s" + std::to_string(k), {.x = 1, .y = 1, .time = 0.75f, .ease = Ease::InBack, .local = true});
   SetActive(stylebar, "stylebar", false);
   kit::Start(*this, "end");
