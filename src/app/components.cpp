@@ -15,6 +15,7 @@
 #include "effects/play_button_tween.h"
 #include "effects/rotate.h"
 #include "effects/rotation.h"
+#include "effects/home_hold.h"
 #include "effects/scale_btn_effect.h"
 #include "effects/slide_effect.h"
 #include "platform/audio.h"
@@ -98,6 +99,7 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<DownArrowEffect>();
   r.Register<PlayButtonTween>();
   r.Register<ScaleBtnEffect>();
+  r.Register<HomeHold>();
   r.Register<Rotation>();
   r.Register<Rotate>();
   r.Register<BlinkEffect>();
