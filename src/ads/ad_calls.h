@@ -108,6 +108,9 @@ class AdCalls : public Component, public kit::AdPlacements, public VideoAdsListe
   // --- what tests and the trace look at --------------------------------------------------
   const std::string& Reward() const { return reward; }
   bool NativeAdLoaded() const { return nativeAdLoaded; }
+  // A rewarded video would show now if asked (RewardVideo): one is loaded, or the video network
+  // has its rewarded placement ready.
+  bool RewardVideoCanShow() const { return (rewardedAd && rewardedAd->IsLoaded()) || VideoReady(myPlacementId); }
 
   // --- video network events --------------------------------------------------------------
   void OnVideoAdsReady(const std::string&) override {}

@@ -3,6 +3,7 @@
 #include "ads/ad_calls.h"
 #include "ads/cross_promotion.h"
 #include "ads/disable_ad_ui.h"
+#include "ads/gift_button.h"
 #include "ads/loading.h"
 #include "ads/native_ad.h"
 #include "ads/removecalling.h"
@@ -107,6 +108,7 @@ void RegisterComponents(ComponentRegistry& r) {
   // Ads, promotion and review.
   r.Register<AdCalls>();
   r.Register<Loading>();
+  r.Register<GiftButton>();
   r.Register<NativeAd>();
   r.Register<DisableAdUi>();
   r.Register<CrossPromotion>();
