@@ -45,6 +45,7 @@
 #include "stages/melting.h"
 #include "stages/metal_delivery.h"
 #include "stages/paint.h"
+#include "stages/paint_gauge.h"
 #include "stages/paint_gun.h"
 #include "stages/painter.h"
 #include "stages/painting.h"
@@ -90,6 +91,7 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<painting>();
   r.Register<painter>();
   r.Register<paint>();
+  r.Register<paint_gauge>();
   r.Register<Drag1>();
   r.Register<paint_gun>();
   r.Register<BackKeyToMenu>();
