@@ -33,8 +33,8 @@ constexpr float kGunReach = 0.8f;                  // how far the paint gun is w
 constexpr std::array<std::string_view, 5> kNever = {"OnClickQuitButton", "OnClickPrivayButton", "rate", "MoreGames",
                                                      "RequestReview"};
 // The components whose objects point at something: arrows that bob, blink or slide.
-constexpr std::array<std::string_view, 4> kHintClasses = {"DownArrowEffect", "LeftArrowEffect", "ArrowEffect",
-                                                           "BlinkEffect"};
+constexpr std::array<std::string_view, 5> kHintClasses = {"DownArrowEffect", "LeftArrowEffect", "ArrowEffect",
+                                                           "BlinkEffect", "IdleHint"};
 // A target that itself pulses is hinted too.
 constexpr std::array<std::string_view, 3> kPulseClasses = {"ButtonEffect", "ScaleBtnEffect", "PlayButtonTween"};
 

@@ -17,6 +17,7 @@
 #include "effects/rotate.h"
 #include "effects/rotation.h"
 #include "effects/home_hold.h"
+#include "effects/idle_hint.h"
 #include "effects/scale_btn_effect.h"
 #include "effects/slide_effect.h"
 #include "platform/audio.h"
@@ -103,6 +104,7 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<PlayButtonTween>();
   r.Register<ScaleBtnEffect>();
   r.Register<HomeHold>();
+  r.Register<IdleHint>();
   r.Register<Rotation>();
   r.Register<Rotate>();
   r.Register<BlinkEffect>();
