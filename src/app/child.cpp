@@ -38,12 +38,6 @@ constexpr std::array<std::string_view, 5> kHintClasses = {"DownArrowEffect", "Le
 // A target that itself pulses is hinted too.
 constexpr std::array<std::string_view, 3> kPulseClasses = {"ButtonEffect", "ScaleBtnEffect", "PlayButtonTween"};
 
-bool Shown(const SceneObject& o) {
-  const Mat4& m = o.WorldMatrix();
-  if (std::fabs(m.m[0] * m.m[5] - m.m[1] * m.m[4]) < 1e-4f) return false;  // scaled away
-  if (const auto* sprite = o.Get<SpriteRenderer>()) return sprite->shown && sprite->color.a > 0.05f;
-  return true;
-}
 
 bool HasAny(const SceneObject& o, std::span<const std::string_view> classes) {
   return std::any_of(classes.begin(), classes.end(), [&](std::string_view c) { return o.GetByClass(c) != nullptr; });
@@ -58,7 +52,7 @@ std::vector<LiveTarget> LiveTargets(World& world, const Camera& camera) {
   std::vector<Vec3> hints;
   world.ForEachObject([&](SceneObject& o) {
     if (!o.ActiveInHierarchy() || o.PendingRemoval()) return;
-    if (HasAny(o, kHintClasses) && Shown(o)) hints.push_back(o.Position());
+    if (HasAny(o, kHintClasses) && LooksShown(o)) hints.push_back(o.Position());
     auto* shape = o.Get<BoxShape2D>();
     if (!shape || !shape->enabled) return;
     LiveTarget t;
@@ -75,7 +69,7 @@ std::vector<LiveTarget> LiveTargets(World& world, const Camera& camera) {
     } else {
       return;
     }
-    if (!Shown(o)) return;
+    if (!LooksShown(o)) return;
     WorldBox2D box = shape->WorldBox();
     t.middle = box.center;
     t.width = 2 * (std::fabs(box.half_x.x) + std::fabs(box.half_y.x));

@@ -16,6 +16,7 @@
 #include "effects/play_button_tween.h"
 #include "effects/rotate.h"
 #include "effects/rotation.h"
+#include "effects/button_look.h"
 #include "effects/home_hold.h"
 #include "effects/idle_hint.h"
 #include "effects/scale_btn_effect.h"
@@ -104,6 +105,7 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<PlayButtonTween>();
   r.Register<ScaleBtnEffect>();
   r.Register<HomeHold>();
+  r.Register<ButtonLook>();
   r.Register<IdleHint>();
   r.Register<Rotation>();
   r.Register<Rotate>();

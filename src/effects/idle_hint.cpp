@@ -16,12 +16,6 @@ namespace {
 constexpr double kDragSeconds = 1.6;  // one way of the shown drag, then it starts again
 constexpr float kBob = 0.12f;         // scene units the hand bobs over a button
 
-bool Shown(const SceneObject& o) {
-  const Mat4& m = o.WorldMatrix();
-  if (std::fabs(m.m[0] * m.m[5] - m.m[1] * m.m[4]) < 1e-4f) return false;
-  if (const auto* sprite = o.Get<SpriteRenderer>()) return sprite->shown && sprite->color.a > 0.05f;
-  return true;
-}
 
 Vec3 Middle(const SceneObject& o) {
   if (const auto* shape = o.Get<BoxShape2D>()) return shape->WorldBox().center;
@@ -33,7 +27,7 @@ Vec3 Middle(const SceneObject& o) {
 SceneObject* IdleHint::FirstUsable() const {
   for (const ObjectRef& ref : targets) {
     SceneObject* o = ref.get();
-    if (!o || !o->ActiveInHierarchy() || o->PendingRemoval() || !Shown(*o)) continue;
+    if (!o || !o->ActiveInHierarchy() || o->PendingRemoval() || !LooksShown(*o)) continue;
     const auto* shape = o->Get<BoxShape2D>();
     if (!shape || !shape->enabled) continue;
     if (const auto* button = o->Get<TapButton>(); button && button->enabled && !button->Held()) return o;
