@@ -4,11 +4,13 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "kit/tween.h"
 #include "kit/verbs.h"
 #include "platform/box_shape.h"
 #include "platform/hold_control.h"
+#include "platform/sprite.h"
 #include "stages/metal_delivery.h"
 
 namespace pw {
@@ -24,6 +26,7 @@ constexpr float kArmMin = 56, kArmMax = 138;
 constexpr float kRailSlack = 0.15f;  // the rail is close enough; the arm does the rest
 constexpr float kArmSlack = 2;       // degrees
 constexpr float kDegrees = 57.29578f;
+constexpr float kSeeThrough = 0.45f;  // alpha of a control the crane is behind
 
 // What the grabber should reach: the sheet whose turn it is, or the drop spot while one hangs.
 SceneObject* Goal(World& world, SceneObject& grabber) {
@@ -86,6 +89,30 @@ void crane_guide::ShowArrow(std::string_view control) {
   }
 }
 
+void crane_guide::SeeThroughKeys(bool shown) {
+  // The crane's parts as drawn: the machine, its arm, the grabber and a sheet hanging from it.
+  std::vector<Bounds> crane;
+  for (std::string_view part : {"m1", "arm", "grabber"})
+    if (SceneObject* o = world().Find(part))
+      if (const auto* s = o->Get<SpriteRenderer>()) crane.push_back(s->WorldBounds());
+  if (SceneObject* g = world().Find("grabber"))
+    for (SceneObject* child : g->Children())
+      if (const auto* s = child->Get<SpriteRenderer>()) crane.push_back(s->WorldBounds());
+  for (size_t n = 0; n < kControls.size(); ++n) {
+    // Kept from when it was last seen: a hidden control is not found by name, and must still get
+    // its colour back.
+    if (SceneObject* found = world().Find(kControls[n])) keys_[n] = ObjectRef(*found);
+    SceneObject* key = keys_[n].get();
+    auto* sprite = key ? key->Get<SpriteRenderer>() : nullptr;
+    if (!sprite) continue;
+    const Bounds k = sprite->WorldBounds();
+    bool over = false;
+    for (const Bounds& c : crane)
+      over = over || (k.min.x < c.max.x && c.min.x < k.max.x && k.min.y < c.max.y && c.min.y < k.max.y);
+    sprite->color.a = shown && over ? kSeeThrough : 1.0f;
+  }
+}
+
 void crane_guide::Update() {
   World& w = world();
   SceneObject* grabber = w.Find("grabber");
@@ -98,6 +125,7 @@ void crane_guide::Update() {
       shown = true;
       if (auto* hold = c->Get<HoldControl>(); hold && hold->Pressed()) held = true;
     }
+  SeeThroughKeys(shown);
   if (!grabber || !rail || !arm || !goal || !shown || held) {
     idle_ = false;
     eased_ = false;  // a new pause, a new ease

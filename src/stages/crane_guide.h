@@ -5,7 +5,9 @@
 // drop spot while a sheet hangs on the grabber). And once the crane has stood still for a moment
 // with the grabber within half a sheet of that place, it eases the crane the rest of the way, so
 // a near miss counts. A crane driven without pauses (one control after the other) is never moved.
+// A control that lies over the crane is drawn see-through, so the crane is never hidden by it.
 
+#include <array>
 #include <string_view>
 
 #include "platform/component.h"
@@ -35,10 +37,13 @@ class crane_guide : public Component {
 
  private:
   void ShowArrow(std::string_view control);
+  // A control the crane is behind lets it show through (while the controls are shown).
+  void SeeThroughKeys(bool shown);
   double idle_since_ = 0;
   bool idle_ = false;
   bool eased_ = false;
   Vec3 last_grabber_;
+  std::array<ObjectRef, 4> keys_;  // up, down, left, right
 };
 
 }  // namespace pw
