@@ -5,8 +5,10 @@
 // and presses, drags or holds there, hit-tested like a real finger. It never calls a handler or
 // sets a field. Each stage that needs more than taps adds a small Move of its own.
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/camera.h"
@@ -77,6 +79,11 @@ class Autoplay {
 };
 
 // The stage pieces, each in its own unit.
+// The handlers of the buttons no built-in player reaches for: those that leave the game (quit,
+// the privacy page, the store, more games) and the way into the grown-ups' corner.
+inline constexpr std::array<std::string_view, 6> kButtonsNeverTapped = {
+    "OnClickQuitButton", "OnClickPrivayButton", "rate", "MoreGames", "RequestReview", "parents"};
+
 std::unique_ptr<AutoplayMove> MakeAdCloseMove();
 std::unique_ptr<AutoplayMove> MakeGateMove();
 std::unique_ptr<AutoplayMove> MakeTapMove();

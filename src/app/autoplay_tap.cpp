@@ -20,9 +20,6 @@ namespace pw::app {
 
 namespace {
 
-// Nor anything behind the grown-ups' gate.
-constexpr std::array<std::string_view, 6> kNever = {"OnClickQuitButton", "OnClickPrivayButton", "rate", "MoreGames",
-                                                     "RequestReview", "parents"};
 // Where several buttons are live at once, the way forward comes first.
 constexpr std::array<std::string_view, 4> kPreferred = {"OnClickAcceptButton", "play", "replay", "next"};
 
@@ -49,7 +46,7 @@ class TapMove : public AutoplayMove {
       if (!button) return;
       auto* shape = o.Get<BoxShape2D>();
       if (!shape || !button->enabled || button->Held() || !Visible(o)) return;
-      if (std::find(kNever.begin(), kNever.end(), button->handler) != kNever.end()) return;
+      if (std::find(kButtonsNeverTapped.begin(), kButtonsNeverTapped.end(), button->handler) != kButtonsNeverTapped.end()) return;
       auto pref = std::find(kPreferred.begin(), kPreferred.end(), button->handler);
       int rank = static_cast<int>(pref - kPreferred.begin());
       // The first live button of the best rank wins: one that could not beat the one found is

@@ -3,6 +3,7 @@
 #include "ads/ad_calls.h"
 #include "ads/cross_promotion.h"
 #include "ads/disable_ad_ui.h"
+#include "ads/gift_button.h"
 #include "ads/loading.h"
 #include "ads/native_ad.h"
 #include "ads/removecalling.h"
@@ -15,6 +16,9 @@
 #include "effects/play_button_tween.h"
 #include "effects/rotate.h"
 #include "effects/rotation.h"
+#include "effects/button_look.h"
+#include "effects/home_hold.h"
+#include "effects/idle_hint.h"
 #include "effects/scale_btn_effect.h"
 #include "effects/slide_effect.h"
 #include "platform/audio.h"
@@ -39,12 +43,14 @@
 #include "stages/buttons.h"
 #include "stages/collision_script.h"
 #include "stages/compress.h"
+#include "stages/crane_guide.h"
 #include "stages/drag.h"
 #include "stages/drag1.h"
 #include "stages/freezing.h"
 #include "stages/melting.h"
 #include "stages/metal_delivery.h"
 #include "stages/paint.h"
+#include "stages/paint_gauge.h"
 #include "stages/paint_gun.h"
 #include "stages/painter.h"
 #include "stages/painting.h"
@@ -76,6 +82,7 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<metal_delivery>();
   r.Register<collision_script>();
   r.Register<buttons>();
+  r.Register<crane_guide>();
   r.Register<compress>();
   // Factory stages: melting, shaping and freezing.
   r.Register<melting>();
@@ -89,6 +96,7 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<painting>();
   r.Register<painter>();
   r.Register<paint>();
+  r.Register<paint_gauge>();
   r.Register<Drag1>();
   r.Register<paint_gun>();
   r.Register<BackKeyToMenu>();
@@ -103,6 +111,9 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<DownArrowEffect>();
   r.Register<PlayButtonTween>();
   r.Register<ScaleBtnEffect>();
+  r.Register<HomeHold>();
+  r.Register<ButtonLook>();
+  r.Register<IdleHint>();
   r.Register<Rotation>();
   r.Register<Rotate>();
   r.Register<BlinkEffect>();
@@ -110,6 +121,7 @@ void RegisterComponents(ComponentRegistry& r) {
   // Ads, promotion and review.
   r.Register<AdCalls>();
   r.Register<Loading>();
+  r.Register<GiftButton>();
   r.Register<NativeAd>();
   r.Register<DisableAdUi>();
   r.Register<CrossPromotion>();

@@ -52,6 +52,7 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
   world_.home_scene = "1";  // the main menu
   PW_GCC12_STRING_FALSE_POSITIVES_END
   world_.random().Seed(options.seed);
+  world_.echo_debug = options.log_debug;
   AdNetworkOptions ads;
   if (!options.ads.empty()) ParseAdOptions(options.ads, ads);  // refused at parsing if bad
   ConfigureAdNetworks(world_, ads);
@@ -115,6 +116,8 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
       world_.Warn("screenshots: " + why);
   }
   if (options.autoplay > 0) autoplay_ = std::make_unique<Autoplay>(world_, autoplay_camera_, options.autoplay);
+  if (options.child)
+    child_ = std::make_unique<ChildPlayer>(world_, autoplay_camera_, options.child_seed.value_or(options.seed));
   if (options.monkey > 0) monkey_ = std::make_unique<Monkey>(world_, autoplay_camera_, options.monkey, options.seed);
   if (!options.record.empty() && start_error_.empty()) {
     recorder_ = std::make_unique<RunRecorder>(world_, options.record, options, begun,
@@ -160,6 +163,7 @@ bool Game::Step() {
   if (recorder_) recorder_->BeginPlayerTurn();
   if (autoplay_) autoplay_->BeforeStep();
   if (monkey_) monkey_->BeforeStep();
+  if (child_) child_->BeforeStep();
   if (recorder_) recorder_->EndPlayerTurn();
   if (replay_) replay_->BeforeStep(world_);
   if (recorder_) recorder_->BeforeStep();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/child.h"
 #include "app/front_end.h"
 #include "app/monkey.h"
 #include "app/options.h"
@@ -48,6 +49,7 @@ class Game {
   struct HeldLog;
   std::unique_ptr<HeldLog> held_log_;  // log lines before the start, printed once it succeeds
   std::string start_error_;  // a path of the command line that cannot be used: refused at Start
+  std::unique_ptr<ChildPlayer> child_;
 };
 
 // The scenes directory: $PEDALWORKS_SCENES, else the source tree's scenes/.

@@ -40,6 +40,9 @@ std::string Usage() {
          "  --autoplay[=N]           a built-in player plays N playthroughs (default 1), then quits\n"
          "  --monkey[=SECONDS]       a random player taps, holds and drags for SECONDS (default 60) of game\n"
          "                           time in each scene, then plays on to the next; quits after the end screen\n"
+         "  --child[=SEED]           a player that plays as a small child (slow, aims roughly, cannot read) from\n"
+         "                           a first launch to the end screen; exit code 3 when a scene stays 600 s\n"
+         "  --log info|debug         the log lines the terminal shows (default info: no per-frame numbers)\n"
          "  --scene INDEX|NAME|FILE  start in that scene (or scene file) instead of scene 0\n"
          "  --seconds T              quit after T seconds of game time\n"
          "  --until-scene N          quit when the load of scene N is requested\n"
@@ -86,6 +89,16 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     } else if (a.starts_with("--monkey=")) {
       if (!ParseSeconds(a.substr(9), out.monkey) || out.monkey <= 0)
         return "--monkey=SECONDS takes a number of seconds of random play in each scene, more than 0";
+    } else if (a == "--child") {
+      out.child = true;
+    } else if (a.starts_with("--child=")) {
+      uint64_t seed = 0;
+      if (!ParseWhole(a.substr(8), seed)) return "--child=SEED takes a whole number (0 to 18446744073709551615)";
+      out.child = true;
+      out.child_seed = seed;
+    } else if (a == "--log") {
+      if (!value(v) || (v != "debug" && v != "info")) return "--log takes a level: info or debug";
+      out.log_debug = v == "debug";
     } else if (a == "--scene") {
       if (!value(out.scene) || out.scene.empty()) return "--scene takes a scene index, a scene name or a scene file";
       int index = 0;
@@ -126,8 +139,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       return "unknown option '" + a + "' (pedalworks --help lists the options)";
     }
   }
-  if (out.monkey > 0 && out.autoplay > 0) return "--monkey and --autoplay are two players; choose one";
-  if (!out.replay.empty() && (out.autoplay > 0 || out.monkey > 0 || !out.scene.empty() || out.seconds >= 0 ||
+  if ((out.monkey > 0) + (out.autoplay > 0) + out.child > 1) return "--monkey, --autoplay and --child are players; choose one";
+  if (!out.replay.empty() && (out.autoplay > 0 || out.monkey > 0 || out.child || !out.scene.empty() || out.seconds >= 0 ||
                               out.until_scene >= 0 || out.settings || seed_given || !out.ads.empty() ||
                               !out.record.empty()))
     return "--replay takes the run's options from its file; give only --headless, --trace and --shots with it";

@@ -14,6 +14,8 @@ struct Options {
   bool headless = false;
   int autoplay = 0;          // playthroughs for the built-in player; 0 = off
   double monkey = 0;         // seconds of random play in each scene; 0 = off
+  bool child = false;        // the child player plays to the end screen
+  std::optional<uint64_t> child_seed;  // its own numbers; not given: --seed
   std::string scene;         // index, name or scene file; empty = scene 0
   double seconds = -1;       // quit after this much game time; < 0 = never
   int until_scene = -1;      // quit when the load of this scene index is requested
@@ -27,6 +29,7 @@ struct Options {
   std::string replay;        // play a recorded run's input back; its options come from the file
   std::string lang;          // the parent's language (en, de, fr, es, pt, it); empty = the system's
   std::optional<int> play_limit;  // minutes of play a day for this run, in place of the stored limit
+  bool log_debug = false;    // --log debug: the debug lines on the terminal too
   bool help = false;
 };
 

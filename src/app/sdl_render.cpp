@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <stb_image.h>
 
@@ -39,7 +40,10 @@ SDL_Texture* LoadPng(SDL_Renderer* renderer, const std::string& path, std::strin
 
 }  // namespace
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer, World& world) : renderer_(renderer), world_(world) {}
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer, World& world) : renderer_(renderer), world_(world) {
+  SDL_RendererInfo info;
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlDrawer::~SdlDrawer() { DropTextures(); }
 
@@ -226,10 +230,52 @@ void SdlDrawer::TakeInWholeQuads() {
   }
 }
 
+namespace {
+
+// A quad's corners 0 to 3 are the image's top left, top right, bottom right, bottom left. Its turn
+// in degrees clockwise on the screen when it is a rectangle turned by other than a right angle.
+std::optional<double> TurnOf(const SDL_Vertex (&c)[4]) {
+  const SDL_FPoint a = c[0].position, b = c[1].position, d = c[3].position;
+  const float ux = b.x - a.x, uy = b.y - a.y, vx = d.x - a.x, vy = d.y - a.y;
+  const float w = std::hypot(ux, uy), h = std::hypot(vx, vy);
+  if (w < 1 || h < 1 || !std::isfinite(w) || !std::isfinite(h)) return std::nullopt;
+  if (std::fabs(ux * vx + uy * vy) > 1e-3f * w * h) return std::nullopt;  // skewed: not a rectangle
+  const double angle = std::atan2(uy, ux) * 180.0 / 3.14159265358979;
+  if (std::fabs(std::remainder(angle, 90.0)) < 0.01) return std::nullopt;  // square to the screen
+  return angle;
+}
+
+}  // namespace
+
+void SdlDrawer::DrawTurned(const Quad& q, double angle) {
+  const SDL_FPoint a = q.corners[0].position, b = q.corners[1].position, d = q.corners[3].position;
+  const float ux = b.x - a.x, uy = b.y - a.y, vx = d.x - a.x, vy = d.y - a.y;
+  const float w = std::hypot(ux, uy), h = std::hypot(vx, vy);
+  // Turned clockwise by `angle`, the image's down is (-sin, cos); the other way round it is flipped.
+  const float sa = static_cast<float>(std::sin(angle * 3.14159265358979 / 180.0));
+  const float ca = static_cast<float>(std::cos(angle * 3.14159265358979 / 180.0));
+  const bool flipped = -sa * vx + ca * vy < 0;
+  const float cx = (a.x + q.corners[2].position.x) / 2, cy = (a.y + q.corners[2].position.y) / 2;
+  const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+  const SDL_Color c = q.corners[0].color;
+  SDL_SetTextureColorMod(q.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(q.texture, c.a);
+  SDL_RenderCopyExF(renderer_, q.texture, nullptr, &dst, angle, nullptr, flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  SDL_SetTextureColorMod(q.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(q.texture, 255);
+}
+
 void SdlDrawer::Submit(const SDL_Rect* clip) {
   SDL_Texture* batch = nullptr;
   for (const Quad& q : quads_) {
     if (clip && !SDL_HasIntersection(clip, &q.bounds)) continue;
+    if (software_ && q.texture)
+      if (std::optional<double> turn = TurnOf(q.corners)) {
+        Flush(batch);  // what came before is drawn first, in order
+        batch = nullptr;
+        DrawTurned(q, *turn);
+        continue;
+      }
     if (q.texture != batch) {
       Flush(batch);
       batch = q.texture;

@@ -77,6 +77,9 @@ class SdlDrawer {
   void DropTextures();
   void Flush(SDL_Texture* texture);
   void Submit(const SDL_Rect* clip);
+  // Draws a rectangle turned by `angle` degrees (clockwise, not a right angle) as the software
+  // renderer's smoothly rotated copy, whose edges are soft.
+  void DrawTurned(const Quad& q, double angle);
   void AddChange(SDL_Rect r);
   void TakeInWholeQuads();
   void Drew();
@@ -84,6 +87,7 @@ class SdlDrawer {
   SDL_Renderer* renderer_;
   World& world_;
   bool dense_ = false;
+  bool software_ = false;  // the renderer draws on the CPU: rotated sprites go through its smooth rotation
   // Looked up by the draw items' names without making a string each time.
   struct NameHash {
     using is_transparent = void;

@@ -65,6 +65,7 @@ void Invoke(Component& self, std::string handler, float delay) { self.world().In
 void LoadScene(int index) { World::Active().LoadScene(index); }
 void LoadScene(std::string_view name) { World::Active().LoadScene(name); }
 void Log(const std::string& text) { World::Active().Info(text); }
+void Debug(const std::string& text) { World::Active().Debug(text); }
 
 void Celebrate() {
   PlayParticles("taskparticles");

@@ -111,6 +111,8 @@ void Invoke(Component& self, std::string handler, float delay);
 void LoadScene(int index);
 void LoadScene(std::string_view name);
 void Log(const std::string& text);
+// A line for the developer only: in the trace, on the terminal only with --log debug.
+void Debug(const std::string& text);
 
 
 // The taps of a stage that runs one cycle per tap: for cycle k = 0 .. cycles - 1 it waits for the

@@ -1,6 +1,7 @@
 #include "platform/sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/asset_sink.h"
 #include "platform/draw_list.h"
@@ -30,6 +31,13 @@ void SpriteRenderer::Draw(DrawList& list) const {
 }
 
 void SpriteRenderer::ListAssets(AssetSink& sink) const { sink.Image("its sprite", image); }
+
+bool LooksShown(const SceneObject& o) {
+  const Mat4& m = o.WorldMatrix();
+  if (std::fabs(m.m[0] * m.m[5] - m.m[1] * m.m[4]) < 1e-4f) return false;
+  if (const auto* sprite = o.Get<SpriteRenderer>()) return sprite->shown && sprite->color.a > 0.05f;
+  return true;
+}
 
 SpriteRenderer& AddSprite(SceneObject& o, std::string image, Color color, Vec3 size, int order) {
   auto& s = o.Add<SpriteRenderer>();

@@ -37,6 +37,10 @@ class SpriteRenderer : public Component {
   void ListAssets(AssetSink& sink) const override;
 };
 
+// The object is seen: not scaled flat as seen along z, and its sprite (if it has one) shown and
+// not transparent. (Active or not is the caller's question.)
+bool LooksShown(const SceneObject& o);
+
 // Gives an object made by code (an ad panel, the grown-ups' gate) its sprite.
 SpriteRenderer& AddSprite(SceneObject& o, std::string image, Color color, Vec3 size, int order);
 

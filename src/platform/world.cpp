@@ -734,7 +734,7 @@ const std::vector<Vec3>* World::FindPath(std::string_view name) const {
 // --- services ----------------------------------------------------------------------------
 
 void World::Log(LogLevel level, const std::string& text) {
-  if (echo_log) std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(level)).c_str(), text.c_str());
+  if (echo_log && (level != LogLevel::Debug || echo_debug)) std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(level)).c_str(), text.c_str());
   Emit([&](WorldListener& l) { l.OnLog(level, text); });
 }
 

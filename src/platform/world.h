@@ -214,7 +214,9 @@ class World {
   void Log(LogLevel level, const std::string& text);
   void Info(const std::string& text) { Log(LogLevel::Info, text); }
   void Warn(const std::string& text) { Log(LogLevel::Warning, text); }
-  bool echo_log = true;  // also write log lines to standard error
+  void Debug(const std::string& text) { Log(LogLevel::Debug, text); }
+  bool echo_log = true;     // also write log lines to standard error
+  bool echo_debug = false;  // and the debug lines among them
   Random& random() { return random_; }
   // The settings store kept across launches; the app gives the world its file. Without one the
   // world keeps a store in memory only.

@@ -3,6 +3,7 @@
 #include "kit/ad_request.h"
 #include "kit/verbs.h"
 #include "shell/chosen_colour.h"
+#include "shell/chosen_style.h"
 #include "shell/chosen_parts.h"
 #include "shell/game_manager.h"
 
@@ -12,6 +13,7 @@ void end::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
   ShowChosenParts(GameManager::Instance(world()));
   ShowChosenColour(GameManager::Instance(world()));
+  ShowChosenStyle(GameManager::Instance(world()));
 }
 
 void end::replay() { kit::LoadScene(2); }

@@ -1,6 +1,6 @@
 #pragma once
 // The game state: one plain record for each world, never saved, never reset as a whole.
-// The game uses i, tyres, bottles and cycles; the rest of the fields are declared for the record's
+// The game uses i, tyres, bottles, cycles and styles; the rest of the fields are declared for the record's
 // completeness and nothing of the game reads or writes them.
 
 #include <cstdint>
@@ -23,6 +23,7 @@ class GameManager {
   int32_t tyres = 0;    // tyre style chosen in assembly: 0 none yet, 1 to 5
   int32_t bottles = 0;  // bottle colour: 1 red, 2 white, 3 green, 4 blue, 5 yellow; 0 before the first choice
   int32_t cycles = 0;   // paint colour: 1 white .. 7 skyblue; 0 before the first choice
+  int32_t styles = 0;   // sticker style chosen in painting: 1 to 7; 0 before the first choice
 
   bool b_FirstTimeGame = false;
   bool b_IsFirstTime = false;

@@ -10,6 +10,7 @@
 #include "platform/particles.h"
 #include "platform/sprite.h"
 #include "stages/drag1.h"
+#include "stages/paint_fade.h"
 
 namespace pw {
 
@@ -117,7 +118,7 @@ void paint::ColourStep(const PaintGunColour& c) {
   count += 2 * world().DeltaTime();
   char line[32];
   std::snprintf(line, sizeof line, "%g", count);
-  kit::Log(line);
+  kit::Debug(line);
 
   for (const ObjectRef& car : cars)
     if (SceneObject* o = car.get()) o->SetTag(std::string(kNeutralTag));
@@ -130,11 +131,9 @@ void paint::ColourStep(const PaintGunColour& c) {
   if (count < kDone) {
     // Played every painted frame: a spray already going goes on (no fresh start each frame).
     if (auto& spray = kit::Get<ParticleEmitter>(c.spray); !spray.Emitting()) spray.Play();
-    // The layer on top fades and uncovers the chosen one: 0.1 alpha per second of painting.
-    if (SceneObject* top = currentcar.get()) {
-      SpriteRenderer& s = SpriteOf(*top);
-      s.color = {1, 1, 1, s.color.a - 0.1f * world().DeltaTime()};
-    }
+    // The layer on top fades through white and uncovers the chosen one as the count rises.
+    SceneObject* top = currentcar.get();
+    PaintCrossFade(top && top != &layer ? top : nullptr, world().Find("whitecar"), kOrderCurrent - 1, count / kDone);
     return;
   }
   Complete(c);

@@ -8,6 +8,7 @@
 #include "platform/tap_button.h"
 #include "shell/chosen_colour.h"
 #include "shell/chosen_parts.h"
+#include "shell/chosen_style.h"
 #include "shell/game_manager.h"
 #include "stages/paint.h"
 
@@ -43,6 +44,7 @@ void paint_gun::Bind(ClassBuilder<paint_gun>& c) {
 
 void paint_gun::Start() {
   ShowChosenParts(GameManager::Instance(world()));
+  ShowChosenStyle(GameManager::Instance(world()));
   paint& p = PaintOf(gun);
   const PaintColour* colour = PaintColourOf(GameManager::Instance(world()).cycles);
   if (!colour) return;  // nothing painted yet: the bare frame stays on top

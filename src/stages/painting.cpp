@@ -59,6 +59,7 @@ Task painting::script() {
   SetActive(painter, "painter", false);
   SetActive(stylebar, "stylebar", true);
   const size_t style = co_await kit::Tapped(kPaintingStyles);
+  GameManager::Instance(world()).styles = static_cast<int>(style) + 1;  // the stickers ride on with the bicycle
   kit::ScaleTween(kPaintingStyles[style], {.x = 1, .y = 1, .time = 0.75f, .ease = Ease::InBack, .local = true});
   SetActive(stylebar, "stylebar", false);
   co_await Wait(1);

@@ -138,17 +138,48 @@ TEST_F(AdScenes, TheGiftButtonPlaysARewardedVideoThatRewardsWhenWatchedToTheEnd)
   EXPECT_FALSE(PanelUp());
 }
 
-TEST_F(AdScenes, TheGiftButtonWithoutAnAdManagerDoesNothingTheChildCanSee) {
+// The gift asks for a video: it is on the end screen only while one can show, so a tap on it
+// always has an answer.
+struct GiftCase {
+  const char* what;
+  bool manager;
+  float fill;
+  bool video;
+  bool shown;
+  bool first_after_stage = false;  // no full-screen ad, asked for or not, before the first machine is done
+};
+class GiftRule : public AdScenes, public ::testing::WithParamInterface<GiftCase> {};
+
+TEST_P(GiftRule, TheGiftButtonIsThereOnlyWhileARewardedVideoCanShow) {
+  const GiftCase& c = GetParam();
+  AdNetworkOptions options;
+  options.cap = 0;
+  options.first_after_stage = c.first_after_stage;
+  options.fill = c.fill;
+  options.video_ready = c.video;
+  ConfigureAdNetworks(world, options);
+  if (c.manager) StartAdManager();
   Load("11");
-  For(1);
+  world.Step(kStep);
+  if (PanelUp()) Tap("ad_close");
+  ForRun(1);
+  if (PanelUp()) Tap("ad_close");
+  SceneObject* gift = world.Find("gift");
+  EXPECT_EQ(gift != nullptr, c.shown) << Dump();
+  if (!gift) return;
   const size_t before = timeline.size();
   Tap("gift");
-  For(1);
-  EXPECT_EQ(Lines("tap gift", before).size(), 1u);
-  EXPECT_TRUE(Lines("ad display", before).empty()) << Dump();
-  EXPECT_TRUE(Lines("ad video", before).empty()) << Dump();
-  EXPECT_FALSE(PanelUp());
+  EXPECT_TRUE(PanelUp()) << "the video answers the tap" << Dump();
+  EXPECT_FALSE(Lines("ad ", before).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(AdScenes, GiftRule,
+                         ::testing::Values(GiftCase{"NoAdManager", false, 1, true, false},
+                                           GiftCase{"NoFillNoVideo", true, 0, false, false},
+                                           GiftCase{"ARewardedAdLoaded", true, 1, false, true},
+                                           GiftCase{"OnlyTheVideoNetworkReady", true, 0, true, true},
+                                           GiftCase{"BeforeTheFirstMachineIsDone", true, 1, true, false, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(AdScenes, TheEndScreenAsksForNoReviewByItself) {
   // A rating prompt leaves the game, so it waits for a grown-up's tap and the gate; nothing pops

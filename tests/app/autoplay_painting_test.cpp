@@ -147,7 +147,7 @@ TEST(AutoplayPainting, PaintsTwoColoursInTheWorkshopAndGoesHome) {
   EXPECT_EQ((*top)["sorting_order"], 20);
   EXPECT_EQ((*top)["color"][3].get<double>(), 1.0);
   EXPECT_EQ((*under)["sorting_order"], 4);
-  EXPECT_LT((*under)["color"][3].get<double>(), 0.0) << "faded out under the new colour";
+  EXPECT_NEAR((*under)["color"][3].get<double>(), 0.0, 1e-6) << "faded out under the new colour";
 }
 
 constexpr int kBoundSeconds = 400;  // per playthrough; a full round takes about 250 s

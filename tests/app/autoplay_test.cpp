@@ -154,20 +154,23 @@ TEST(Autoplay, AFirstLaunchPlaysTheWholeGameTwiceAndEndsInTheWorkshop) {
     // Painting: one colour and one style.
     Visit& painting = stage(10);
     std::string colour;
-    int styles = 0;
+    int styles = 0, style = 0;
     for (const auto& [handler, n] : painting.taps) {
       if (std::find(kColours.begin(), kColours.end(), handler) != kColours.end()) colour = handler;
-      if (handler.size() == 2 && handler[0] == 's') styles += n;
+      if (handler.size() == 2 && handler[0] == 's') styles += n, style = handler[1] - '0';
     }
     ASSERT_FALSE(colour.empty()) << "a colour was chosen";
     EXPECT_EQ(styles, 1);
 
     // Repairing, painting and the end screen show the tyres and bottle of this round's assembly,
-    // and the end screen the colour painted: exactly those.
+    // the end screen the colour painted and the stickers chosen: exactly those; so does the
+    // workshop after the last round.
     const std::string t = std::to_string(tyre);
-    for (int scene : {9, 10, 11}) {
-      SCOPED_TRACE("scene " + std::to_string(scene));
-      Visit& v = stage(scene);
+    std::vector<Visit*> showing{&stage(9), &stage(10), &stage(11)};
+    if (round == 1) showing.push_back(&visits.back());
+    for (Visit* shown : showing) {
+      Visit& v = *shown;
+      SCOPED_TRACE("scene " + v.name);
       for (int k = 1; k <= 5; ++k) {
         const std::string d = std::to_string(k);
         EXPECT_EQ(X(v.last["t" + d], "local_scale") > 0, k == tyre) << "t" << d;
@@ -177,6 +180,13 @@ TEST(Autoplay, AFirstLaunchPlaysTheWholeGameTwiceAndEndsInTheWorkshop) {
     }
     for (const std::string& c : kColours)
       EXPECT_EQ(stage(11).last[c + "car"]["color"][3].get<double>(), c == colour ? 1.0 : 0.0) << c;
+    for (int k = 1; k <= 7; ++k) {
+      const std::string group = "s" + std::to_string(k);
+      EXPECT_EQ(X(stage(11).last[group], "local_scale") > 0, k == style) << "end screen " << group;
+      if (round == 1) {
+        EXPECT_EQ(X(visits.back().last[group], "local_scale") > 0, k == style) << "workshop " << group;
+      }
+    }
     EXPECT_EQ(stage(11).taps["replay"], round == 0 ? 1 : 0);
   }
 

@@ -93,6 +93,8 @@ TEST(Runner, RefusesBadInputWithOneLineAndExitCode2) {
       {"--play-limit -5", "--play-limit takes the minutes of play a day"},
       {"--play-limit soon", "--play-limit takes the minutes of play a day"},
       {"--ads first=later", "first must be stage or off"},
+      {"--log loud", "--log takes a level"},
+      {"--log", "--log takes a level"},
   };
   for (const Case& c : cases) {
     RunResult r = Pedalworks(c.args);
@@ -237,6 +239,25 @@ TEST(Runner, EmptySettingsPathKeepsConsentInMemory) {
     if (e["ev"] == "scene" && e["index"] == 1) agreed = true;
   EXPECT_TRUE(agreed) << "the main menu came after the consent panel";
   EXPECT_FALSE(fs::exists(dir / "settings.json"));
+}
+
+// The paint gun writes its count every frame while it sprays: those lines are for the trace, and
+// the terminal shows them only when asked.
+TEST(Runner, PerFrameNumbersReachTheTerminalOnlyWithLogDebug) {
+  struct Case {
+    const char* log;
+    bool on_terminal;
+  } cases[] = {{"", false}, {"--log info", false}, {"--log debug", true}};
+  for (const Case& c : cases) {
+    RunResult r = Pedalworks(std::string("--autoplay --scene paint_gun --seconds 40 ") + c.log);
+    ASSERT_EQ(r.code, 0) << r.err;
+    int debug_lines = 0;
+    for (const json& e : r.trace)
+      if (e["ev"] == "log" && e["level"] == "debug") ++debug_lines;
+    EXPECT_GT(debug_lines, 100) << c.log << ": the trace keeps every line";
+    EXPECT_EQ(r.err.find("[debug]") != std::string::npos, c.on_terminal) << c.log;
+    EXPECT_LT(r.err.size(), c.on_terminal ? std::string::npos : 4000u) << c.log;
+  }
 }
 
 }  // namespace

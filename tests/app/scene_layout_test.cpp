@@ -103,7 +103,7 @@ bool Live(const SceneObject& o) {
   const auto* shape = o.Get<BoxShape2D>();
   if (!shape || !shape->enabled || shape->trigger) return false;
   if (const auto* button = o.Get<TapButton>()) return button->enabled;
-  if (o.Get<HoldControl>()) return true;
+  if (o.Get<HoldControl>() || o.GetByClass("HomeHold")) return true;
   for (const auto& c : o.Components())
     if (std::string_view(c->Class().name).find("Drag") != std::string_view::npos) return true;
   return false;

@@ -113,13 +113,13 @@ TEST_F(PaintGun, AColourNeedsTwelveAndAHalfSecondsOfHoldingHoweverTheHoldingIsSp
     Choose("yellow", c.dt);
     auto& finger = world.GetSystem<PointerInput>();
     double held = 0, done_after = -1;
-    float top_at_ten = 2;
+    float top_at_ten = 2, white_at_ten = 2;
     for (double hold : c.holds) {
       finger.Press(1, Grip());
       for (double t = 0; t < hold - 1e-6 && Painting(); t += c.dt) {
         world.Step(c.dt);  // the press's frame paints too; the release's does not
         held += c.dt;
-        if (std::abs(held - 10) < c.dt / 2) top_at_ten = Sprite("framecar").color.a;
+        if (std::abs(held - 10) < c.dt / 2) top_at_ten = Sprite("framecar").color.a, white_at_ten = Sprite("whitecar").color.a;
         if (!Painting() && done_after < 0) done_after = held;
       }
       finger.Release(1, Grip());
@@ -135,9 +135,12 @@ TEST_F(PaintGun, AColourNeedsTwelveAndAHalfSecondsOfHoldingHoweverTheHoldingIsSp
     EXPECT_GE(done_after, 12.5 - 1e-3);
     EXPECT_LT(done_after, 12.5 + c.dt + 1e-3);
     EXPECT_EQ(Paint().count, 0);
-    // The layer on top fades by 0.1 a second held: gone at 10 s, and still falling after that.
+    // The old colour fades to white by half the time, the white to the new colour by the end: at
+    // 10 s the bicycle is not done yet, and it looks done exactly when the colour is complete.
     EXPECT_NEAR(top_at_ten, 0, 0.01);
-    EXPECT_NEAR(Sprite("framecar").color.a, -0.25f, 0.02);
+    EXPECT_NEAR(white_at_ten, 0.4, 0.02);
+    EXPECT_NEAR(Sprite("framecar").color.a, 0, 1e-6);
+    EXPECT_NEAR(Sprite("whitecar").color.a, 0, 0.02);
   }
 }
 
@@ -262,4 +265,33 @@ TEST_F(PaintGun, HomeAndTheBackKeyLeadToTheMainMenuWithoutQuitting) {
 }
 
 }  // namespace
+
+// Two colours half over each other mix to grey; the gun's colour only ever mixes with white: while
+// the old colour is partly seen the white under it is whole, and while the white is partly seen
+// the old colour is gone. The gauge on the gun fills with the same progress.
+TEST_F(PaintGun, TheNewColourComesThroughWhiteAndTheGaugeFillsWithIt) {
+  ASSERT_EQ(world.LoadSceneNow("paint_gun"), "");
+  world.Step(kStep);
+  Choose("blue", kStep);
+  auto& finger = world.GetSystem<PointerInput>();
+  finger.Press(1, Grip());
+  for (int frame = 0; Painting() && frame < 60 * 14; ++frame) {
+    world.Step(kStep);
+    if (!Painting()) break;
+    const float top = Sprite("framecar").color.a, white = Sprite("whitecar").color.a;
+    if (top > 0.01f && top < 0.99f) {
+      EXPECT_NEAR(white, 1, 1e-4) << "at count " << Paint().count;
+    }
+    if (white > 0.01f && white < 0.99f) {
+      EXPECT_NEAR(top, 0, 1e-4) << "at count " << Paint().count;
+    }
+    const float fill = world.Find("gun_gauge_fill")->LocalScale().x;
+    EXPECT_NEAR(fill, Paint().count / paint::kDone, 0.01f);
+    EXPECT_TRUE(Sprite("gun_gauge").shown);
+  }
+  finger.Release(1, Grip());
+  world.Step(kStep);
+  EXPECT_FALSE(Sprite("gun_gauge").shown) << "no gauge once the colour is complete";
+}
+
 }  // namespace pw

@@ -34,7 +34,7 @@ const Row kRows[] = {
       "does not have"}},
     {"03_metal_delivery.json", "metal3", nullptr, {"object 'metal_delivery', component 'metal_delivery'", "'metal3'"}},
     {"03_metal_delivery.json", "machine_down1", nullptr, {"object 'grabber', component 'collision_script'", "'machine_down1' (a sound)"}},
-    {"09_repairing.json", "rct2", nullptr, {"component 'repairing'", "named 'rct2' (a sprite)"}},
+    {"09_repairing.json", "pick_s", nullptr, {"component 'repairing'", "named 'pick_s' (a sound)"}},
     {"10_painting.json", "greencar", nullptr, {"component 'painter'", "'greencar'"}},
     {"05_melting.json", "push", "TapButton",
      {"component 'melting': its script uses 'push' as a tap button, but that object has no TapButton"}},

@@ -1,0 +1,132 @@
+// The child player: from a first launch to the end screen, slow and rough as a small child, and
+// every stage of the factory must still be within reach: within twice the built-in player's time
+// as the median over the seeds, and four times in every seed.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/compiler.h"
+
+namespace child_test {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct GameRun {
+  int code = -1;
+  std::map<int, double> seconds;  // scene index -> time from its start to the next scene's
+  std::map<int, std::string> names;
+  std::string trace;
+  double quit_at = -1;
+};
+
+class ChildPlayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("pw_child_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // One headless run in the test's own folder, settings in memory.
+  GameRun Run(const std::string& args, const std::string& tag) {
+    fs::path trace = dir_ / (tag + ".jsonl");
+    PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
+    std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --settings \"\" --trace " + trace.string() +
+                      " " + args + " >/dev/null 2>&1";
+    PW_GCC12_STRING_FALSE_POSITIVES_END
+    int status = std::system(cmd.c_str());
+    GameRun run;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(trace);
+    std::stringstream all;
+    int scene = -1;
+    double start = 0;
+    for (std::string line; std::getline(in, line);) {
+      all << line << '\n';
+      json e = json::parse(line);
+      const std::string ev = e["ev"];
+      if (ev != "scene" && ev != "quit") continue;
+      const double t = e["t"];
+      if (ev == "quit") run.quit_at = t;
+      if (scene >= 0) run.seconds[scene] = t - start;
+      scene = ev == "scene" ? e["index"].get<int>() : -1;
+      if (ev == "scene") run.names[scene] = e["name"];
+      start = t;
+    }
+    run.trace = all.str();
+    return run;
+  }
+
+  fs::path dir_;
+};
+
+constexpr int kFirstStage = 3, kLastStage = 10;  // metal delivery to painting
+
+TEST_F(ChildPlayer, ReachesTheEndScreenWithEveryStageWithinItsBounds) {
+  GameRun autoplay = Run("--autoplay --seed 1 --until-scene 11", "autoplay");
+  ASSERT_EQ(autoplay.code, 0);
+  // The measure the child's help is held to: twenty children, each stage within four times the
+  // built-in player's time for every one of them and within twice it for the middle one.
+  std::map<int, std::vector<double>> times;
+  for (int seed = 1; seed <= 20; ++seed) {
+    GameRun child = Run("--child=" + std::to_string(seed), "child" + std::to_string(seed));
+    ASSERT_EQ(child.code, 0) << "seed " << seed << " did not reach the end screen";
+    ASSERT_EQ(child.names.rbegin()->first, 11) << "seed " << seed << " ended elsewhere";
+    EXPECT_NE(child.trace.find("child: stage 10 painting"), std::string::npos) << "each stage's time is logged";
+    for (int stage = kFirstStage; stage <= kLastStage; ++stage) {
+      ASSERT_TRUE(child.seconds.contains(stage)) << "seed " << seed << " skipped stage " << stage;
+      times[stage].push_back(child.seconds[stage]);
+      EXPECT_LE(child.seconds[stage], 4 * autoplay.seconds[stage])
+          << child.names[stage] << " took " << child.seconds[stage] << " s with seed " << seed << " against "
+          << autoplay.seconds[stage] << " s";
+    }
+  }
+  for (auto& [stage, t] : times) {
+    std::sort(t.begin(), t.end());
+    const double median = t[t.size() / 2];
+    EXPECT_LE(median, 2 * autoplay.seconds[stage])
+        << autoplay.names[stage] << ": median " << median << " s against " << autoplay.seconds[stage] << " s";
+  }
+}
+
+TEST_F(ChildPlayer, SameSeedPlaysTheSameAndAnotherSeedOtherwise) {
+  const std::string args = "--until-scene 5 --child=";
+  GameRun a = Run(args + "7", "a"), b = Run(args + "7", "b"), c = Run(args + "8", "c");
+  ASSERT_EQ(a.code, 0);
+  EXPECT_TRUE(a.trace == b.trace);
+  EXPECT_FALSE(a.trace == c.trace);
+}
+
+TEST_F(ChildPlayer, ASceneThatNeverMovesOnEndsTheRunWithThree) {
+  // A scene with one button that leads nowhere: the child taps it and waits in vain.
+  fs::path scene = dir_ / "still.json";
+  std::ofstream(scene) << R"({ "name": "still", "objects": [
+    { "name": "button", "sprite": { "image": "md_next", "size": [1.2, 1.2] },
+      "components": [ { "class": "BoxShape2D", "size": [1.2, 1.2] } ] } ] })";
+  GameRun run = Run("--child --scene " + scene.string(), "still");
+  EXPECT_EQ(run.code, 3);
+  EXPECT_NE(run.trace.find("the child is stuck"), std::string::npos);
+  EXPECT_GE(run.quit_at, 600);
+  EXPECT_LT(run.quit_at, 601);
+}
+
+TEST_F(ChildPlayer, CommandLineRefusals) {
+  for (const char* args : {"--child=x", "--child=-1", "--child --autoplay", "--child --monkey"})
+    EXPECT_EQ(Run(args, "refused").code, 2) << args;
+}
+
+}  // namespace child_test
