@@ -11,13 +11,13 @@
 
 #include <SDL.h>
 
+#include "adnet/ad_options.h"
 #include "app/autoplay.h"
 #include "app/components.h"
 #include "app/game.h"
 #include "app/scene_watch.h"
 #include "app/sdl_assets.h"
 #include "app/sdl_render.h"
-#include "platform/ad_options.h"
 #include "platform/camera.h"
 #include "platform/draw_list.h"
 #include "platform/registry.h"

@@ -51,12 +51,17 @@ function(pedalworks_layer target)
   target_include_directories(${target} PUBLIC ${roots})
 endfunction()
 
-# pedalworks_game_layers(<box2d target>): the engine, kit, shell and game layers and the links
-# between them, the same in every build; the front ends' layer is each build's own.
+# pedalworks_game_layers(<box2d target>): the engine, simulated ad network, kit, shell and game
+# layers and the links between them, the same in every build; the front ends' layer is each
+# build's own.
 function(pedalworks_game_layers box2d)
   pedalworks_layer(pedalworks_platform FOLDERS platform)
   # Box2D stays inside the engine's .cpp files: physics2d.h does not show it.
   target_link_libraries(pedalworks_platform PRIVATE ${box2d})
+
+  # The simulated ad networks and store review: services the game calls, over the engine only.
+  pedalworks_layer(pedalworks_adnet FOLDERS adnet)
+  target_link_libraries(pedalworks_adnet PUBLIC pedalworks_platform)
 
   pedalworks_layer(pedalworks_kit FOLDERS kit)
   target_link_libraries(pedalworks_kit PUBLIC pedalworks_platform)
@@ -65,5 +70,6 @@ function(pedalworks_game_layers box2d)
   target_link_libraries(pedalworks_shell PUBLIC pedalworks_platform PRIVATE pedalworks_kit)
 
   pedalworks_layer(pedalworks_game FOLDERS screens stages effects ads)
-  target_link_libraries(pedalworks_game PUBLIC pedalworks_platform pedalworks_kit PRIVATE pedalworks_shell)
+  target_link_libraries(pedalworks_game PUBLIC pedalworks_platform pedalworks_adnet pedalworks_kit
+    PRIVATE pedalworks_shell)
 endfunction()

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/ad_panel.h"
+#include "adnet/ad_panel.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 

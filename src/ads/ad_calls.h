@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "adnet/display_ads.h"
+#include "adnet/video_ads.h"
 #include "kit/ad_request.h"
 #include "platform/component.h"
-#include "platform/display_ads.h"
-#include "platform/video_ads.h"
 
 namespace pw {
 

@@ -1,6 +1,6 @@
 #include "ads/reveiwrequest.h"
 
-#include "platform/review_service.h"
+#include "adnet/review_service.h"
 #include "platform/world.h"
 #include "shell/parental_gate.h"
 

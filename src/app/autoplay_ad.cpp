@@ -1,8 +1,8 @@
 // The player and the ads: when a full-screen ad covers the game, it taps the close (or skip) mark,
 // as a child does, once the panel has been up for a moment.
 
+#include "adnet/ad_panel.h"
 #include "app/autoplay.h"
-#include "platform/ad_panel.h"
 #include "platform/box_shape.h"
 #include "platform/input.h"
 

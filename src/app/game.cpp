@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "adnet/ad_options.h"
 #include "app/components.h"
 #include "app/sdl_assets.h"
-#include "platform/ad_options.h"
 #include "platform/compiler.h"
 #include "platform/file_open.h"
 #include "platform/log.h"

@@ -1,7 +1,7 @@
 #include "app/options.h"
 
 
-#include "platform/ad_options.h"
+#include "adnet/ad_options.h"
 #include "platform/number_text.h"
 #include "platform/text_line.h"
 #include "shell/language.h"

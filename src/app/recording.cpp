@@ -14,8 +14,8 @@
 
 #include <unistd.h>
 
+#include "adnet/ad_options.h"
 #include "app/front_end.h"
-#include "platform/ad_options.h"
 #include "platform/file_open.h"
 #include "platform/settings.h"
 #include "shell/language.h"

@@ -1,11 +1,11 @@
 #include "screens/privacy_policy.h"
 
+#include "adnet/video_ads.h"
 #include "platform/opener.h"
-#include "shell/parental_gate.h"
 #include "platform/scene_object.h"
 #include "platform/settings.h"
-#include "platform/video_ads.h"
 #include "platform/world.h"
+#include "shell/parental_gate.h"
 
 namespace pw {
 

@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "adnet/ad_options.h"
+#include "adnet/ad_panel.h"
 #include "ads/ad_calls.h"
 #include "ads/loading.h"
 #include "ads/native_ad.h"
 #include "ads/removecalling.h"
 #include "kit/ad_request.h"
-#include "platform/ad_options.h"
-#include "platform/ad_panel.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
-#include "support/world_fixture.h"
 #include "support/temp_dir.h"
+#include "support/world_fixture.h"
 
 namespace pw {
 namespace {

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "adnet/ad_options.h"
+#include "adnet/ad_panel.h"
+#include "adnet/display_ads.h"
 #include "ads/ad_calls.h"
 #include "app/components.h"
-#include "platform/ad_options.h"
-#include "platform/ad_panel.h"
-#include "platform/display_ads.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/scene_object.h"

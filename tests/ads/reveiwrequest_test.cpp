@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "adnet/ad_options.h"
+#include "adnet/review_service.h"
 #include "ads/reveiwrequest.h"
-#include "platform/ad_options.h"
-#include "platform/review_service.h"
 #include "platform/scene_object.h"
 #include "support/gate.h"
 #include "support/world_fixture.h"

@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ad_options.h"
+#include "adnet/ad_options.h"
 
 namespace {
 

@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "adnet/ad_options.h"
+#include "adnet/ad_panel.h"
 #include "app/autoplay.h"
 #include "app/components.h"
-#include "platform/ad_options.h"
-#include "platform/ad_panel.h"
 #include "platform/box_shape.h"
 #include "platform/camera.h"
 #include "platform/hold_control.h"

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "adnet/ad_options.h"
 #include "app/autoplay.h"
 #include "app/components.h"
 #include "app/front_end.h"
@@ -31,7 +32,6 @@
 #include "app/sdl_input.h"
 #include "app/sdl_render.h"
 #include "app/sdl_window.h"
-#include "platform/ad_options.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/draw_list.h"

@@ -15,13 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "adnet/ad_options.h"
+#include "adnet/ad_panel.h"
+#include "adnet/video_ads.h"
 #include "app/components.h"
-#include "platform/ad_options.h"
-#include "platform/ad_panel.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
-#include "platform/video_ads.h"
 #include "platform/world.h"
 #include "screens/splash.h"
 #include "shell/game_manager.h"

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "adnet/ad_options.h"
+#include "adnet/review_service.h"
 #include "ads/reveiwrequest.h"
 #include "app/components.h"
-#include "platform/ad_options.h"
 #include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/registry.h"
-#include "platform/review_service.h"
 #include "platform/scene_object.h"
 #include "platform/settings.h"
 #include "platform/sprite.h"

@@ -1,4 +1,4 @@
-#include "platform/ad_panel.h"
+#include "adnet/ad_panel.h"
 
 #include <algorithm>
 #include <limits>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_options.h"
+#include "adnet/ad_options.h"
 #include "support/world_fixture.h"
 
 namespace pw {

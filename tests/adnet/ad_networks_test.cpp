@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_options.h"
-#include "platform/ad_panel.h"
+#include "adnet/ad_options.h"
+#include "adnet/ad_panel.h"
+#include "adnet/display_ads.h"
+#include "adnet/video_ads.h"
 #include "platform/box_shape.h"
-#include "platform/display_ads.h"
 #include "platform/draw_list.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
 #include "platform/tap_button.h"
-#include "platform/video_ads.h"
-#include "support/world_fixture.h"
 #include "support/temp_dir.h"
+#include "support/world_fixture.h"
 
 namespace pw {
 namespace {

@@ -16,8 +16,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/ad_options.h"
-#include "platform/ad_panel.h"
+#include "adnet/ad_options.h"
+#include "adnet/ad_panel.h"
 #include "platform/world.h"
 
 namespace pw {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ad_options.h"
+#include "adnet/ad_options.h"
 #include "platform/world.h"
 
 namespace pw {

@@ -1,14 +1,14 @@
-#include "platform/ad_options.h"
+#include "adnet/ad_options.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
 
-#include "platform/display_ads.h"
+#include "adnet/display_ads.h"
+#include "adnet/review_service.h"
+#include "adnet/video_ads.h"
 #include "platform/number_text.h"
-#include "platform/review_service.h"
-#include "platform/video_ads.h"
 #include "platform/world.h"
 
 namespace pw {

@@ -1,4 +1,4 @@
-#include "platform/review_service.h"
+#include "adnet/review_service.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/display_ads.h"
+#include "adnet/display_ads.h"
 
 #include "platform/scene_object.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ad_options.h"
-#include "platform/review_service.h"
+#include "adnet/ad_options.h"
+#include "adnet/review_service.h"
 #include "support/world_fixture.h"
 
 namespace pw {

@@ -1,8 +1,8 @@
-#include "platform/video_ads.h"
+#include "adnet/video_ads.h"
 
 #include <algorithm>
 
-#include "platform/ad_panel.h"
+#include "adnet/ad_panel.h"
 
 namespace pw {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_options.h"
+#include "adnet/ad_options.h"
 #include "platform/world.h"
 
 namespace pw {
