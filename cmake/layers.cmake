@@ -69,7 +69,8 @@ function(pedalworks_game_layers box2d)
   pedalworks_layer(pedalworks_shell FOLDERS shell)
   target_link_libraries(pedalworks_shell PUBLIC pedalworks_platform PRIVATE pedalworks_kit)
 
-  pedalworks_layer(pedalworks_game FOLDERS screens stages effects ads)
+    # The game's class list (game/) names classes of all its folders, so it sits in none of them.
+  pedalworks_layer(pedalworks_game FOLDERS screens stages effects ads game)
   target_link_libraries(pedalworks_game PUBLIC pedalworks_platform pedalworks_adnet pedalworks_kit
     PRIVATE pedalworks_shell)
 endfunction()

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/registry.h"
+#include "game/components.h"
 
 namespace pw::app {
 
-// Every component class a scene file can name, listed once.
-void RegisterComponents(ComponentRegistry& registry);
+// The class table the front ends load scenes with: the game library's list, engine classes included.
+inline void RegisterComponents(ComponentRegistry& registry) { RegisterGameComponents(registry); }
 
 }  // namespace pw::app

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "adnet/ad_options.h"
-#include "app/components.h"
 #include "app/sdl_assets.h"
+#include "game/components.h"
 #include "platform/compiler.h"
 #include "platform/file_open.h"
 #include "platform/log.h"
@@ -44,7 +44,7 @@ int LocalDate() {
 
 Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
     : options_(options), replay_(std::move(replay)) {
-  RegisterComponents(registry_);
+  RegisterGameComponents(registry_);
   world_.SetRegistry(&registry_);
   world_.SetSceneTable(GameSceneTable(ScenesDir()));
   world_.check_scene = CheckSceneAssets;

@@ -25,4 +25,7 @@ class ComponentRegistry {
   std::unordered_map<std::string_view, const ClassInfo*> classes_;
 };
 
+// The engine's own component classes (sprites, sounds, particles, shapes, tap and hold controls).
+void RegisterEngineComponents(ComponentRegistry& registry);
+
 }  // namespace pw

@@ -1,4 +1,4 @@
-#include "app/components.h"
+#include "game/components.h"
 
 #include "ads/ad_calls.h"
 #include "ads/cross_promotion.h"
@@ -21,13 +21,6 @@
 #include "effects/idle_hint.h"
 #include "effects/scale_btn_effect.h"
 #include "effects/slide_effect.h"
-#include "platform/audio.h"
-#include "platform/box_shape.h"
-#include "platform/hold_control.h"
-#include "platform/particles.h"
-#include "platform/sprite.h"
-#include "platform/sprite_animator.h"
-#include "platform/tap_button.h"
 #include "screens/end.h"
 #include "screens/loading.h"
 #include "screens/main_menu.h"
@@ -57,17 +50,10 @@
 #include "stages/repairing.h"
 #include "stages/shaping.h"
 
-namespace pw::app {
+namespace pw {
 
-void RegisterComponents(ComponentRegistry& r) {
-  // Engine parts.
-  r.Register<SpriteRenderer>();
-  r.Register<SoundSource>();
-  r.Register<ParticleEmitter>();
-  r.Register<SpriteAnimator>();
-  r.Register<BoxShape2D>();
-  r.Register<TapButton>();
-  r.Register<HoldControl>();
+void RegisterGameComponents(ComponentRegistry& r) {
+  RegisterEngineComponents(r);
   // Game shell.
   r.Register<BgSoundController>();
   r.Register<dontdestroy>();
@@ -129,4 +115,4 @@ void RegisterComponents(ComponentRegistry& r) {
   r.Register<Reveiwrequest>();
 }
 
-}  // namespace pw::app
+}  // namespace pw
