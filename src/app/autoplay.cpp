@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include "platform/input.h"
+#include "platform/world.h"
 
 namespace pw::app {
 

@@ -14,7 +14,10 @@
 #include "platform/camera.h"
 #include "platform/math.h"
 #include "platform/random.h"
-#include "platform/world.h"
+
+namespace pw {
+class World;
+}  // namespace pw
 
 namespace pw::app {
 

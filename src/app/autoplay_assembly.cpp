@@ -12,6 +12,7 @@
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/tap_button.h"
+#include "platform/world.h"
 #include "stages/assembly.h"
 
 namespace pw::app {

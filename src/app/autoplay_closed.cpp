@@ -3,6 +3,7 @@
 // tablet down; it never asks the gate of the grown-ups' button.
 
 #include "app/autoplay.h"
+#include "platform/world.h"
 #include "shell/play_clock.h"
 
 namespace pw::app {

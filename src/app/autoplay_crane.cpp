@@ -11,6 +11,7 @@
 #include "platform/box_shape.h"
 #include "platform/hold_control.h"
 #include "platform/input.h"
+#include "platform/world.h"
 
 namespace pw::app {
 

@@ -8,6 +8,7 @@
 #include "app/autoplay.h"
 #include "platform/box_shape.h"
 #include "platform/input.h"
+#include "platform/world.h"
 #include "shell/parental_gate.h"
 
 namespace pw::app {

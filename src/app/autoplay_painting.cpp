@@ -15,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/sprite.h"
 #include "platform/tap_button.h"
+#include "platform/world.h"
 #include "stages/drag1.h"
 #include "stages/paint.h"
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/world.h"
+
 namespace pw::app {
 
 namespace {

@@ -14,7 +14,6 @@
 #include "app/autoplay.h"
 #include "platform/camera.h"
 #include "platform/random.h"
-#include "platform/world.h"
 
 namespace pw::app {
 

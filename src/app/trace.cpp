@@ -12,6 +12,7 @@
 
 #include "platform/file_open.h"
 #include "platform/sprite.h"
+#include "platform/world.h"
 
 namespace pw::app {
 

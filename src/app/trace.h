@@ -3,9 +3,10 @@
 // and the event `ev`. Tools and tests outside the code read it; fields are added, never renamed.
 
 #include <cstdio>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "platform/world.h"
+#include "platform/world_listener.h"
 
 namespace pw::app {
 

@@ -3,6 +3,7 @@
 #include "platform/box_shape.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
+#include "platform/world.h"
 
 namespace pw {
 

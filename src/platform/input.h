@@ -25,11 +25,12 @@
 
 #include "platform/handle.h"
 #include "platform/math.h"
-#include "platform/world.h"
+#include "platform/system.h"
 
 namespace pw {
 
 class BoxShape2D;
+class World;
 
 // One pointer event as a front end hands it over: a finger (or the mouse) went down, moved or up.
 enum class PointerPhase { kDown, kMove, kUp };

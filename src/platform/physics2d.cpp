@@ -9,6 +9,7 @@
 #include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/scene_object.h"
+#include "platform/world.h"
 
 namespace pw {
 

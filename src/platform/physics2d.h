@@ -16,11 +16,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/system.h"
 
 namespace pw {
 
 class BoxShape2D;
+class World;
 
 class TriggerSystem : public System {
  public:

@@ -29,51 +29,16 @@
 #include "platform/component.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/scene_entry.h"
 #include "platform/scene_object.h"
+#include "platform/system.h"
 #include "platform/task.h"
+#include "platform/world_listener.h"
 
 namespace pw {
 
 class ComponentRegistry;
 class Settings;
-
-// Everything the world reports to the outside: the trace and the front ends listen here.
-class WorldListener {
- public:
-  virtual ~WorldListener() = default;
-  virtual void OnScene(int /*index*/, const std::string& /*name*/) {}
-  virtual void OnTap(const SceneObject&, std::string_view /*handler*/, int /*i*/) {}
-  virtual void OnHold(const SceneObject&, bool /*down*/) {}
-  virtual void OnDrag(const SceneObject&, std::string_view /*state: down, up, arrive*/) {}
-  virtual void OnSound(const SceneObject&, bool /*play*/) {}
-  virtual void OnParticles(const SceneObject&, bool /*play*/) {}
-  virtual void OnLog(LogLevel, const std::string&) {}
-  virtual void OnAd(std::string_view /*network*/, std::string_view /*what*/) {}
-  virtual void OnQuit() {}
-  // A full-screen ad covered the game (true) or went (false): the front end pauses its sound.
-  virtual void OnCover(bool /*covered*/) {}
-  // Just before a scene is unloaded, and at exit.
-  virtual void OnSnapshot(const World&) {}
-};
-
-// Engine parts that take part in the frame (pointer input, triggers, tweens).
-class System {
- public:
-  virtual ~System() = default;
-  virtual void Input() {}
-  virtual void LateUpdate() {}
-  // The object leaves the world at the end of this frame (removal or scene unload).
-  virtual void OnObjectRemoved(SceneObject&) {}
-  virtual void OnComponentRemoved(Component&) {}
-};
-
-// One scene of the game's scene table.
-struct SceneEntry {
-  int index = -1;
-  std::string name;
-  std::string file;
-};
-
 
 class World {
  public:

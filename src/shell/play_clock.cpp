@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/settings.h"
+#include "platform/world.h"
 #include "shell/parent_settings.h"
 
 namespace pw {

@@ -14,9 +14,11 @@
 #include <functional>
 #include <optional>
 
-#include "platform/world.h"
+#include "platform/system.h"
 
 namespace pw {
+
+class World;
 
 inline constexpr const char* kPlayDayKey = "PlayDay";
 inline constexpr const char* kPlaySecondsKey = "PlaySeconds";

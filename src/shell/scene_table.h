@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/world.h"
+#include "platform/scene_entry.h"
 
 namespace pw {
 

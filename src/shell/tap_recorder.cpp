@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/world.h"
 #include "shell/game_manager.h"
 
 namespace pw {

@@ -2,9 +2,11 @@
 // The game's addition to every tap button: once a press has called its handler, the button's
 // number goes into the game state's `i` and into the diagnostic log, in decimal.
 
-#include "platform/world.h"
+#include "platform/world_listener.h"
 
 namespace pw {
+
+class World;
 
 class TapRecorder : public WorldListener {
  public:
