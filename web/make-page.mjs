@@ -62,11 +62,20 @@ const firstScenes = ['00_splash.json', '01_main_menu.json'];
 const named = new Set();
 for (const scene of firstScenes)
   for (const m of readFileSync(join(here, '..', 'scenes', scene), 'utf8').matchAll(/"([^"\\]+)"/g)) named.add(m[1]);
+// Words come in every language the parent may choose (txt_<key>_<language>): the first scenes'
+// words come first in all of them, since the game takes the whole set of a scene's words at once.
+const wordsOf = (name) => /^txt_(.+)_[a-z]{2}$/.exec(name)?.[1];
+const firstWords = new Set();
+for (const name of named) {
+  firstWords.add(name);  // a words object names its key bare
+  if (wordsOf(name)) firstWords.add(wordsOf(name));
+}
+const first = (name) => named.has(name) || (wordsOf(name) !== undefined && firstWords.has(wordsOf(name)));
 const parts = { first: [], rest: [] };
 for (const [folder, ext] of [['sprites', '.svg'], ['sounds', '.mp3']]) {
   for (const name of readdirSync(join(build, 'assets', folder)).sort()) {
     if (extname(name) !== ext) continue;
-    parts[named.has(name.slice(0, -ext.length)) ? 'first' : 'rest'].push([`/assets/${folder}/${name}`, join(build, 'assets', folder, name)]);
+    parts[first(name.slice(0, -ext.length)) ? 'first' : 'rest'].push([`/assets/${folder}/${name}`, join(build, 'assets', folder, name)]);
   }
 }
 for (const [key, list] of Object.entries(parts)) {
