@@ -1,7 +1,6 @@
 #include "stages/freezing.h"
 
 #include <array>
-#include <string_view>
 
 #include "effects/scale_btn_effect.h"
 #include "kit/ad_request.h"
@@ -12,36 +11,7 @@
 
 namespace pw {
 
-namespace {
-
-// Where each part stands in the freezer (local; z unchanged), right to left. Each ride takes 2 s.
-struct Place {
-  std::string_view piece;
-  float x, y;
-};
-constexpr std::array<Place, 5> kPlaces{{
-    {"b1", 3.93f, -1.75f},
-    {"b2", 1.97f, -1.75f},
-    {"b3", 0.069f, -1.73f},
-    {"b4", -1.8f, -1.74f},
-    {"b5", -3.65f, -1.73f},
-}};
-constexpr float kRideTime = 2;
-
-// The cooling: the alpha both the box and the frost take in each step, and the wait after it.
-// There is no 0.9 step: from 0.8 the frost goes straight to full.
-struct CoolStep {
-  float alpha, wait;
-};
-constexpr std::array<CoolStep, 9> kCooling{{
-    {0.1f, 0.7f}, {0.2f, 1}, {0.3f, 0.8f}, {0.4f, 0.9f}, {0.5f, 1},
-    {0.6f, 0.9f}, {0.7f, 0.8f}, {0.8f, 1}, {1, 1},
-}};
-// The box at or above this alpha is frozen already: a tap starts nothing.
-constexpr float kFrozen = 0.9f;
-constexpr float kNeedleTime = 7;
-
-}  // namespace
+using namespace freezing_steps;
 
 void freezing::Bind(ClassBuilder<freezing>& c) {
   c.Awaited("push")
@@ -73,7 +43,7 @@ Task freezing::script() {
 }
 
 Task freezing::strt() {
-  co_await Wait(0.5f);
+  co_await Wait(kRideStart);
   kit::Play("machine_s");
   for (const Place& p : kPlaces) {
     kit::MoveTween(p.piece, {.x = p.x, .y = p.y, .time = kRideTime, .local = true});
@@ -86,9 +56,9 @@ Task freezing::strt() {
 }
 
 Task freezing::colour_action() {
-  co_await Wait(0.5f);
+  co_await Wait(kCoolStart);
   kit::PathTween("needle", {.time = kNeedleTime, .path = "needle_path"});
-  kit::RotateTween("needle", {.z = 114, .time = kNeedleTime, .local = true});
+  kit::RotateTween("needle", {.z = kNeedleAngle, .time = kNeedleTime, .local = true});
   for (const CoolStep& step : kCooling) {
     const Color frost{1, 1, 1, step.alpha};
     kit::SetColor("box_freeze", frost);

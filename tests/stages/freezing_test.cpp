@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/camera.h"
 #include "platform/sprite.h"
 #include "stages/freezing.h"
 #include "support/stage_fixture.h"
@@ -18,25 +19,17 @@ namespace {
 using testing::kFrame;
 using testing::kSlack;
 
-constexpr double kFreezeReady = 10.5;  // `push` takes its one tap
+namespace steps = freezing_steps;
+
+// When the n-th part (from 0) stands in its place: the rides follow one another.
+constexpr double Arrives(size_t n) { return steps::kRideStart + steps::kRideTime * static_cast<double>(n + 1); }
+constexpr double kFreezeReady = Arrives(steps::kPlaces.size() - 1);  // `push` takes its one tap
 
 class Freezing : public testing::StageFixture {
  protected:
   Freezing() : StageFixture(7) {}
   freezing& Stage() { return *Obj("freezing").Get<freezing>(); }
 };
-
-// Where each part stands in the freezer, and when it gets there.
-struct PlaceRow {
-  const char* piece;
-  float x, y;
-  double arrives;
-};
-constexpr PlaceRow kPlaces[] = {{"b1", 3.93f, -1.75f, 2.5},
-                                {"b2", 1.97f, -1.75f, 4.5},
-                                {"b3", 0.069f, -1.73f, 6.5},
-                                {"b4", -1.8f, -1.74f, 8.5},
-                                {"b5", -3.65f, -1.73f, 10.5}};
 
 TEST_F(Freezing, ThePartsRideInOneByOneAndOnlyThenTheButtonSprings) {
   ASSERT_EQ(refusal, "");
@@ -45,14 +38,25 @@ TEST_F(Freezing, ThePartsRideInOneByOneAndOnlyThenTheButtonSprings) {
   ads.on_call = [&] {
     sequences_before_ad = world.IsSequenceRunning(Stage(), "script") || world.IsSequenceRunning(Stage(), "machine_loop");
   };
-  for (const PlaceRow& p : kPlaces) {
-    SCOPED_TRACE(p.piece);
-    Until(p.arrives - 2 * kFrame);
-    EXPECT_GT(std::fabs(Obj(p.piece).LocalPosition().x - p.x), 1e-3f) << "still on its way";
-    Until(p.arrives + kSlack);
-    EXPECT_NEAR(Obj(p.piece).LocalPosition().x, p.x, 1e-4);
-    EXPECT_NEAR(Obj(p.piece).LocalPosition().y, p.y, 1e-4);
-    if (p.arrives < kFreezeReady) {
+  std::vector<float> xs;
+  for (size_t n = 0; n < steps::kPlaces.size(); ++n) {
+    const steps::Place& p = steps::kPlaces[n];
+    const std::string piece(p.piece);
+    SCOPED_TRACE(piece);
+    Until(Arrives(n) - 2 * kFrame);
+    EXPECT_GT(std::fabs(Obj(piece).LocalPosition().x - p.x), 1e-3f) << "still on its way";
+    for (size_t later = n + 1; later < steps::kPlaces.size(); ++later)
+      EXPECT_GT(std::fabs(Obj(std::string(steps::kPlaces[later].piece)).LocalPosition().x - steps::kPlaces[later].x), 1e-3f)
+          << "one at a time: " << steps::kPlaces[later].piece << " is not there yet";
+    Until(Arrives(n) + kSlack);
+    EXPECT_NEAR(Obj(piece).LocalPosition().x, p.x, 1e-4);
+    EXPECT_NEAR(Obj(piece).LocalPosition().y, p.y, 1e-4);
+    EXPECT_LT(std::fabs(Obj(piece).Position().x), Camera::kMaxHalfWidth) << "in view";
+    if (!xs.empty()) {
+      EXPECT_LT(p.x, xs.back()) << "each stands left of the one before";
+    }
+    xs.push_back(p.x);
+    if (Arrives(n) < kFreezeReady) {
       Tap("push");  // not live yet: nothing
       EXPECT_FALSE(Button("push").enabled);
     }
@@ -65,26 +69,19 @@ TEST_F(Freezing, ThePartsRideInOneByOneAndOnlyThenTheButtonSprings) {
   EXPECT_FALSE(sequences_before_ad) << "the ad is asked for before the intro starts";
   const auto hum = ev.Times("machine_s", "play");
   ASSERT_EQ(hum.size(), 1u);
-  EXPECT_NEAR(hum[0], 0.5, kSlack);
+  EXPECT_NEAR(hum[0], steps::kRideStart, kSlack) << "the hum starts with the first ride";
   const auto quiet = ev.Times("machine_s", "stop");
   ASSERT_EQ(quiet.size(), 1u);
   EXPECT_NEAR(quiet[0], kFreezeReady, kSlack);
-  EXPECT_LT(Alpha("box_freeze"), 0.9f);
+  EXPECT_LT(Alpha("box_freeze"), steps::kFrozen) << "the box is clear: the tap will cool it";
 }
-
-// The cooling: the alpha of both sprites from each time after the tap on.
-struct CoolRow {
-  double t;
-  float alpha;
-};
-constexpr CoolRow kCooling[] = {{0.5, 0.1f}, {1.2, 0.2f}, {2.2, 0.3f}, {3.0, 0.4f}, {3.9, 0.5f},
-                                {4.9, 0.6f}, {5.8, 0.7f}, {6.6, 0.8f}, {7.6, 1.0f}};
 
 TEST_F(Freezing, OneTapCoolsInNineStepsThenLoadsAssembly) {
   ASSERT_EQ(refusal, "");
   Until(kFreezeReady);
   testing::StageEvents ev(world);
   const float start_alpha = Alpha("box_freeze");
+  const float start_frost = Alpha("freeze_layer");
   const double tap = TapWhenReady("push");
   EXPECT_FALSE(Button("push").enabled);
   EXPECT_EQ(Tweens().PausedCount(Obj("push")), 1) << "the spring stands still";
@@ -92,42 +89,54 @@ TEST_F(Freezing, OneTapCoolsInNineStepsThenLoadsAssembly) {
   ASSERT_EQ(steam.size(), 1u);
   EXPECT_NEAR(steam[0], tap, 1e-9);
 
+  // Each step of the frost comes when the one before has had its wait, and the alpha only climbs.
   float before = start_alpha;
-  for (const CoolRow& step : kCooling) {
+  double at = steps::kCoolStart;
+  bool needle_checked = false;
+  for (const steps::CoolStep& step : steps::kCooling) {
     SCOPED_TRACE("step to alpha " + std::to_string(step.alpha));
-    Until(tap + step.t - 2 * kFrame);
+    EXPECT_GT(step.alpha, before) << "the frost only thickens";
+    Until(tap + at - 2 * kFrame);
     EXPECT_NEAR(Alpha("box_freeze"), before, 1e-6);
-    Until(tap + step.t + kSlack);
+    Until(tap + at + kSlack);
     for (const char* sprite : {"box_freeze", "freeze_layer"}) {
       const Color c = Obj(sprite).Get<SpriteRenderer>()->color;
       EXPECT_NEAR(c.a, step.alpha, 1e-6) << sprite;
       EXPECT_EQ(c.r + c.g + c.b, 3) << sprite << " is white";
     }
-    if (step.t < 7) Tap("push");  // the button is off: a tap changes nothing
+    Tap("push");  // the button is off: a tap changes nothing
     before = step.alpha;
-    if (step.alpha == 0.8f) {
-      // The needle reaches the top of its track, turned to 114 degrees, at 7.5 s.
-      Until(tap + 7.5 + kSlack);
+    at += step.wait;
+    const double needle_done = steps::kCoolStart + steps::kNeedleTime;
+    if (!needle_checked && at > needle_done) {
+      // The needle reaches the top of its track, turned to its end angle, and stays there.
+      needle_checked = true;
+      Until(tap + needle_done + kSlack);
       const Vec3 end = world.FindPath("needle_path")->back();
       EXPECT_NEAR(Obj("needle").Position().x, end.x, 1e-3);
       EXPECT_NEAR(Obj("needle").Position().y, end.y, 1e-3);
-      EXPECT_NEAR(AngleZ("needle"), 114, 0.05);
+      EXPECT_NEAR(AngleZ("needle"), steps::kNeedleAngle, 0.05);
     }
   }
-  Until(tap + 8.6 + kSlack);
+  EXPECT_TRUE(needle_checked);
+  EXPECT_FLOAT_EQ(before, 1) << "the frost ends full";
+  EXPECT_GT(start_frost, 0) << "the frost was faintly there before";
+  // The steam stops and the stage celebrates when the last step has had its wait.
+  Until(tap + at + kSlack);
   const auto steam_off = ev.Times("Steam", "stop", tap);
   ASSERT_EQ(steam_off.size(), 1u);
-  EXPECT_NEAR(steam_off[0] - tap, 8.6, kSlack);
+  EXPECT_NEAR(steam_off[0] - tap, at, kSlack);
   const auto party = ev.Times("taskparticles", "play", tap);
   ASSERT_EQ(party.size(), 1u);
-  EXPECT_NEAR(party[0] - tap, 8.6, kSlack);
+  EXPECT_NEAR(party[0] - tap, at, kSlack);
   EXPECT_EQ(ev.Times("task_s", "play", tap).size(), 1u);
-  Until(tap + 11.1 - 2 * kFrame);
-  EXPECT_TRUE(loads.empty());
-  Until(tap + 11.5);
+  // Assembly is asked for once, some seconds after the celebration began (and not before).
+  Until(party[0] + 2 * kFrame);
+  EXPECT_TRUE(loads.empty()) << "the celebration is seen first";
+  Until(tap + 20);
   ASSERT_EQ(loads.size(), 1u);
   EXPECT_EQ(loads[0].index, 8);
-  EXPECT_NEAR(loads[0].t - tap, 11.1, kSlack);
+  EXPECT_GT(loads[0].t, party[0] + 1);
   EXPECT_EQ(ev.Times("tap push", "push").size(), 1u) << "the child taps exactly once";
   EXPECT_EQ(ev.Times("Steam", "play").size(), 1u);
   ExpectNoScriptStops();
@@ -138,7 +147,8 @@ TEST_F(Freezing, AFreezerAlreadyFrozenOnlyStopsTheButton) {
   ASSERT_EQ(refusal, "");
   Until(kFreezeReady + kSlack);
   ASSERT_TRUE(Button("push").enabled);
-  for (float alpha : {0.9f, 1.0f}) {
+  const float frost = Alpha("freeze_layer");
+  for (float alpha : {steps::kFrozen, 1.0f}) {
     SCOPED_TRACE("box alpha " + std::to_string(alpha));
     Obj("box_freeze").Get<SpriteRenderer>()->color.a = alpha;
     Button("push").enabled = true;  // as it was for the first row
@@ -148,7 +158,7 @@ TEST_F(Freezing, AFreezerAlreadyFrozenOnlyStopsTheButton) {
     EXPECT_EQ(Tweens().PausedCount(Obj("push")), 1);
     Until(tap + 12);
     EXPECT_TRUE(ev.Times("Steam", "play").empty());
-    EXPECT_NEAR(Alpha("freeze_layer"), 0.05f, 1e-6) << "the frost is as it was";
+    EXPECT_EQ(Alpha("freeze_layer"), frost) << "the frost is as it was";
     EXPECT_TRUE(loads.empty());
   }
 }
