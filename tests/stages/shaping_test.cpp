@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/camera.h"
 #include "stages/shaping.h"
 #include "support/stage_fixture.h"
 
@@ -24,17 +25,25 @@ using testing::kFrame;
 using testing::kSlack;
 
 constexpr double kWheelReady = 2.1;  // the wheel takes its first tap
-constexpr float kMachineX = 0.47f, kExitX = 7, kBeltY = -1.49f;
-constexpr float kHeadRestRead = 306;  // -54 degrees, read back in [0, 360)
 
+// Where the scene puts things: the belt's height (where the bars wait), the press head above the
+// machine and its rest angle, the wheel's rest angle; read at load, so the art may move.
 class Shaping : public testing::StageFixture {
  protected:
-  Shaping() : StageFixture(6) {}
-  shaping& Stage() { return *Obj("shaping").Get<shaping>(); }
-  bool At(std::string_view bar, float x) {
-    const Vec3 p = Obj(bar).LocalPosition();
-    return std::fabs(p.x - x) < 1e-4f && std::fabs(p.y - kBeltY) < 1e-4f;
+  Shaping() : StageFixture(6) {
+    if (!refusal.empty()) return;
+    belt_y_ = Obj("b1").LocalPosition().y;
+    head_x_ = Obj("p22").Position().x;
+    head_rest_ = AngleZ("p22");
+    wheel_rest_ = AngleZ("wheel");
   }
+  shaping& Stage() { return *Obj("shaping").Get<shaping>(); }
+  bool OnBelt(std::string_view bar) { return std::fabs(Obj(bar).LocalPosition().y - belt_y_) < 1e-4f; }
+  // On the belt, right under the press head.
+  bool UnderHead(std::string_view bar) { return OnBelt(bar) && std::fabs(Obj(bar).Position().x - head_x_) < 1e-3f; }
+  // On the belt, past the right edge of the widest view.
+  bool Out(std::string_view bar) { return OnBelt(bar) && Obj(bar).Position().x > Camera::kMaxHalfWidth; }
+  float belt_y_ = 0, head_x_ = 0, head_rest_ = 0, wheel_rest_ = 0;
 };
 
 TEST_F(Shaping, AsksForTheAdFirstThenBringsTheFirstBarAndWaitsForTheWheel) {
@@ -53,7 +62,7 @@ TEST_F(Shaping, AsksForTheAdFirstThenBringsTheFirstBarAndWaitsForTheWheel) {
   EXPECT_TRUE(Button("wheel").enabled);
   EXPECT_TRUE(Shown("ind_wheel"));
   EXPECT_EQ(Stage().count, 0) << "the early tap was not a turn";
-  EXPECT_TRUE(At("b1", kMachineX));
+  EXPECT_TRUE(UnderHead("b1"));
   EXPECT_EQ(ads.calls.size(), 1u);
   EXPECT_FALSE(sequences_before_ad) << "the ad is asked for before the intro starts";
   const auto hum = ev.Times("machine_s", "play");
@@ -103,14 +112,14 @@ TEST_F(Shaping, TheNthTurnOfTheWheelShapesTheNthBar) {
       }
     }
     EXPECT_EQ(Stage().count, n + 1) << "the tap during the cycle was ignored";
-    // From its rest at -54 degrees the head turns once round clockwise: to 110 while it presses,
-    // on to its rest in the snap back.
+    // From its rest the head turns once round clockwise, pressing and then snapping on to its
+    // rest; it never turns back.
     EXPECT_NEAR(head.total, -360, 0.5);
     EXPECT_FALSE(head_went_back);
-    EXPECT_NEAR(AngleZ("p22"), kHeadRestRead, 0.05);
-    // The wheel went to 140 degrees and stands at 0 again.
-    EXPECT_NEAR(wheel_top, 140, 0.05);
-    EXPECT_NEAR(AngleZ("wheel"), 0, 1e-3);
+    EXPECT_NEAR(AngleZ("p22"), head_rest_, 0.05);
+    // The wheel was turned and stands at its rest again.
+    EXPECT_GT(wheel_top, wheel_rest_ + 10);
+    EXPECT_NEAR(AngleZ("wheel"), wheel_rest_, 1e-3);
 
     // Exactly this cycle's mark is up; the earlier ones stay up, the later ones wait.
     for (int k = 0; k < 5; ++k) EXPECT_EQ(Shown(kMarks[k]), k <= n) << kMarks[k];
@@ -127,12 +136,12 @@ TEST_F(Shaping, TheNthTurnOfTheWheelShapesTheNthBar) {
     EXPECT_EQ(ev.Times("mat_s", "play", tap).size(), 1u);
 
     Until(tap + 7.6 + kSlack);
-    EXPECT_TRUE(At(c.piece, kExitX)) << c.piece << " is out";
+    EXPECT_TRUE(Out(c.piece)) << c.piece << " is out";
     if (c.next) {
       Until(tap + 8.4 - 2 * kFrame);
       EXPECT_FALSE(Button("wheel").enabled) << "not before 8.4 s";
       Until(tap + 8.4 + kSlack);
-      EXPECT_TRUE(At(c.next, kMachineX)) << c.next << " is in";
+      EXPECT_TRUE(UnderHead(c.next)) << c.next << " is in";
       EXPECT_TRUE(Button("wheel").enabled);
       EXPECT_TRUE(Shown("ind_wheel"));
       EXPECT_EQ(ev.Times("machine_s", "stop", tap).size(), 1u);
@@ -149,8 +158,8 @@ TEST_F(Shaping, AfterFourCyclesFourBarsAreOutAndTheLastWaitsUnderTheHead) {
     TapWhenReady("wheel");
     Until(world.Time() + 8.4);
   }
-  for (const char* bar : {"b1", "b2", "b3", "b4"}) EXPECT_TRUE(At(bar, kExitX)) << bar;
-  EXPECT_TRUE(At("b5", kMachineX));
+  for (const char* bar : {"b1", "b2", "b3", "b4"}) EXPECT_TRUE(Out(bar)) << bar;
+  EXPECT_TRUE(UnderHead("b5"));
 }
 
 TEST_F(Shaping, TheFifthCycleCelebratesAndLoadsFreezingWithTheBeltStillRunning) {
