@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "effects/left_arrow_effect.h"
 #include "kit/tween.h"
 #include "platform/box_shape.h"
+#include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/sprite.h"
@@ -61,7 +64,26 @@ class Assembly : public testing::StageFixture {
     TapButton& b = Button(name);
     if (!b.enabled || b.Held()) return false;
     Vec3 c = Obj(name).Get<BoxShape2D>()->WorldBox().center;
-    return std::abs(c.x) < 5.33f && std::abs(c.y) < 3 && world.GetSystem<PointerInput>().HitTest(c) == Obj(name).Get<BoxShape2D>();
+    return InDesignArea(c) && world.GetSystem<PointerInput>().HitTest(c) == Obj(name).Get<BoxShape2D>();
+  }
+  static bool InDesignArea(Vec3 c) {
+    return std::abs(c.x) < Camera::kDesignHalfWidth && std::abs(c.y) < Camera::kDesignHalfHeight;
+  }
+  // Not moving now (a bar that has arrived, or left).
+  bool AtRest(std::string_view name) { return Tweens().Count(Obj(name), kit::TweenKind::Move) == 0; }
+  // Every button of a choice bar lies wholly beyond the right edge of the widest view.
+  bool BarOutOfView(const std::array<Choice, 5>& bar) {
+    for (const Choice& c : bar) {
+      WorldBox2D box = Obj(c.handler).Get<BoxShape2D>()->WorldBox();
+      if (box.center.x - (std::abs(box.half_x.x) + std::abs(box.half_y.x)) <= Camera::kMaxHalfWidth) return false;
+    }
+    return true;
+  }
+  // Every button of a choice bar stands in the design area where a finger reaches it.
+  bool BarInReach(const std::array<Choice, 5>& bar) {
+    for (const Choice& c : bar)
+      if (!Reachable(c.handler)) return false;
+    return true;
   }
   // Taps the chain from btn1 through btn13; returns the time of the btn13 tap.
   double BuildFrame() {
@@ -101,8 +123,9 @@ TEST_F(Assembly, TheFirstButtonComesAliveAfterTheTraySlidesIn) {
   Until(kLive + kSlack);
   EXPECT_EQ(LiveChain(), (std::set<std::string>{"btn1"}));
   EXPECT_NE(Obj("btn1").Get<ButtonEffect>(), nullptr);
-  EXPECT_NEAR(Obj("lower_bar").LocalPosition().y, -2.5f, 1e-4);
-  EXPECT_NEAR(Obj("lower_bar").LocalPosition().x, 0, 1e-4);
+  // The bar has come to rest with every button of the first set in the design area.
+  EXPECT_TRUE(AtRest("lower_bar"));
+  for (std::string_view b : kFirstSet) EXPECT_TRUE(InDesignArea(Obj(b).Get<BoxShape2D>()->WorldBox().center)) << b;
 }
 
 TEST_F(Assembly, EachPartButtonPopsItsPartAndHandsOnToTheNext) {
@@ -160,7 +183,7 @@ TEST_F(Assembly, APoppedInButtonDoesNothingBeforeItsTurn) {
   }
   Until(world.Time() + 1);
   for (const char* part : {"c11", "c10", "c12", "c4"}) EXPECT_FALSE(Shown(part)) << part;
-  EXPECT_NEAR(Obj("tyr_bar").LocalPosition().x, 6, 1e-4) << "the tyres wait out of view";
+  EXPECT_TRUE(BarOutOfView(kTyres)) << "the tyres wait out of view";
 }
 
 TEST_F(Assembly, TheNextButtonSwapsTheSetsOnTime) {
@@ -216,15 +239,18 @@ TEST_F(Assembly, TheChosenTyreAndBottleGoOnTheBicycleAndIntoTheGameState) {
     const double btn13 = BuildFrame();
     // The tyre bar arrives 0.5 s to 1.25 s after the tap; until a tyre is chosen, none.
     Until(btn13 + 1.25 + kSlack);
-    EXPECT_NEAR(Obj("tyr_bar").LocalPosition().x, 4.01f, 1e-4);
+    EXPECT_TRUE(AtRest("tyr_bar"));
+    EXPECT_TRUE(BarInReach(kTyres)) << "every tyre can be tapped";
+    EXPECT_TRUE(BarOutOfView(kBottles)) << "the bottles wait";
     EXPECT_EQ(GameManager::Instance(world).tyres, 0);
     const double tyre_tap = TapWhenLive(tyre.handler);
     EXPECT_EQ(GameManager::Instance(world).tyres, tyre.value);
     EXPECT_EQ(GameManager::Instance(world).bottles, c.earlier_bottles) << "kept until a bottle is tapped";
     // The bottle bar comes in from 1.3 s to 2.05 s after the tyre tap, as the tyre bar has left.
     Until(tyre_tap + 2.05 + kSlack);
-    EXPECT_NEAR(Obj("tyr_bar").LocalPosition().x, 6, 1e-4);
-    EXPECT_NEAR(Obj("bottle_bar").LocalPosition().x, 4.01f, 1e-4);
+    EXPECT_TRUE(AtRest("tyr_bar") && AtRest("bottle_bar"));
+    EXPECT_TRUE(BarOutOfView(kTyres)) << "the tyre bar has left";
+    EXPECT_TRUE(BarInReach(kBottles)) << "every bottle can be tapped";
     const double bottle_tap = TapWhenLive(bottle.handler);
     EXPECT_EQ(GameManager::Instance(world).bottles, bottle.value);
     Until(bottle_tap + 3.5 + kSlack);
