@@ -14,8 +14,7 @@ namespace {
 
 const PaintColour* Current(World& world) { return PaintColourOf(GameManager::Instance(world).cycles); }
 
-// Brown's press adds ten frame steps at once; every other colour's press adds one.
-float PressAmount(const PaintColour& c) { return c.code == 2 ? 10 * painter::kStepPerFrame : painter::kStepPerFrame; }
+float PressAmount(const PaintColour& c) { return static_cast<float>(painter::PressSteps(c.code)) * painter::kStepPerFrame; }
 
 float Alpha(const PaintColour& c) { return kit::Get<SpriteRenderer>(c.layer).color.a; }
 

@@ -31,6 +31,8 @@ class painter : public Component {
 
   static constexpr float kStepPerFrame = 0.0025f;  // alpha added every frame while held
   static constexpr float kComplete = 0.99f;        // a layer above this is complete
+  // The frame steps a press of colour `code` adds at once: ten for brown, one for the others.
+  static constexpr int PressSteps(int code) { return code == 2 ? 10 : 1; }
 
   void OnEnable() override { chk = false; }
   void dwon();

@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/sprite.h"
 #include "platform/tap_button.h"
+#include "shell/chosen_colour.h"
 #include "shell/game_manager.h"
 #include "shell/scene_table.h"
 #include "stages/painter.h"
@@ -26,20 +27,12 @@ namespace {
 using testing::kStep;
 using testing::kSlack;  // waits end in the first frame at or after their time
 
-// One row per colour: its button (and handler), its code, its layer and spray, what its press adds.
-struct ColourRow {
-  const char* button;
-  int code;
-  const char* layer;
-  const char* spray;
-  float press;
-};
-constexpr ColourRow kColours[] = {
-    {"white", 1, "whitecar", "white_p", 0.0025f},   {"brown", 2, "browncar", "brown_p", 0.025f},
-    {"yellow", 3, "yellowcar", "yellow_p", 0.0025f}, {"blue", 4, "bluecar", "blue_p", 0.0025f},
-    {"green", 5, "greencar", "green_p", 0.0025f},   {"purple", 6, "purplecar", "purple_p", 0.0025f},
-    {"skyblue", 7, "skybluecar", "skyblue_p", 0.0025f},
-};
+// The colours as the game keeps them: button (and handler), code, layer and spray.
+using ColourRow = PaintColour;
+constexpr const auto& kColours = kPaintColours;
+std::string Str(std::string_view s) { return std::string(s); }
+// What a press of the colour adds at once.
+float PressAmount(const ColourRow& c) { return static_cast<float>(painter::PressSteps(c.code)) * painter::kStepPerFrame; }
 
 class Painting : public ::testing::Test, public testing::WorldFixture {
  protected:
@@ -115,19 +108,19 @@ TEST_F(Painting, TheBoardPopsInAndItsButtonsTakeTapsAfterOneSecond) {
   EXPECT_FALSE(Active("painter"));
   EXPECT_FALSE(Active("stylebar"));
   Until(0.9);
-  for (const ColourRow& c : kColours) EXPECT_FALSE(Obj(c.button).Get<TapButton>()->enabled) << c.button;
+  for (const ColourRow& c : kColours) EXPECT_FALSE(Obj(c.name).Get<TapButton>()->enabled) << c.name;
   Until(1 + kSlack);
-  for (const ColourRow& c : kColours) EXPECT_TRUE(Obj(c.button).Get<TapButton>()->enabled) << c.button;
+  for (const ColourRow& c : kColours) EXPECT_TRUE(Obj(c.name).Get<TapButton>()->enabled) << c.name;
   EXPECT_NEAR(Obj("color_board").LocalScale().x, 1, 1e-5);
   EXPECT_EQ(Count("sound board_s play"), 1);
 }
 
 TEST_F(Painting, APressPaintsWhileHeldAndResumesWhereItStopped) {
   for (const ColourRow& c : kColours) {
-    SCOPED_TRACE(c.button);
+    SCOPED_TRACE(Str(c.name));
     world.LoadSceneNow("10");
     recorder.events.clear();
-    ChooseColour(c.button);
+    ChooseColour(c.name);
     ASSERT_EQ(GameManager::Instance(world).cycles, c.code);
     ASSERT_TRUE(Active("painter"));
     EXPECT_TRUE(Shown("ind_painter"));
@@ -135,13 +128,13 @@ TEST_F(Painting, APressPaintsWhileHeldAndResumesWhereItStopped) {
 
     // The press adds its amount, and the frame it lands in one step more.
     Press();
-    EXPECT_NEAR(Alpha(c.layer), c.press + painter::kStepPerFrame, 1e-6);
+    EXPECT_NEAR(Alpha(c.layer), PressAmount(c) + painter::kStepPerFrame, 1e-6);
     EXPECT_FALSE(Shown("ind_painter"));
-    EXPECT_EQ(Count(std::string("particles ") + c.spray + " play"), 1);
+    EXPECT_EQ(Count("particles " + Str(c.particles) + " play"), 1);
     EXPECT_EQ(Count("sound paint_s play"), 1);
     for (int k = 0; k < 99; ++k) world.Step(kStep);
     const float held = Alpha(c.layer);
-    EXPECT_NEAR(held, c.press + 100 * painter::kStepPerFrame, 1e-4) << "one step a frame, not a second";
+    EXPECT_NEAR(held, PressAmount(c) + 100 * painter::kStepPerFrame, 1e-4) << "one step a frame, not a second";
 
     // Let go: the layer keeps its alpha, the spray and the sound stop, the hint comes back.
     Release();
@@ -149,12 +142,12 @@ TEST_F(Painting, APressPaintsWhileHeldAndResumesWhereItStopped) {
     Frames(30);
     EXPECT_FLOAT_EQ(Alpha(c.layer), held);
     EXPECT_TRUE(Shown("ind_painter"));
-    EXPECT_EQ(Count(std::string("particles ") + c.spray + " stop"), 1);
+    EXPECT_EQ(Count("particles " + Str(c.particles) + " stop"), 1);
     EXPECT_EQ(Count("sound paint_s stop"), 1);
 
     // Pressed again it goes on from there, with the press's amount again.
     Press();
-    EXPECT_NEAR(Alpha(c.layer), held + c.press + painter::kStepPerFrame, 1e-6);
+    EXPECT_NEAR(Alpha(c.layer), held + PressAmount(c) + painter::kStepPerFrame, 1e-6);
     Release();
     for (const ColourRow& other : kColours) {
       if (other.code != c.code) {
@@ -166,11 +159,11 @@ TEST_F(Painting, APressPaintsWhileHeldAndResumesWhereItStopped) {
 
 TEST_F(Painting, AColourCompletesOnceOnTheFirstFrameAboveTheMarkAndEndsThePress) {
   for (const ColourRow& c : kColours) {
-    SCOPED_TRACE(c.button);
+    SCOPED_TRACE(Str(c.name));
     world.LoadSceneNow("10");
     recorder.events.clear();
     recorder.logs.clear();
-    ChooseColour(c.button);
+    ChooseColour(c.name);
     Press();
     const double pressed = world.Time();
     std::vector<float> alpha = HoldToTheEnd(c.layer);
@@ -180,13 +173,15 @@ TEST_F(Painting, AColourCompletesOnceOnTheFirstFrameAboveTheMarkAndEndsThePress)
     while (first < alpha.size() && alpha[first] <= painter::kComplete) ++first;
     ASSERT_LT(first, alpha.size());
     const double done_at = pressed + (first + 1) * kStep;
-    // From alpha 0: one press and 396 frame steps (387 for brown), give or take a rounding step.
-    // The press frame has the press and one step; alpha[k] is k + 1 frames after it.
+    // From alpha 0 the layer passes the mark after one step more than the mark holds, the press's
+    // own steps among them, give or take a rounding step. The press frame has the press and one
+    // step; alpha[k] is k + 1 frames after it.
     const int steps = static_cast<int>(first) + 2;
-    EXPECT_NEAR(steps, c.code == 2 ? 387 : 396, 1);
+    const int needed = static_cast<int>(painter::kComplete / painter::kStepPerFrame) + 1;
+    EXPECT_NEAR(steps, needed - painter::PressSteps(c.code), 1);
     EXPECT_EQ(Count("sound ok_s play"), 1) << "completed once";
     EXPECT_EQ(Count("sound paint_s stop"), 1);
-    EXPECT_EQ(Count(std::string("particles ") + c.spray + " stop"), 1);
+    EXPECT_EQ(Count("particles " + Str(c.particles) + " stop"), 1);
     for (size_t k = first + 1; k < alpha.size(); ++k) EXPECT_EQ(alpha[k], alpha[first]) << "no step after it";
     // 0.1 s later the painter goes and the style bar comes.
     EXPECT_NEAR(world.Time() - done_at, 0.1, kSlack);
