@@ -9,30 +9,9 @@ namespace pw {
 
 namespace {
 
-// What holding one control does: a linear local tween of the arm's angle or the machine's x to
-// the end of its travel, with the control's motor sound.
-struct Control {
-  std::string_view object;
-  bool swings;   // a turn of the arm about z; otherwise a move of the machine along x
-  float target;  // degrees or scene units
-  float time;    // seconds for the whole tween
-  std::string_view sound;
-};
-// Each control's handlers, its press and its release, and what holding it does.
-struct CraneControl {
-  std::string_view press, release;
-  Control control;
-};
-constexpr CraneControl kControls[] = {
-    {"up_down", "up_up", {"m3", true, 56, 3.5f, "machine_down1"}},
-    {"down_down", "down_up", {"m3", true, 138, 3.5f, "machine_down"}},
-    {"left_down", "left_up", {"m1", false, -3.56f, 4, "machine_left"}},
-    {"right_down", "right_up", {"m1", false, 2.31f, 4, "machine_left1"}},
-};
-
 // A fresh tween, then resume: a paused identical tween wins over the fresh one and carries on
 // where the last release stopped it; a different one (the opposite control) replaces it.
-void Press(const Control& c) {
+void Press(const crane_controls::Control& c) {
   if (c.swings)
     kit::RotateTween(c.object, {.z = c.target, .time = c.time, .local = true});
   else
@@ -41,7 +20,7 @@ void Press(const Control& c) {
   kit::Play(c.sound);
 }
 
-void Release(const Control& c) {
+void Release(const crane_controls::Control& c) {
   kit::PauseTweens(c.object);
   kit::Stop(c.sound);
 }
@@ -49,7 +28,7 @@ void Release(const Control& c) {
 }  // namespace
 
 void buttons::Bind(ClassBuilder<buttons>& c) {
-  for (const CraneControl& k : kControls)
+  for (const crane_controls::CraneControl& k : crane_controls::kControls)
     c.Handler(k.press, [&k](buttons&) { Press(k.control); })
         .Handler(k.release, [&k](buttons&) { Release(k.control); })
         .Uses(k.control.object)

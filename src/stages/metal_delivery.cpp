@@ -9,26 +9,12 @@
 
 namespace pw {
 
+using namespace metal_delivery_steps;
+
 namespace {
 
 using kit::Ease;
 using kit::Loop;
-
-// Where each dropped sheet comes to rest on the conveyor, in the frame of `metal_delivery`, and
-// what follows its placement: the next sheet's collider is switched on, or (after the last one)
-// the `next` button appears.
-struct Placement {
-  std::string_view sheet;
-  float first_wait;  // seconds after the drop; the first sheet waits a little longer
-  float x, y;
-  std::string_view next_sheet;  // empty after the fourth sheet
-};
-constexpr std::array<Placement, 4> kPlacements{{
-    {kMetalSheets[0], 0.5f, 1.55f, -1.7f, kMetalSheets[1]},
-    {kMetalSheets[1], 0.1f, 2.33f, -1.71f, kMetalSheets[2]},
-    {kMetalSheets[2], 0.1f, 3.12f, -1.69f, kMetalSheets[3]},
-    {kMetalSheets[3], 0.1f, 3.94f, -1.7f, {}},
-}};
 
 // The roll-out: all four leave together after 1 s and reach x 6 (out of view) one after another,
 // the rightmost first.

@@ -12,12 +12,15 @@
 
 #include "app/components.h"
 #include "platform/audio.h"
+#include "kit/tween.h"
 #include "platform/box_shape.h"
+#include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/sprite.h"
 #include "platform/tap_button.h"
 #include "shell/scene_table.h"
+#include "stages/buttons.h"
 #include "stages/collision_script.h"
 #include "stages/metal_delivery.h"
 #include "support/game_scenes.h"
@@ -28,6 +31,11 @@ namespace {
 
 using testing::kFrame;
 constexpr double kControlsAt = 9.7;  // the end of the intro
+// The crane's travel as its controls drive it: the machine's rail, the arm's swing, and the
+// seconds the machine takes for the whole rail.
+constexpr float kRailLeft = crane_controls::kLeft.target, kRailRight = crane_controls::kRight.target;
+constexpr float kArmUp = crane_controls::kUp.target, kArmDown = crane_controls::kDown.target;
+constexpr float kRailTime = crane_controls::kLeft.time;
 
 // Times are compared to the frame: a wait ends in the first frame at or after its time, and the
 // scene's start hook runs in the first frame.
@@ -167,7 +175,7 @@ class MetalDelivery : public ::testing::Test, public Stage {
   }
   // Then to the drop zone above the conveyor: right until it drops, lower if it must.
   bool Drop(std::string_view sheet) {
-    HoldUntil("right", [&] { return Delivered(sheet) || MachineX() >= 2.3f; });
+    HoldUntil("right", [&] { return Delivered(sheet) || MachineX() >= kRailRight - 0.01f; });
     if (!Delivered(sheet)) HoldUntil("down", [&] { return Delivered(sheet); });
     return Delivered(sheet);
   }
@@ -191,16 +199,18 @@ TEST_F(MetalDelivery, PlayedStraightThroughFollowsItsTimeline) {
   EXPECT_NEAR(When("controls", "off"), 0, kSlack) << "hidden from the first frame";
   EXPECT_NEAR(When("controls", "on"), kControlsAt, kSlack);
   EXPECT_NEAR(When("ind1", "shown"), kControlsAt, kSlack);
-  EXPECT_NEAR(Any("truck").Position().x, -3.126f, 1e-4);
-  EXPECT_NEAR(MachineX(), 1.01f, 1e-4);
+  // The truck is parked in view and the machine stands still within its rail.
+  EXPECT_EQ(world.GetSystem<kit::TweenRunner>().Count(Any("truck"), kit::TweenKind::Move), 0) << "parked";
+  EXPECT_LT(std::fabs(Any("truck").Position().x), Camera::kDesignHalfWidth);
+  EXPECT_EQ(world.GetSystem<kit::TweenRunner>().Count(Any("m1"), kit::TweenKind::Move), 0);
+  EXPECT_GT(MachineX(), crane_controls::kLeft.target);
+  EXPECT_LT(MachineX(), crane_controls::kRight.target);
   EXPECT_EQ(Any("coment").LocalScale().x, 0) << "the bubble is gone";
   EXPECT_EQ(ev.Count("pick_s", "play"), 0);
 
   // The four sheets, each picked up and dropped by holding the controls.
-  struct Placed {
-    double back;  // seconds from the drop until the controls (or `next`) come back
-    float x, y;   // its place on the conveyor
-  } const places[] = {{1.1, 1.55f, -1.7f}, {0.7, 2.33f, -1.71f}, {0.7, 3.12f, -1.69f}, {0.7, 3.94f, -1.7f}};
+  // Seconds from each drop until the controls (or `next`) come back.
+  const double back[] = {1.1, 0.7, 0.7, 0.7};
   double drop = 0;
   for (int k = 0; k < 4; ++k) {
     const std::string_view sheet = kMetalSheets[k];
@@ -220,19 +230,25 @@ TEST_F(MetalDelivery, PlayedStraightThroughFollowsItsTimeline) {
     if (k < 3) {
       EXPECT_EQ(When("ind1", "shown", drop), drop);
       WaitForTurn();
-      EXPECT_NEAR(When("controls", "on", drop) - drop, places[k].back, kSlack);
+      EXPECT_NEAR(When("controls", "on", drop) - drop, back[k], kSlack);
       EXPECT_TRUE(Any(kMetalSheets[k + 1]).Get<BoxShape2D>()->enabled) << "the next sheet can be lifted now";
     } else {
       WaitForTurn();
-      EXPECT_NEAR(When("next", "enabled", drop) - drop, places[k].back, kSlack);
+      EXPECT_NEAR(When("next", "enabled", drop) - drop, back[k], kSlack);
       EXPECT_EQ(When("controls", "on", drop), -1) << "the controls stay hidden after the last sheet";
       EXPECT_EQ(Any("ind1").LocalScale().x, 0);
       EXPECT_EQ(Any("ind2").LocalScale().x, 0);
       EXPECT_EQ(Any("next").Get<SpriteRenderer>()->color.a, 1);
     }
     SceneObject& s = Any(sheet);
-    EXPECT_NEAR(s.LocalPosition().x, places[k].x, 1e-4);
-    EXPECT_NEAR(s.LocalPosition().y, places[k].y, 1e-4);
+    const metal_delivery_steps::Placement& place = metal_delivery_steps::kPlacements[k];
+    ASSERT_EQ(place.sheet, sheet);
+    EXPECT_NEAR(s.LocalPosition().x, place.x, 1e-4);
+    EXPECT_NEAR(s.LocalPosition().y, place.y, 1e-4);
+    EXPECT_LT(s.Position().x, Camera::kDesignHalfWidth) << "in view";
+    if (k > 0) {
+      EXPECT_GT(s.Position().x, Any(kMetalSheets[k - 1]).Position().x) << "right of the sheet before";
+    }
     EXPECT_NEAR(std::fmod(s.LocalEuler().z + 180, 360.0f) - 180, 0, 1e-3) << "lies flat whatever the arm's angle";
   }
   BoxShape2D* front = world.GetSystem<PointerInput>().HitTest(Any("next").Position());
@@ -251,13 +267,14 @@ TEST_F(MetalDelivery, PlayedStraightThroughFollowsItsTimeline) {
   EXPECT_FALSE(Any("next").Get<TapButton>()->enabled);
   struct Out {
     std::string_view sheet;
-    double at;  // reaches x 6 this long after the tap
+    double at;  // out of view this long after the tap
   } const outs[] = {{"metal4", 2.0}, {"metal3", 2.15}, {"metal2", 2.3}, {"metal1", 2.45}};
   for (const Out& o : outs) {
     Until(tap + o.at - 2 * kFrame);
-    EXPECT_LT(Any(o.sheet).LocalPosition().x, 6) << o.sheet << " is still on its way";
+    EXPECT_EQ(world.GetSystem<kit::TweenRunner>().Count(Any(o.sheet), kit::TweenKind::Move), 1) << o.sheet << " is still on its way";
     Until(tap + o.at + kFrame);
-    EXPECT_NEAR(Any(o.sheet).LocalPosition().x, 6, 1e-4) << o.sheet;
+    EXPECT_EQ(world.GetSystem<kit::TweenRunner>().Count(Any(o.sheet), kit::TweenKind::Move), 0) << o.sheet << " has arrived";
+    EXPECT_GT(Any(o.sheet).Position().x, Camera::kMaxHalfWidth) << o.sheet << " out of view";
   }
   Until(tap + 2.6);
   ASSERT_EQ(loads.size(), 1u);
@@ -292,13 +309,13 @@ TEST_F(MetalDelivery, OnlyTheAwaitedSheetIsPickedUp) {
   Until(kControlsAt + 0.1);
   // Arm all the way down, then sweep left through the whole stack: the grabber touches every
   // sheet, but only metal1 can be lifted.
-  HoldUntil("down", [&] { return ArmAngle() >= 137.99f; });
-  HoldUntil("left", [&] { return MachineX() <= -3.55f; });
+  HoldUntil("down", [&] { return ArmAngle() >= kArmDown - 0.01f; });
+  HoldUntil("left", [&] { return MachineX() <= kRailLeft + 0.01f; });
   EXPECT_TRUE(Carried("metal1"));
   for (std::string_view s : {"metal2", "metal3", "metal4"}) EXPECT_EQ(Any(s).Parent()->Name(), "truck") << s;
   // While metal1 hangs from the magnet, sweep back and forth through the stack again.
   HoldUntil("right", [&] { return MachineX() >= -0.5f; });
-  HoldUntil("left", [&] { return MachineX() <= -3.55f; });
+  HoldUntil("left", [&] { return MachineX() <= kRailLeft + 0.01f; });
   HoldUntil("right", [&] { return MachineX() >= -0.5f; });
   for (std::string_view s : {"metal2", "metal3", "metal4"}) EXPECT_EQ(Any(s).Parent()->Name(), "truck") << s;
   EXPECT_EQ(Grabber().Get<collision_script>()->count, 2);
@@ -307,8 +324,8 @@ TEST_F(MetalDelivery, OnlyTheAwaitedSheetIsPickedUp) {
   // now metal2 (the top of the stack) is the one that comes.
   ASSERT_TRUE(Drop("metal1"));
   WaitForTurn();
-  HoldUntil("down", [&] { return ArmAngle() >= 137.99f; });
-  HoldUntil("left", [&] { return MachineX() <= -3.55f; });
+  HoldUntil("down", [&] { return ArmAngle() >= kArmDown - 0.01f; });
+  HoldUntil("left", [&] { return MachineX() <= kRailLeft + 0.01f; });
   EXPECT_TRUE(Delivered("metal1"));
   EXPECT_TRUE(Carried("metal2"));
   for (std::string_view s : {"metal3", "metal4"}) EXPECT_EQ(Any(s).Parent()->Name(), "truck") << s;
@@ -327,31 +344,31 @@ TEST_F(MetalDelivery, AControlHeldAtTheDropGoesOnSilentlyToItsEnd) {
   ASSERT_TRUE(Delivered("metal1"));
   const double drop = world.Time();
   const float x_at_drop = MachineX();
-  ASSERT_LT(x_at_drop, 2.3f) << "the drop comes before the end of the rail";
+  ASSERT_LT(x_at_drop, kRailRight - 0.01f) << "the drop comes before the end of the rail";
   EXPECT_NEAR(ev.When("machine_left1", "stop", drop), drop, 1e-9) << "the motor sound stops at the drop";
   for (std::string_view s : {"machine_left", "machine_left1", "machine_down", "machine_down1"})
     EXPECT_FALSE(Any(s).Get<SoundSource>()->Playing()) << s;
 
   Until(drop + 0.5);
   EXPECT_GT(MachineX(), x_at_drop) << "the machine goes on moving";
-  Until(drop + 4);
-  EXPECT_NEAR(MachineX(), 2.31f, 1e-4) << "to the end of the right control's movement";
+  Until(drop + kRailTime);
+  EXPECT_NEAR(MachineX(), kRailRight, 1e-4) << "to the end of the right control's movement";
   // The finger lifts long after the controls came back: the hidden control heard no release.
   Release("right");
   Step();
   EXPECT_EQ(ev.Count("hold right", "up"), 0);
   EXPECT_EQ(ev.Count("machine_left1", "play"), 1) << "and the sound did not come back";
-  // A fresh press of left starts a new 4 s movement from where the machine stands.
+  // A fresh press of left starts a new movement of the whole time from where the machine stands.
   const double press = world.Time();
   HoldUntil("left", [&] { return world.Time() >= press + 1; });
-  EXPECT_NEAR(MachineX(), 2.31f - (2.31f + 3.56f) / 4 * 1.0f, 0.03f);
+  EXPECT_NEAR(MachineX(), kRailRight - (kRailRight - kRailLeft) / kRailTime * 1.0f, 0.03f);
 }
 
 TEST_F(MetalDelivery, PressingTheSameControlAgainCarriesOnTheSameMovement) {
   ASSERT_EQ(refusal, "");
   Until(kControlsAt + 0.1);
   const float start = MachineX();
-  const double speed = (start + 3.56) / 4;  // the 4 s tween from here to -3.56
+  const double speed = (start - kRailLeft) / kRailTime;  // the tween from here to the left end
   double held = 0;
   for (int k = 0; k < 3; ++k) {
     const double t0 = world.Time();
@@ -359,14 +376,14 @@ TEST_F(MetalDelivery, PressingTheSameControlAgainCarriesOnTheSameMovement) {
     held += 0.5;
     Until(world.Time() + 0.5);  // released: nothing moves
   }
-  // Three half-second holds of one 4 s tween: it has run 1.5 s of its way (give or take a frame
+  // Three half-second holds of one tween: it has run 1.5 s of its way (give or take a frame
   // per hold).
   EXPECT_NEAR(MachineX(), start - speed * held, 0.08);
-  // Right after left: a new 4 s tween towards 2.31 from here.
+  // Right after left: a new tween of the whole time towards the right end from here.
   const float here = MachineX();
   const double t0 = world.Time();
   HoldUntil("right", [&] { return world.Time() >= t0 + 1; });
-  EXPECT_NEAR(MachineX(), here + (2.31 - here) / 4, 0.04);
+  EXPECT_NEAR(MachineX(), here + (kRailRight - here) / kRailTime, 0.04);
 }
 
 // The crane's reach, from the scene's own numbers: for every sheet where it waits on the truck
@@ -396,10 +413,10 @@ TEST_F(MetalDelivery, GrabberReachesEverySheetAndTheDropZone) {
   auto box = [&](std::string_view name) { return Any(name).Get<BoxShape2D>()->WorldBox(); };
   constexpr float kClear = 0.02f;  // scene units: overlapping by this much, or apart by this much
 
-  // Every pose on a grid over the travel: m1 x from -3.56 to 2.31, m3 z from 56 to 138.
+  // Every pose on a grid over the travel of m1 along its rail and of m3 through its swing.
   auto any_pose = [&](const std::function<bool()>& good) {
-    for (float x = -3.56f; x <= 2.31f + 1e-4f; x += 0.05f)
-      for (float z = 56; z <= 138; z += 1) {
+    for (float x = kRailLeft; x <= kRailRight + 1e-4f; x += 0.05f)
+      for (float z = kArmUp; z <= kArmDown; z += 1) {
         m1.SetLocalPosition({x, rest.y, rest.z});
         m3.SetLocalEuler({0, 0, z});
         if (good()) return true;
