@@ -18,8 +18,8 @@ namespace {
 
 using kit::Ease;
 
-constexpr Vec3 kGunRest{4.39f, -2.55f, 0};
-constexpr int kOrderUnder = 4, kOrderCurrent = 20;
+constexpr Vec3 kGunRest = paint::kGunRest;
+constexpr int kOrderUnder = paint::kOrderUnder, kOrderCurrent = paint::kOrderCurrent;
 constexpr std::string_view kCurrentTag = "currentcar", kNeutralTag = "Untagged";
 
 // The group of colour buttons, in the order they are disabled and enabled.
@@ -115,7 +115,7 @@ void paint::Update() {
 }
 
 void paint::ColourStep(const PaintGunColour& c) {
-  count += 2 * world().DeltaTime();
+  count += kCountPerSecond * world().DeltaTime();
   char line[32];
   std::snprintf(line, sizeof line, "%g", count);
   kit::Debug(line);

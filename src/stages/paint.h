@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/math.h"
 #include "platform/task.h"
 
 namespace pw {
@@ -28,7 +29,12 @@ class paint : public Component {
   // The colour handlers are the rows of the colour table (paint.cpp).
   static void Bind(ClassBuilder<paint>& c);
 
-  static constexpr float kDone = 25;  // `count` at completion: 12.5 s of holding
+  static constexpr float kDone = 25;           // `count` at completion: 12.5 s of holding
+  static constexpr float kCountPerSecond = 2;  // what a second of holding adds to `count`
+  // Where the gun rests after a colour (its x is also where it flies in to).
+  static constexpr Vec3 kGunRest{4.39f, -2.55f, 0};
+  // The sorting order of the current colour layer, and of every other layer under it.
+  static constexpr int kOrderCurrent = 20, kOrderUnder = 4;
 
   // The colour handlers yellow, blue, purple, pink, red and green: the gun comes, the six group
   // buttons are disabled, and this colour's flag is the one set. `pink` paints the brown layer

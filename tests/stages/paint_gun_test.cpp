@@ -12,6 +12,7 @@
 #include "effects/scale_btn_effect.h"
 #include "kit/tween.h"
 #include "platform/box_shape.h"
+#include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/sprite.h"
@@ -80,6 +81,8 @@ class PaintGun : public ::testing::Test, public testing::WorldFixture {
 
 TEST_F(PaintGun, AColourTapFliesTheGunInAndHoldsTheOtherColoursBack) {
   EXPECT_NE(world.Find("Canvas"), nullptr) << "the hint at the colours";
+  const Vec3 from = Obj("gun").Position();  // where the scene keeps it, out of view
+  EXPECT_GT(from.x, Camera::kMaxHalfWidth);
   testing::Tap(world, "purple");
   const double tap = world.Time();
   for (const char* b : kGroup) EXPECT_FALSE(Enabled(b)) << b;
@@ -87,8 +90,10 @@ TEST_F(PaintGun, AColourTapFliesTheGunInAndHoldsTheOtherColoursBack) {
   EXPECT_EQ(world.Find("Canvas"), nullptr);
   EXPECT_EQ(Obj("gun").Get<Drag1>(), nullptr) << "not before it has arrived";
   while (world.Time() < tap + 1 + kSlack) world.Step(kStep);
-  EXPECT_NEAR(Obj("gun").Position().x, 4.39f, 1e-4);
-  EXPECT_NEAR(Obj("gun").Position().y, -0.35f, 1e-4) << "it flies in sideways only";
+  EXPECT_NEAR(Obj("gun").Position().x, paint::kGunRest.x, 1e-4) << "above its rest";
+  EXPECT_NEAR(Obj("gun").Position().y, from.y, 1e-4) << "it flies in sideways only";
+  EXPECT_LT(Grip().x + Obj("gun").Get<BoxShape2D>()->size.x / 2, Camera::kDesignHalfWidth) << "wholly in view";
+  EXPECT_EQ(world.GetSystem<kit::TweenRunner>().Count(Obj("gun"), kit::TweenKind::Move), 0) << "arrived";
   EXPECT_NE(Obj("gun").Get<Drag1>(), nullptr);
   EXPECT_NE(Obj("gun").Get<ScaleBtnEffect>(), nullptr);
   EXPECT_EQ(world.GetSystem<kit::TweenRunner>().Count(Obj("gun"), kit::TweenKind::Scale), 1) << "it pulses";
@@ -132,13 +137,15 @@ TEST_F(PaintGun, AColourNeedsTwelveAndAHalfSecondsOfHoldingHoweverTheHoldingIsSp
       }
     }
     ASSERT_GT(done_after, 0) << "the colour was completed";
-    EXPECT_GE(done_after, 12.5 - 1e-3);
-    EXPECT_LT(done_after, 12.5 + c.dt + 1e-3);
+    const double done = paint::kDone / paint::kCountPerSecond;  // seconds of holding
+    EXPECT_GE(done_after, done - 1e-3);
+    EXPECT_LT(done_after, done + c.dt + 1e-3);
     EXPECT_EQ(Paint().count, 0);
     // The old colour fades to white by half the time, the white to the new colour by the end: at
     // 10 s the bicycle is not done yet, and it looks done exactly when the colour is complete.
+    ASSERT_GT(10, done / 2);
     EXPECT_NEAR(top_at_ten, 0, 0.01);
-    EXPECT_NEAR(white_at_ten, 0.4, 0.02);
+    EXPECT_NEAR(white_at_ten, 1 - (10 - done / 2) / (done / 2), 0.02) << "the white is going, at its even pace";
     EXPECT_NEAR(Sprite("framecar").color.a, 0, 1e-6);
     EXPECT_NEAR(Sprite("whitecar").color.a, 0, 0.02);
   }
@@ -166,15 +173,16 @@ TEST_F(PaintGun, ACompletedColourIsOnTopAndEveryButtonButItsOwnTakesTaps) {
     world.Step(kStep);  // removals take effect at the end of the frame
     EXPECT_EQ(Sprite(c.layer).color, (Color{1, 1, 1, 1}));
     EXPECT_EQ(Obj(c.layer).Tag(), "currentcar");
-    EXPECT_EQ(Sprite(c.layer).sorting_order, 20);
+    EXPECT_EQ(Sprite(c.layer).sorting_order, paint::kOrderCurrent);
     EXPECT_EQ(Paint().currentcar.get(), &Obj(c.layer));
     for (const char* car : kCars) {
       if (std::string(car) == c.layer) continue;
       EXPECT_EQ(Obj(car).Tag(), "Untagged") << car;
-      EXPECT_EQ(Sprite(car).sorting_order, 4) << car;
+      EXPECT_EQ(Sprite(car).sorting_order, paint::kOrderUnder) << car;
+      EXPECT_LT(Sprite(car).sorting_order, Sprite(c.layer).sorting_order) << car << " lies under the painted one";
     }
     SceneObject& gun = Obj("gun");
-    EXPECT_EQ(gun.Position(), (Vec3{4.39f, -2.55f, 0}));
+    EXPECT_EQ(gun.Position(), paint::kGunRest);
     EXPECT_EQ(gun.LocalScale(), (Vec3{1, 1, 0}));
     EXPECT_EQ(gun.Get<Drag1>(), nullptr);
     EXPECT_EQ(gun.Get<ScaleBtnEffect>(), nullptr);
@@ -186,7 +194,7 @@ TEST_F(PaintGun, ACompletedColourIsOnTopAndEveryButtonButItsOwnTakesTaps) {
     for (int k = 0; k < 30; ++k) world.Step(kStep);
     finger.Release(1, Grip());
     world.Step(kStep);
-    EXPECT_EQ(gun.Position(), (Vec3{4.39f, -2.55f, 0}));
+    EXPECT_EQ(gun.Position(), paint::kGunRest);
     EXPECT_EQ(Paint().count, 0);
   }
 }
