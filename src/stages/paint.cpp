@@ -18,7 +18,7 @@ namespace {
 
 using kit::Ease;
 
-constexpr Vec3 kGunRest{4.39f, -2.55f, 0};
+constexpr Vec3 kGunRest{4.0f, -2.22f, 0};
 constexpr int kOrderUnder = 4, kOrderCurrent = 20;
 constexpr std::string_view kCurrentTag = "currentcar", kNeutralTag = "Untagged";
 

@@ -10,7 +10,7 @@
 //     48 px of space around it);
 //   - clear of the banner strips: x in [-2.7, 2.7] below y = -2.1 and above y = 2.1, and the strip a
 //     banner takes at the screen's own top and bottom edge;
-//   - wholly on the screen.
+//   - wholly on the screen, with a quarter of its size to spare from every edge.
 // Scenes added later are walked the same way.
 // The art a stage needs (the stand the bicycle is mended on, the podium, the belts) lies clear of
 // the same banner strips at every aspect, for its whole first seconds.
@@ -52,6 +52,7 @@ constexpr float kMinTargetPx = 96;     // each way, on a screen 720 px high
 constexpr float kSpacingShare = 0.5f;  // of the smaller neighbour's size, as space between them
 constexpr float kStripHalfWidth = 2.7f, kStripEdge = 2.1f;
 constexpr float kEdgeBanner = 0.9f;   // height of a banner laid against the screen's edge
+constexpr float kEdgeShare = 0.25f;   // of a target's smaller size, kept between it and the screen's edge
 constexpr double kWatchSeconds = 14;  // left alone: long enough for every scene's first targets
 constexpr double kPlaySeconds = 240;  // played: far longer than any stage takes the player
 // A target counts as at rest once it has stood still for two frames: its box has not moved and
@@ -239,6 +240,10 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
         if (t.r.x0 < -hw || t.r.x1 > hw || t.r.y0 < -hh || t.r.y1 > hh)
           once[std::string("off ") + a.name + name] =
               std::string("at ") + a.name + " " + name + " " + Show(t.r) + " is not wholly on the screen";
+        else if (const float m = kEdgeShare * t.r.Size() - 0.001f;
+                 t.r.x0 - m < -hw || t.r.x1 + m > hw || t.r.y0 - m < -hh || t.r.y1 + m > hh)
+          once[std::string("edge ") + a.name + name] = std::string("at ") + a.name + " " + name + " " + Show(t.r) +
+                                                       " is nearer the screen's edge than a quarter of its size";
       }
     }
   }

@@ -87,7 +87,7 @@ TEST_F(PaintGun, AColourTapFliesTheGunInAndHoldsTheOtherColoursBack) {
   EXPECT_EQ(world.Find("Canvas"), nullptr);
   EXPECT_EQ(Obj("gun").Get<Drag1>(), nullptr) << "not before it has arrived";
   while (world.Time() < tap + 1 + kSlack) world.Step(kStep);
-  EXPECT_NEAR(Obj("gun").Position().x, 4.39f, 1e-4);
+  EXPECT_NEAR(Obj("gun").Position().x, 4.0f, 1e-4);
   EXPECT_NEAR(Obj("gun").Position().y, -0.35f, 1e-4) << "it flies in sideways only";
   EXPECT_NE(Obj("gun").Get<Drag1>(), nullptr);
   EXPECT_NE(Obj("gun").Get<ScaleBtnEffect>(), nullptr);
@@ -174,7 +174,7 @@ TEST_F(PaintGun, ACompletedColourIsOnTopAndEveryButtonButItsOwnTakesTaps) {
       EXPECT_EQ(Sprite(car).sorting_order, 4) << car;
     }
     SceneObject& gun = Obj("gun");
-    EXPECT_EQ(gun.Position(), (Vec3{4.39f, -2.55f, 0}));
+    EXPECT_EQ(gun.Position(), (Vec3{4.0f, -2.22f, 0}));
     EXPECT_EQ(gun.LocalScale(), (Vec3{1, 1, 0}));
     EXPECT_EQ(gun.Get<Drag1>(), nullptr);
     EXPECT_EQ(gun.Get<ScaleBtnEffect>(), nullptr);
@@ -186,7 +186,7 @@ TEST_F(PaintGun, ACompletedColourIsOnTopAndEveryButtonButItsOwnTakesTaps) {
     for (int k = 0; k < 30; ++k) world.Step(kStep);
     finger.Release(1, Grip());
     world.Step(kStep);
-    EXPECT_EQ(gun.Position(), (Vec3{4.39f, -2.55f, 0}));
+    EXPECT_EQ(gun.Position(), (Vec3{4.0f, -2.22f, 0}));
     EXPECT_EQ(Paint().count, 0);
   }
 }
