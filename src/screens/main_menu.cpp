@@ -22,7 +22,7 @@ Task main_menu::Strt() {
   kit::MoveTween("play", {.x = 1.96f, .time = 1, .ease = kit::Ease::OutBack});
   kit::Play("play_s");
   co_await Wait(1);
-  kit::MoveTween("rate", {.y = -2.04f, .time = 1, .ease = kit::Ease::OutBounce});
+  kit::MoveTween("rate", {.y = -2.0f, .time = 1, .ease = kit::Ease::OutBounce});
   co_await Wait(0.25f);
   kit::Play("rate_s");  // while the rate button is still bouncing
 }

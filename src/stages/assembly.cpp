@@ -55,6 +55,9 @@ Task assembly::script() {
   co_await kit::Tapped("btn13");
   Retire("btn13");
   co_await Wait(0.5f);
+  // Every part is fitted: the parts bar goes down out of view, so that the tyre and bottle
+  // columns have the screen's whole height.
+  kit::MoveTween("lower_bar", {.x = 0, .y = -6, .time = 0.75f, .ease = Ease::InBack, .local = true});
   SlideBar("tyr_bar", kBarInX, 0, Ease::OutBack);
   Tyre(kTyres[co_await kit::Tapped(kTyreHandlers)]);
   Bottle(kBottles[co_await kit::Tapped(kBottleHandlers)]);

@@ -32,7 +32,7 @@ class paint : public Component {
   static constexpr float kDone = 25;           // `count` at completion: 12.5 s of holding
   static constexpr float kCountPerSecond = 2;  // what a second of holding adds to `count`
   // Where the gun rests after a colour (its x is also where it flies in to).
-  static constexpr Vec3 kGunRest{4.39f, -2.55f, 0};
+  static constexpr Vec3 kGunRest{4.0f, -2.22f, 0};
   // The sorting order of the current colour layer, and of every other layer under it.
   static constexpr int kOrderCurrent = 20, kOrderUnder = 4;
 

@@ -65,11 +65,11 @@ struct RepairWork {
 
 namespace {
 constexpr std::array<RepairWork, 3> kWork{{
-    {"drill", {{{1.38f, -1.38f, Ease::OutBack}, {-1.21f, -1.27f, Ease::InOutBack}}}, 2, -15, 0.25f, "drill_s", {},
-     0.5f, {6.5f, -1.38f, Ease::InBack}, 0.5f},
-    {"welder", {{{-0.58f, -0.378f, Ease::OutBack}}}, 1, 0, 0, "weld_s", "weld_p", 0.1f, {6.5f, -0.378f, Ease::InBack},
+    {"drill", {{{1.38f, -0.93f, Ease::OutBack}, {-1.21f, -0.82f, Ease::InOutBack}}}, 2, -15, 0.25f, "drill_s", {},
+     0.5f, {6.5f, -0.93f, Ease::InBack}, 0.5f},
+    {"welder", {{{-0.58f, 0.072f, Ease::OutBack}}}, 1, 0, 0, "weld_s", "weld_p", 0.1f, {6.5f, 0.072f, Ease::InBack},
      0.5f},
-    {"hammer", {{{0.84f, 0.156f, Ease::OutBack}}}, 1, -30, 0.1f, "hammer_s", {}, 0.5f, {7, -1.27f, Ease::InOutBack},
+    {"hammer", {{{0.84f, 0.606f, Ease::OutBack}}}, 1, -30, 0.1f, "hammer_s", {}, 0.5f, {7, -0.82f, Ease::InOutBack},
      1},
 }};
 }  // namespace

@@ -10,8 +10,10 @@
 //     48 px of space around it);
 //   - clear of the banner strips: x in [-2.7, 2.7] below y = -2.1 and above y = 2.1, and the strip a
 //     banner takes at the screen's own top and bottom edge;
-//   - wholly on the screen.
+//   - wholly on the screen, with a quarter of its size to spare from every edge.
 // Scenes added later are walked the same way.
+// The art a stage needs (the stand the bicycle is mended on, the podium, the belts) lies clear of
+// the same banner strips at every aspect, for its whole first seconds.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,7 @@ constexpr float kMinTargetPx = 96;     // each way, on a screen 720 px high
 constexpr float kSpacingShare = 0.5f;  // of the smaller neighbour's size, as space between them
 constexpr float kStripHalfWidth = 2.7f, kStripEdge = 2.1f;
 constexpr float kEdgeBanner = 0.9f;   // height of a banner laid against the screen's edge
+constexpr float kEdgeShare = 0.25f;   // of a target's smaller size, kept between it and the screen's edge
 constexpr double kWatchSeconds = 14;  // left alone: long enough for every scene's first targets
 constexpr double kPlaySeconds = 240;  // played: far longer than any stage takes the player
 // A target counts as at rest once it has stood still for two frames: its box has not moved and
@@ -237,6 +240,10 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
         if (t.r.x0 < -hw || t.r.x1 > hw || t.r.y0 < -hh || t.r.y1 > hh)
           once[std::string("off ") + a.name + name] =
               std::string("at ") + a.name + " " + name + " " + Show(t.r) + " is not wholly on the screen";
+        else if (const float m = kEdgeShare * t.r.Size() - 0.001f;
+                 t.r.x0 - m < -hw || t.r.x1 + m > hw || t.r.y0 - m < -hh || t.r.y1 + m > hh)
+          once[std::string("edge ") + a.name + name] = std::string("at ") + a.name + " " + name + " " + Show(t.r) +
+                                                       " is nearer the screen's edge than a quarter of its size";
       }
     }
   }
@@ -244,6 +251,83 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
   for (auto& [key, line] : once) faults.push_back(line);
   if (looked == 0) faults.push_back("(no live target came to rest in " + std::to_string(int(watch)) + " s)");
   return faults;
+}
+
+// The named art of a scene file that lies under a banner strip at some aspect, once per object,
+// looked at every frame of its first seconds (left alone); an object that is missing is a fault.
+std::vector<std::string> CoveredArt(const fs::path& file, const std::vector<std::string>& names) {
+  ComponentRegistry registry;
+  app::RegisterComponents(registry);
+  World world;
+  world.echo_log = false;
+  world.SetRegistry(&registry);
+  world.SetSceneTable(GameSceneTable(file.parent_path().string()));
+  AdNetworkOptions no_ads;
+  no_ads.fill = 0;
+  ConfigureAdNetworks(world, no_ads);
+  if (std::string refusal = world.LoadSceneNow(file.string()); !refusal.empty()) return {"refused: " + refusal};
+  std::map<std::string, std::string> once;
+  const std::string scene = world.SceneName();
+  for (int frame = 0; world.RunTime() < 3 && !world.QuitRequested() && world.SceneName() == scene; ++frame) {
+    for (const std::string& name : names) {
+      const SceneObject* o = world.Find(name);
+      const SpriteRenderer* sprite = o ? o->Get<SpriteRenderer>() : nullptr;
+      if (!sprite) {
+        once[name] = name + " is not a sprite of the scene";
+        continue;
+      }
+      const auto b = sprite->WorldBounds();
+      const Rect r{b.min.x, b.min.y, b.max.x, b.max.y};
+      for (const Aspect& a : kAspects) {
+        Camera camera;
+        camera.screen_w = a.w;
+        camera.screen_h = a.h;
+        for (const Rect& strip : BannerStrips(camera))
+          if (Overlap(r, strip))
+            once.try_emplace(name, std::string("at ") + a.name + " " + name + " " + Show(r) + " lies under a banner " +
+                                       Show(strip));
+      }
+    }
+    world.Step(kStep);
+  }
+  std::vector<std::string> faults;
+  for (auto& [name, line] : once) faults.push_back(line);
+  return faults;
+}
+
+TEST(SceneLayout, TheArtAStageNeedsIsClearOfTheBanners) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> art;
+  };
+  const Case cases[] = {
+      {"03_metal_delivery.json", {"belt", "w1", "w2"}},
+      {"04_compress.json", {"bar1"}},
+      {"05_melting.json", {"bar1"}},
+      {"06_shaping.json", {"bar1"}},
+      {"07_freezing.json", {"bar1"}},
+      {"08_assembly.json", {"stand"}},
+      {"09_repairing.json", {"stand", "bike", "wheel_back", "wheel_front", "rct2"}},
+      {"10_painting.json", {"bike", "wheel_back", "wheel_front"}},
+      {"11_end.json", {"podium", "bike", "wheel_back", "wheel_front"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> faults = CoveredArt(fs::path(PEDALWORKS_SOURCE_DIR) / "scenes" / c.file, c.art);
+    std::string all;
+    for (const std::string& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << all;
+  }
+}
+
+// The art check itself: the fixture's button under the banner is caught as art, the good one not.
+TEST(SceneLayout, TheArtCheckFindsArtUnderABanner) {
+  std::vector<std::string> faults =
+      CoveredArt(fs::path(PEDALWORKS_SOURCE_DIR) / "tests/fixtures/layout/faults.json", {"under_banner", "good"});
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("under_banner"), std::string::npos) << faults[0];
+  EXPECT_NE(faults[0].find("under a banner"), std::string::npos) << faults[0];
+  EXPECT_EQ(CoveredArt(fs::path(PEDALWORKS_SOURCE_DIR) / "tests/fixtures/layout/faults.json", {"no_such_art"}).size(), 1u);
 }
 
 TEST(SceneLayout, EveryLiveTargetIsLargeApartOnScreenAndClearOfTheBanners) {

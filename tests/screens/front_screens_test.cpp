@@ -370,13 +370,13 @@ TEST(MainMenu, IntroReachesItsEndStateAt3_25sWithItsSoundsOnTime) {
   Game g;
   ASSERT_EQ(g.Load("1"), "");
   g.Until(g.scene_start + 2.6);
-  EXPECT_GT(g.world.Find("rate")->Position().y, -2.04f + 0.1f) << "rate is still bouncing in";
+  EXPECT_GT(g.world.Find("rate")->Position().y, -2.0f + 0.1f) << "rate is still bouncing in";
 
   g.Until(g.scene_start + 3.25 + kLate);
   struct End {
     const char* object;
     Vec3 at;  // world position at the end of the intro: one axis moved, the others as in the scene
-  } ends[] = {{"Cycle", {-2.12f, -0.72f, 0}}, {"play", {1.96f, -0.45f, 0}}, {"rate", {4.5f, -2.04f, 0}}};
+  } ends[] = {{"Cycle", {-2.12f, -0.72f, 0}}, {"play", {1.96f, -0.45f, 0}}, {"rate", {4.35f, -2.0f, 0}}};
   for (const End& e : ends) {
     Vec3 p = g.world.Find(e.object)->Position();
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], e.at[k], 1e-4) << e.object << " axis " << k;

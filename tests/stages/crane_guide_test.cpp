@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/stage_fixture.h"
 
@@ -59,13 +63,73 @@ TEST_F(CraneGuide, ANearMissIsEasedOntoTheSheet) {
 }
 
 TEST_F(CraneGuide, AControlOverTheCraneLetsItShowThrough) {
-  // Driven right under the pad, the crane is seen through the control it passes behind.
-  HoldUntil("right", [] { return false; }, 4.5);
-  int see_through = 0;
-  for (const char* key : {"up", "down", "left", "right"}) see_through += Alpha(key) < 0.6f;
-  EXPECT_GE(see_through, 1);
-  HoldUntil("left", [] { return false; }, 4.5);
+  // The pad lies clear of the crane (below); a control put over the crane all the same lets the
+  // crane show through, and is whole again once it is away.
+  SceneObject& left = Obj("left");
+  const Vec3 home = left.LocalPosition();
+  left.SetPosition(Obj("m1").Position());
+  Frames(3);
+  EXPECT_LT(Alpha("left"), 0.6f);
+  left.SetLocalPosition(home);
+  Frames(3);
   for (const char* key : {"up", "down", "left", "right"}) EXPECT_EQ(Alpha(key), 1) << key;
+}
+
+// The pad lies clear of everything the crane sweeps, at every place of its rail and every angle
+// of its arm, and of the drop spot; its keys are a thumb wide and half a key apart.
+TEST_F(CraneGuide, ThePadNeverCoversTheCraneOrTheDropSpot) {
+  constexpr float kRailMin = -3.56f, kRailMax = 2.31f, kArmMin = 56, kArmMax = 138;
+  constexpr float kArmHalfWidth = 0.15f, kGrabberRadius = 0.37f;  // the grabber's corners
+  constexpr float kArmFrom = -0.15f, kArmTo = 2.05f, kGrabberAt = 1.9f;  // along the arm
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  auto box_of = [&](std::string_view name) {
+    const WorldBox2D b = Obj(name).Get<BoxShape2D>()->WorldBox();
+    const float ex = std::fabs(b.half_x.x) + std::fabs(b.half_y.x), ey = std::fabs(b.half_x.y) + std::fabs(b.half_y.y);
+    return Box{b.center.x - ex, b.center.y - ey, b.center.x + ex, b.center.y + ey};
+  };
+  auto distance = [](const Box& k, float x, float y) {
+    const float gx = std::max({0.0f, k.x0 - x, x - k.x1}), gy = std::max({0.0f, k.y0 - y, y - k.y1});
+    return std::sqrt(gx * gx + gy * gy);
+  };
+  auto overlap = [](const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; };
+  std::vector<std::pair<std::string_view, Box>> keys;
+  for (std::string_view key : {"up", "down", "left", "right"}) keys.emplace_back(key, box_of(key));
+  for (auto& [name, k] : keys) {
+    EXPECT_GE(std::min(k.x1 - k.x0, k.y1 - k.y0), 1.067f) << name << " is smaller than a thumb on a 4:3 screen";
+    for (auto& [other, o] : keys) {
+      if (name >= other) continue;
+      const float gx = std::max({0.0f, o.x0 - k.x1, k.x0 - o.x1}), gy = std::max({0.0f, o.y0 - k.y1, k.y0 - o.y1});
+      EXPECT_GE(std::sqrt(gx * gx + gy * gy) + 1e-3f, 0.5f * (k.x1 - k.x0)) << name << " and " << other;
+    }
+    const SpriteRenderer& drop = *Obj("machine_collider").Get<SpriteRenderer>();
+    const auto d = drop.WorldBounds();
+    EXPECT_FALSE(overlap(k, {d.min.x, d.min.y, d.max.x, d.max.y})) << name << " covers the drop spot";
+  }
+  SceneObject& m1 = Obj("m1");
+  SceneObject& m3 = Obj("m3");
+  const Vec3 rest = m1.LocalPosition(), rest_arm = m3.LocalEuler();
+  std::string covered;
+  for (float x = kRailMin; x <= kRailMax + 1e-4f; x += 0.05f)
+    for (float z = kArmMin; z <= kArmMax + 1e-4f; z += 1) {
+      m1.SetLocalPosition({x, rest.y, rest.z});
+      m3.SetLocalEuler({0, 0, z});
+      const auto body = m1.Get<SpriteRenderer>()->WorldBounds();
+      const Vec3 pivot = m3.Position(), grab = Obj("grabber").Position();
+      for (auto& [name, k] : keys) {
+        bool hit = overlap(k, {body.min.x, body.min.y, body.max.x, body.max.y}) ||
+                   distance(k, grab.x, grab.y) < kGrabberRadius;
+        for (float t = kArmFrom; t <= kArmTo && !hit; t += 0.05f)
+          hit = distance(k, pivot.x + (grab.x - pivot.x) * t / kGrabberAt, pivot.y + (grab.y - pivot.y) * t / kGrabberAt) <
+                kArmHalfWidth;
+        if (hit && covered.find(name) == std::string::npos)
+          covered += std::string(name) + " (crane at " + std::to_string(x) + ", arm " + std::to_string(z) + ") ";
+      }
+    }
+  m1.SetLocalPosition(rest);
+  m3.SetLocalEuler(rest_arm);
+  EXPECT_EQ(covered, "") << "the crane passes under these keys";
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ TEST_F(Repairing, AnArrivedToolIsHandedOverOnce) {
   EXPECT_NEAR(drill.Position().x, left_at.x, 1e-5);
   Until(arrival + 0.6 + kSlack);
   EXPECT_NEAR(drill.LocalPosition().x, 1.38f, 1e-4);
-  EXPECT_NEAR(drill.LocalPosition().y, -1.38f, 1e-4);
+  EXPECT_NEAR(drill.LocalPosition().y, -0.93f, 1e-4);
   Down(1, drill.Position());
   Up(1, drill.Position());
   EXPECT_EQ(ev.Times("pick_s", "play").size(), 1u) << "a working tool is not picked up again";
