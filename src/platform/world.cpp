@@ -14,9 +14,6 @@ namespace pw {
 namespace {
 // The world running game code on this thread right now, if any: the only one a kit verb reaches.
 thread_local World* t_stepping = nullptr;
-// A wait continues in the first frame at or after its end; this absorbs the rounding of summed
-// 1/60 s steps, far below a frame.
-constexpr double kWaitSlack = 1e-5;
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -31,9 +28,7 @@ World::World() = default;
 World::~World() {
   // The components go inside the world: what they do on their way out reaches this one.
   Scope scope(*this);
-  for (Task::Handle h : runs_)
-    if (h) h.destroy();
-  runs_.clear();
+  scheduler_.DestroyAll();
   for (auto& slot : slots_) slot.object.reset();
 }
 
@@ -68,8 +63,8 @@ void World::Step(float dt) {
   RunUpdates();
   if (!frozen_) {
     for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->LateUpdate();
-    RunSequences();
-    RunDelayedCalls();
+    scheduler_.RunSequences();
+    scheduler_.RunDelayedCalls();
   }
   FlushRemovals();
   if (pending_load_ && !quit_ && !frozen_) {
@@ -184,130 +179,6 @@ void World::AddUpdater(Component& c) {
   updaters_.insert(std::upper_bound(updaters_.begin(), updaters_.end(), &c, later), &c);
 }
 
-void World::Resume(Task::Handle h) {
-  auto& promise = h.promise();
-  SequenceRun& run = promise.run;
-  SequenceRun* outer = std::exchange(current_run_, &run);
-  run.executing = true;
-  // An awaited sequence inside the run may be where it paused; each hand-over between the
-  // run's sequences continues the next one here.
-  coro::coroutine_handle<> next = run.paused ? run.paused : coro::coroutine_handle<>(h);
-  do {
-    run.hop = false;
-    next.resume();
-    next = run.paused;
-  } while (run.hop);
-  run.executing = false;
-  current_run_ = outer;
-  if (promise.failed) [[unlikely]]
-    Stopped(promise);
-  if (h.done()) Kill(run);
-}
-
-// A step that could not go on: the line for the log, and the run ends.
-void World::Stopped(Task::promise_type& promise) {
-  SequenceRun& run = promise.run;
-  promise.failed = false;
-  std::exception_ptr e = std::exchange(promise.error, nullptr);
-  std::string where = std::string(run.owner->Class().name) + "." + (run.name.empty() ? "sequence" : run.name);
-  try {
-    std::rethrow_exception(e);
-  } catch (const ScriptStop& s) {
-    Warn(where + ": " + s.what() + "; the sequence stops at this step");
-  } catch (const std::exception& s) {
-    Warn(where + ": " + s.what());
-  }
-  Kill(run);
-}
-
-void World::RunSequences() {
-  const size_t n = runs_.size();
-  running_sequences_ = true;
-  for (size_t k = 0; k < n; ++k) {
-    Task::Handle h = runs_[k];
-    const SequenceRun& run = h.promise().run;
-    if (run.dead || run.started_frame == frame_) continue;
-    if (time_ + kWaitSlack < run.resume_at) continue;
-    Resume(h);
-  }
-  running_sequences_ = false;
-  for (Task::Handle h : woken_in_pass_) MoveRunToBack(h);
-  woken_in_pass_.clear();
-  ReapRuns();
-}
-
-void World::MoveRunToBack(Task::Handle h) {
-  auto it = std::find(runs_.begin(), runs_.end(), h);
-  if (it != runs_.end()) std::rotate(it, it + 1, runs_.end());
-}
-
-bool World::ContinueWaiting(Component& owner, std::string_view handler) {
-  // Found first, then continued: a continued run may wait for the same handler again at once.
-  std::vector<Task::Handle> woken;
-  for (Task::Handle h : runs_) {
-    SequenceRun& run = h.promise().run;
-    if (run.owner != &owner || run.dead || !run.awaited) continue;
-    for (size_t k = 0; k < run.awaited_count; ++k)
-      if (run.awaited[k] == handler) {
-        run.awaited = nullptr;
-        run.awaited_count = 0;
-        run.called = k;
-        woken.push_back(h);
-        break;
-      }
-  }
-  Scope scope(*this);
-  for (Task::Handle h : woken) {
-    SequenceRun& run = h.promise().run;
-    if (run.dead) continue;  // ended by one continued before it
-    run.started_frame = frame_;
-    if (running_sequences_)
-      woken_in_pass_.push_back(h);
-    else
-      MoveRunToBack(h);
-    Resume(h);
-  }
-  return !woken.empty();
-}
-
-bool ContinueWaiting(Component& owner, std::string_view handler) {
-  return owner.world().ContinueWaiting(owner, handler);
-}
-
-void World::Kill(SequenceRun& run) {
-  run.dead = true;
-  any_dead_ = true;
-}
-
-void World::ReapRuns() {
-  // Most frames end no sequence: then there is nothing to walk.
-  if (!any_dead_) return;
-  any_dead_ = false;
-  for (Task::Handle& h : runs_) {
-    const SequenceRun& run = h.promise().run;
-    if (!run.dead) continue;
-    if (run.executing) {
-      any_dead_ = true;  // still on the stack: reaped once it has returned
-      continue;
-    }
-    h.destroy();
-    h = {};
-  }
-  std::erase_if(runs_, [](Task::Handle h) { return !h; });
-}
-
-void World::RunDelayedCalls() {
-  const size_t n = delayed_.size();
-  for (size_t k = 0; k < n; ++k) {
-    if (delayed_[k].dead || delayed_[k].made_frame == frame_ || time_ + kWaitSlack < delayed_[k].at) continue;
-    delayed_[k].dead = true;
-    Component* owner = delayed_[k].owner;
-    std::string handler = delayed_[k].handler;  // the call may add delayed calls
-    if (!owner->removed_) owner->CallHandler(handler);
-  }
-  std::erase_if(delayed_, [](const DelayedCall& d) { return d.dead; });
-}
-
 // --- objects -----------------------------------------------------------------------------
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
@@ -404,18 +275,13 @@ void World::OnActivated(SceneObject& o) {
 }
 
 void World::OnDeactivated(SceneObject& o) {
-  for (auto& c : o.components_) KillRunsOf(*c);
+  for (auto& c : o.components_) scheduler_.StopAllSequences(*c);
 }
 
 void World::RequestComponentRemoval(Component& c) {
   if (c.removed_) return;
   c.removed_ = true;
   pending_component_removal_.push_back(&c);
-}
-
-void World::KillRunsOf(const Component& c) {
-  for (Task::Handle h : runs_)
-    if (h.promise().run.owner == &c) Kill(h.promise().run);
 }
 
 void World::FlushRemovals() {
@@ -433,7 +299,7 @@ void World::FlushRemovals() {
       if (SceneObject* o = Get(id)) objects.push_back(o);
     RemoveObjects(objects);
   }
-  ReapRuns();
+  scheduler_.ReapRuns();
 }
 
 void World::RemoveComponents(const std::vector<Component*>& comps) {
@@ -443,7 +309,7 @@ void World::RemoveComponents(const std::vector<Component*>& comps) {
   for (Component* c : comps) c->dying_ = true;
   PurgeDying();
   // Reaped before the components go: a sequence's frame may still refer to its component.
-  ReapRuns();
+  scheduler_.ReapRuns();
   for (Component* c : comps) {
     if (!c->dying_) continue;  // listed twice
     c->dying_ = false;
@@ -469,9 +335,7 @@ void World::CollectForRemoval(SceneObject& o) {
 
 void World::PurgeDying() {
   const auto dying = [](const Component* c) { return c->dying_; };
-  for (Task::Handle h : runs_)
-    if (h.promise().run.owner->dying_) Kill(h.promise().run);
-  std::erase_if(delayed_, [](const DelayedCall& d) { return d.owner->dying_; });
+  scheduler_.PurgeDying();
   std::erase_if(pending_start_, dying);
   std::erase_if(pending_component_removal_, dying);
   if (std::erase_if(updaters_, dying) > 0) updaters_changed_ = true;
@@ -524,7 +388,7 @@ void World::RemoveObjects(const std::vector<SceneObject*>& objects) {
 
   // Dead runs of these components may still hold the frame of a sequence; reap them before the
   // components go.
-  ReapRuns();
+  scheduler_.ReapRuns();
   for (SceneObject* o : doomed) {
     for (auto& c : o->components_) Uncount(*c);
     const uint32_t index = o->id_.index;
@@ -537,71 +401,11 @@ void World::RemoveObjects(const std::vector<SceneObject*>& objects) {
   if (doomed_.empty()) doomed_.swap(doomed);  // keeps the buffer for the next removal
 }
 
-// --- step sequences and delayed calls ----------------------------------------------------
-
-bool World::StartSequence(Component& owner, std::string_view name) {
-  const HandlerInfo* h = owner.Class().FindHandler(name);
-  if (!h || !h->sequence) return false;
-  StartSequence(owner, h->sequence(owner), std::string(name));
-  return true;
-}
-
-void World::StartSequence(Component& owner, Task task, std::string name) {
-  Task::Handle handle = task.Release();
-  if (!handle) return;
-  if (owner.removed_ || owner.dying_ || !owner.object_->ActiveInHierarchy()) {
-    Warn(std::string(owner.Class().name) + "." + (name.empty() ? "sequence" : name) +
-         ": cannot start on an inactive or removed object");
-    handle.destroy();
-    return;
-  }
-  SequenceRun& run = handle.promise().run;
-  run.owner = &owner;
-  run.clock = &time_;
-  run.name = std::move(name);
-  run.started_frame = frame_;
-  run.resume_at = time_;
-  runs_.push_back(handle);
-  // The sequence runs at once up to its first wait; the caller goes on after that.
-  Scope scope(*this);
-  Resume(handle);
-}
-
-void World::StopSequence(Component& owner, std::string_view name) {
-  for (Task::Handle h : runs_) {
-    SequenceRun& run = h.promise().run;
-    if (run.owner == &owner && !run.name.empty() && run.name == name) Kill(run);
-  }
-}
-
-void World::StopAllSequences(Component& owner) { KillRunsOf(owner); }
-
-bool World::IsSequenceRunning(const Component& owner, std::string_view name) const {
-  return std::any_of(runs_.begin(), runs_.end(), [&](Task::Handle h) {
-    const SequenceRun& r = h.promise().run;
-    return r.owner == &owner && !r.dead && r.name == name;
-  });
-}
-
-size_t World::SequenceCount() const {
-  return static_cast<size_t>(
-      std::count_if(runs_.begin(), runs_.end(), [](Task::Handle h) { return !h.promise().run.dead; }));
-}
-
-void World::Invoke(Component& owner, std::string name, float delay) {
-  if (owner.dying_) return;  // its object is going this moment
-  if (!owner.Class().FindHandler(name)) {
-    Warn(std::string(owner.Class().name) + ": a delayed call of '" + name + "', which is not one of its handlers; nothing is called");
-    return;
-  }
-  delayed_.push_back({&owner, std::move(name), time_ + delay, frame_});
-}
-
 void World::CallHandler(Component& c, const HandlerInfo& h) {
   if (h.call)
     Guard(c, h.name, [&] { h.call(c); });
   else
-    StartSequence(c, h.sequence(c), std::string(h.name));
+    scheduler_.StartSequence(c, h.sequence(c), std::string(h.name));
 }
 
 void World::Guard(const Component& who, std::string_view what, const std::function<void()>& fn) {

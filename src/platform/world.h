@@ -31,6 +31,7 @@
 #include "platform/random.h"
 #include "platform/scene_entry.h"
 #include "platform/scene_object.h"
+#include "platform/scheduler.h"
 #include "platform/system.h"
 #include "platform/task.h"
 #include "platform/world_listener.h"
@@ -107,23 +108,21 @@ class World {
   // Removes the object and everything under it at the end of this frame.
   void Destroy(SceneObject& object);
 
-  // --- step sequences and delayed calls --------------------------------------------------
-  // Starts a run of the component's sequence `name` (from its class table); false if it has none.
-  bool StartSequence(Component& owner, std::string_view name);
-  // Starts a sequence made directly; it cannot be stopped by name.
-  void StartSequence(Component& owner, Task task, std::string name = {});
-  // Ends every run of `name` of that component at its current wait.
-  void StopSequence(Component& owner, std::string_view name);
-  void StopAllSequences(Component& owner);
-  bool IsSequenceRunning(const Component& owner, std::string_view name) const;
-  // A handler bound with ClassBuilder::Awaited was called: every run of the owner waiting for it
-  // (HandlerWait) continues at once, and goes to the back of the runs, as a run started now
-  // would. Returns whether any did.
-  bool ContinueWaiting(Component& owner, std::string_view handler);
-  void Invoke(Component& owner, std::string name, float delay);
-  // Queries (tests, tools): runs not yet ended, delayed calls not yet made, objects in the world.
-  size_t SequenceCount() const;
-  size_t DelayedCallCount() const { return delayed_.size(); }
+  // --- step sequences and delayed calls: the world's scheduler -----------------------------
+  Scheduler& scheduler() { return scheduler_; }
+  const Scheduler& scheduler() const { return scheduler_; }
+  // Forwards to the scheduler, kept for the tests and benchmarks that start and count runs.
+  bool StartSequence(Component& owner, std::string_view name) { return scheduler_.StartSequence(owner, name); }
+  void StartSequence(Component& owner, Task task, std::string name = {}) {
+    scheduler_.StartSequence(owner, std::move(task), std::move(name));
+  }
+  void StopSequence(Component& owner, std::string_view name) { scheduler_.StopSequence(owner, name); }
+  bool IsSequenceRunning(const Component& owner, std::string_view name) const {
+    return scheduler_.IsSequenceRunning(owner, name);
+  }
+  size_t SequenceCount() const { return scheduler_.SequenceCount(); }
+  size_t DelayedCallCount() const { return scheduler_.DelayedCallCount(); }
+  // Objects in the world.
   size_t ObjectCount() const { return order_.size(); }
   // Components of the class (by its table's name) in the world, removed ones until the end of the
   // frame: lets a tool skip a walk over every object for a class the scene does not have.
@@ -131,7 +130,6 @@ class World {
     auto it = class_counts_.find(class_name);
     return it == class_counts_.end() ? 0 : it->second;
   }
-  SequenceRun* CurrentRun() const { return current_run_; }
 
   // Calls a handler (from the class table) on the component, catching a stopped script step.
   void CallHandler(Component& c, const HandlerInfo& h);
@@ -244,26 +242,11 @@ class World {
     uint32_t generation = 0;
     std::unique_ptr<SceneObject> object;
   };
-  struct DelayedCall {
-    Component* owner;
-    std::string handler;
-    double at;
-    int64_t made_frame;
-    bool dead = false;
-  };
 
   static bool Leaving(const SceneObject& o);  // it or a parent is removed at the end of the frame
   void RunStarts();
   void RunUpdates();
-  void RunSequences();
-  void RunDelayedCalls();
   void FlushRemovals();
-  void Resume(Task::Handle h);
-  [[gnu::noinline]] void Stopped(Task::promise_type& promise);
-  void KillRunsOf(const Component& c);
-  void ReapRuns();
-  void Kill(SequenceRun& run);
-  void MoveRunToBack(Task::Handle h);
   void RemoveNow(SceneObject& o);
   // Removes the objects, each with everything under it, and the components: one pass over each of
   // the world's lists however many go, so a scene of any size unloads in time linear in its size.
@@ -283,6 +266,8 @@ class World {
   // The records of State<T>. Declared before the objects: they outlive them, so a component that
   // goes with the world can still clear its entry in a record.
   std::unordered_map<std::type_index, StatePtr> states_;
+  double time_ = 0;
+  Scheduler scheduler_{*this, time_};
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_slots_;
   std::vector<uint32_t> order_;  // slot indices in creation order
@@ -304,12 +289,6 @@ class World {
   std::vector<Component*> start_batch_;  // the starts being run now
   std::vector<ObjectId> pending_object_removal_;
   std::vector<Component*> pending_component_removal_;
-  std::vector<Task::Handle> runs_;  // in start order; each run's record is in its frame
-  SequenceRun* current_run_ = nullptr;
-  bool running_sequences_ = false;  // RunSequences walks runs_ by position
-  std::vector<Task::Handle> woken_in_pass_;  // moved to the back once that walk is over
-  bool any_dead_ = false;  // some run has ended and waits to be reaped
-  std::vector<DelayedCall> delayed_;
   // Named paths by lower-case name: the loaded scene's, and those of a scene being staged.
   std::unordered_map<std::string, std::vector<Vec3>> paths_, staged_paths_;
   std::vector<SceneEntry> scene_table_;
@@ -321,7 +300,6 @@ class World {
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, size_t> system_index_;
   Random random_;
-  double time_ = 0;
   double run_time_ = 0;
   float dt_ = 0;
   bool covered_ = false;

@@ -33,7 +33,7 @@ class busy : public Component {
   void Start() override {
     world().StartSequence(*this, "hold");
     world().GetSystem<kit::TweenRunner>().Move(object(), {.x = 5, .time = 100, .loop = kit::Loop::PingPong});
-    world().Invoke(*this, "later", 100);
+    world().scheduler().Invoke(*this, "later", 100);
   }
   Task hold() { co_await Wait(1000); }
   void later() {}

@@ -98,7 +98,7 @@ TEST(World, StartRunsBeforeTheFirstUpdateAlsoForComponentsAddedLater) {
 TEST(World, DelayedCallRunsOnceAfterItsTime) {
   World w;
   auto& c = w.CreateObject("a").Add<Counter>();
-  w.Invoke(c, "bump", 0.5f);
+  w.scheduler().Invoke(c, "bump", 0.5f);
   StepFrames(w, 29);
   EXPECT_EQ(c.count, 0);
   StepFrames(w, 1);
@@ -143,7 +143,7 @@ TEST(World, CallsThatReachNoHandlerSaySo) {
   w.AddListener(&logs);
   SceneObject& o = w.CreateObject("ctrl");
   auto& c = o.Add<Counter>();
-  w.Invoke(c, "bmup", 0.5f);  // a delayed call of a misspelt name
+  w.scheduler().Invoke(c, "bmup", 0.5f);  // a delayed call of a misspelt name
   StepFrames(w, 60);
   EXPECT_EQ(o.SendHandler("bump"), 1);
   EXPECT_EQ(o.SendHandler("pmub"), 0);  // what a tap button or a tween completion does
@@ -163,7 +163,7 @@ TEST(World, UnderACoverTheSceneStandsStillAndGoesOnWhereItStopped) {
   auto& on_cover = w.CreateObject("ad_close", &cover).Add<Counter>();
   w.Step(kStep);
   w.StartSequence(c, "steps");                 // waits 0.1 s, then 0.5 s
-  w.Invoke(c, "bump", 0.3f);                   // a delayed call due at 0.3 s of play
+  w.scheduler().Invoke(c, "bump", 0.3f);                   // a delayed call due at 0.3 s of play
   const int updates = c.updates;
   const double t0 = w.Time();
   w.CoverScene(cover.Id());  // between frames: the next frame begins covered
@@ -211,7 +211,7 @@ TEST(World, TheFrameInWhichACoverBeginsRunsToItsEnd) {
   auto& c = w.CreateObject("a").Add<Counter>();
   auto& coverer = w.CreateObject("b").Add<Coverer>();
   w.Step(kStep);
-  w.Invoke(c, "bump", kStep * 0.5f);  // due in the next frame
+  w.scheduler().Invoke(c, "bump", kStep * 0.5f);  // due in the next frame
   coverer.cover_now = true;
   const int updates = c.updates;
   w.Step(kStep);  // the cover begins in this frame's updates
