@@ -30,7 +30,7 @@ struct Menu {
     pw::app::RegisterComponents(registry);
     world.SetRegistry(&registry);
     world.SetSceneTable(pw::GameSceneTable(pw::app::ScenesDir()));
-    world.check_scene = pw::app::CheckSceneImages;
+    world.scenes().check_scene = pw::app::CheckSceneImages;
     ok = world.LoadSceneNow("1").empty();
     for (int k = 0; k < 60; ++k) world.Step(1.0f / 60.0f);
   }

@@ -47,7 +47,7 @@ struct Played {
     pw::app::RegisterComponents(registry);
     world.SetRegistry(&registry);
     world.SetSceneTable(pw::GameSceneTable(pw::app::ScenesDir()));
-    world.check_scene = pw::app::CheckSceneImages;
+    world.scenes().check_scene = pw::app::CheckSceneImages;
     pw::AdNetworkOptions no_ads;
     no_ads.fill = 0;
     pw::ConfigureAdNetworks(world, no_ads);

@@ -98,6 +98,7 @@ class SceneObject {
 
  private:
   friend class World;
+  friend class SceneLoading;
   void MarkTransformDirty();
   void UpdateActiveInHierarchy(bool parent_active);
   void DetachFromParent();

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/scene_loader.h"
 #include "platform/settings.h"
 
 namespace pw {
@@ -15,11 +14,6 @@ namespace {
 // The world running game code on this thread right now, if any: the only one a kit verb reaches.
 thread_local World* t_stepping = nullptr;
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 }  // namespace
 
 
@@ -67,20 +61,7 @@ void World::Step(float dt) {
     scheduler_.RunDelayedCalls();
   }
   FlushRemovals();
-  if (pending_load_ && !quit_ && !frozen_) {
-    std::string request = std::move(*pending_load_);
-    pending_load_.reset();
-    std::string error = LoadSceneNow(request);
-    if (!error.empty()) {
-      // The refused file changed nothing. A child never sees the window close over it: the game
-      // goes home, or, if home is what cannot be loaded, stays where it is.
-      Warn(error);
-      if (!home_scene.empty() && request != home_scene) {
-        Warn("going back to scene " + home_scene + " instead");
-        if (std::string again = LoadSceneNow(home_scene); !again.empty()) Warn(again);
-      }
-    }
-  }
+  if (!quit_ && !frozen_) scenes_.RunRequestedLoad();
 }
 
 void World::CoverScene(ObjectId cover) {
@@ -196,10 +177,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
   o.serial_ = ++object_serial_;
   order_.push_back(index);
   NameIndexAdd(o);
-  if (staging_) {
-    o.staged_ = true;
-    staged_.push_back(&o);
-  }
+  if (scenes_.Staging()) scenes_.Stage(o);
   if (parent) {
     o.parent_ = parent;
     parent->children_.push_back(&o);
@@ -219,7 +197,7 @@ SceneObject* World::Find(std::string_view name) const {
   auto it = by_name_.find(name);
   if (it == by_name_.end()) return nullptr;
   for (SceneObject* o : it->second)
-    if (o->active_in_hierarchy_ && !(staging_ && o->staged_)) return o;
+    if (o->active_in_hierarchy_ && !(scenes_.Staging() && o->staged_)) return o;
   return nullptr;
 }
 
@@ -252,7 +230,7 @@ void World::OnRenamed(SceneObject& o, const std::string& old_name) {
 }
 
 void World::OnComponentAdded(Component& c) {
-  if (staging_) return;  // woken by CommitStaging
+  if (scenes_.Staging()) return;  // woken by CommitStaging
   pending_start_.push_back(&c);
   if (c.object_->ActiveInHierarchy()) {
     c.awake_ = true;
@@ -262,7 +240,7 @@ void World::OnComponentAdded(Component& c) {
 }
 
 void World::OnActivated(SceneObject& o) {
-  if (staging_ && o.staged_) return;
+  if (scenes_.Staging() && o.staged_) return;
   for (size_t k = 0; k < o.components_.size(); ++k) {
     Component& c = *o.components_[k];
     if (c.removed_) continue;
@@ -425,114 +403,6 @@ void World::ReportStop(const Component& who, std::string_view what, const std::e
   std::string line = std::string(who.Class().name) + "." + std::string(what) + ": " + e.what();
   if (script_stop) line += "; the handler stops at this step";
   Warn(line);
-}
-
-// --- scenes ------------------------------------------------------------------------------
-
-void World::RequestLoad(std::string request) {
-  if (pending_load_) return;
-  if (redirect_load) request = redirect_load(request);
-  pending_load_ = std::move(request);
-}
-
-void World::LoadScene(int index) {
-  if (on_load_requested) on_load_requested(index);
-  RequestLoad(std::to_string(index));
-}
-
-void World::LoadScene(std::string_view name) {
-  for (auto& e : scene_table_)
-    if (e.name == name && on_load_requested) on_load_requested(e.index);
-  RequestLoad(std::string(name));
-}
-
-void World::LoadSceneFile(std::string path) { RequestLoad(std::move(path)); }
-
-std::string World::LoadSceneNow(const std::string& request) {
-  Scope scope(*this);
-  if (!registry_) return "no component registry is set; cannot load '" + request + "'";
-  std::string file;
-  bool is_number = !request.empty() && std::all_of(request.begin(), request.end(), [](char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) || c == '-';
-  });
-  if (request.ends_with(".json") || request.find('/') != std::string::npos) {
-    file = request;
-  } else {
-    for (auto& e : scene_table_)
-      if (is_number ? std::to_string(e.index) == request : e.name == request) file = e.file;
-    if (file.empty())
-      return (is_number ? "scene index " : "scene name '") + request + (is_number ? "" : "'") +
-             " is not in the scene table";
-  }
-
-  // The scene that is about to go, as it stands (a refused file quits the run anyway).
-  if (scene_index_ != -1 || !scene_name_.empty()) Emit([&](WorldListener& l) { l.OnSnapshot(*this); });
-  BeginStaging();
-  LoadedScene loaded;
-  std::string error = pw::LoadSceneFile(*this, *registry_, file, loaded);
-  if (error.empty() && check_scene) {
-    error = check_scene(*this);
-    if (!error.empty()) error = file + ": " + error;
-  }
-  if (!error.empty()) {
-    AbortStaging();
-    return error;
-  }
-  UnloadScene();
-  scene_index_ = loaded.index;
-  scene_name_ = loaded.name;
-  CommitStaging();
-  Emit([&](WorldListener& l) { l.OnScene(scene_index_, scene_name_); });
-  return {};
-}
-
-void World::UnloadScene() {
-  std::vector<SceneObject*> roots;
-  for (uint32_t idx : order_) {
-    SceneObject* o = slots_[idx].object.get();
-    if (o && !o->parent_ && !o->survives_ && !o->staged_) roots.push_back(o);
-  }
-  RemoveObjects(roots);
-  paths_.clear();
-}
-
-void World::BeginStaging() {
-  staging_ = true;
-  staged_.clear();
-}
-
-void World::CommitStaging() {
-  staging_ = false;
-  std::vector<SceneObject*> staged;
-  staged.swap(staged_);
-  for (SceneObject* o : staged) o->staged_ = false;
-  paths_ = std::move(staged_paths_);
-  staged_paths_.clear();
-  // Every component of the scene wakes (in file order) before any of them starts.
-  for (SceneObject* o : staged)
-    for (size_t k = 0; k < o->components_.size(); ++k) OnComponentAdded(*o->components_[k]);
-}
-
-void World::AbortStaging() {
-  staging_ = false;
-  std::vector<SceneObject*> staged;
-  staged.swap(staged_);
-  std::vector<SceneObject*> roots;
-  for (SceneObject* o : staged)
-    if (!o->parent_ || !o->parent_->staged_) roots.push_back(o);
-  for (SceneObject* o : staged) o->staged_ = false;
-  RemoveObjects(roots);
-  staged_paths_.clear();
-}
-
-void World::SetPath(const std::string& name, std::vector<Vec3> points) {
-  // A scene being loaded keeps its paths aside until it is committed: the current scene's stay.
-  (staging_ ? staged_paths_ : paths_)[Lower(name)] = std::move(points);
-}
-
-const std::vector<Vec3>* World::FindPath(std::string_view name) const {
-  auto it = paths_.find(Lower(name));
-  return it == paths_.end() ? nullptr : &it->second;
 }
 
 // --- services ----------------------------------------------------------------------------

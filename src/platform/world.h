@@ -30,6 +30,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene_entry.h"
+#include "platform/scene_loading.h"
 #include "platform/scene_object.h"
 #include "platform/scheduler.h"
 #include "platform/system.h"
@@ -137,41 +138,17 @@ class World {
   // letting it escape.
   void Guard(const Component& who, std::string_view what, const std::function<void()>& fn);
 
-  // --- scenes ----------------------------------------------------------------------------
-  void SetRegistry(const ComponentRegistry* registry) { registry_ = registry; }
-  const ComponentRegistry* Registry() const { return registry_; }
-  void SetSceneTable(std::vector<SceneEntry> table) { scene_table_ = std::move(table); }
-  const std::vector<SceneEntry>& SceneTable() const { return scene_table_; }
-  // Requests: the load happens at the end of the frame and replaces the scene.
-  void LoadScene(int index);
-  void LoadScene(std::string_view name);
-  void LoadSceneFile(std::string path);
-  int SceneIndex() const { return scene_index_; }
-  const std::string& SceneName() const { return scene_name_; }
-  // Loads now (between frames), for start-up and tests. Returns the refusal, or empty.
-  std::string LoadSceneNow(const std::string& request);
-  // A front end's own checks of a scene that has been read but not yet committed (its images
-  // exist, say); returns the refusal, or empty.
-  std::function<std::string(const World&)> check_scene;
-  // Where the game goes when a scene requested during play is refused (the main menu); empty:
-  // it stays in the scene it is in. Start-up loads (LoadSceneNow) only return the refusal.
-  std::string home_scene;
-  // Called whenever a load of that index is requested (the headless runner's --until-scene).
-  std::function<void(int index)> on_load_requested;
-  // Given each load a scene asks for (its index as text, its name, or its file), returns the
-  // request to make instead (the game's daily play limit sends the next scene to a rest scene).
-  std::function<std::string(const std::string& request)> redirect_load;
-
-  // Scene files are loaded in two steps so that a refused file changes nothing: objects made
-  // while staging wake only when committed, and an abort removes them without a trace.
-  void BeginStaging();
-  void CommitStaging();
-  void AbortStaging();
-  bool Staging() const { return staging_; }
-
-  // Named paths of the loaded scene; lookup ignores letter case.
-  void SetPath(const std::string& name, std::vector<Vec3> points);
-  const std::vector<Vec3>* FindPath(std::string_view name) const;
+  // --- scenes: the world's scene loading ----------------------------------------------------
+  SceneLoading& scenes() { return scenes_; }
+  const SceneLoading& scenes() const { return scenes_; }
+  // Forwards to the scene loading, kept for the many callers that set up and load scenes.
+  void SetRegistry(const ComponentRegistry* registry) { scenes_.SetRegistry(registry); }
+  void SetSceneTable(std::vector<SceneEntry> table) { scenes_.SetSceneTable(std::move(table)); }
+  void LoadScene(int index) { scenes_.LoadScene(index); }
+  void LoadScene(std::string_view name) { scenes_.LoadScene(name); }
+  std::string LoadSceneNow(const std::string& request) { return scenes_.LoadSceneNow(request); }
+  int SceneIndex() const { return scenes_.SceneIndex(); }
+  const std::string& SceneName() const { return scenes_.SceneName(); }
 
   // --- services --------------------------------------------------------------------------
   void Log(LogLevel level, const std::string& text);
@@ -237,6 +214,7 @@ class World {
   void RequestComponentRemoval(Component& c);
 
  private:
+  friend class SceneLoading;  // removes the scene it replaces
   using StatePtr = std::unique_ptr<void, void (*)(void*)>;
   struct Slot {
     uint32_t generation = 0;
@@ -258,10 +236,8 @@ class World {
   void AddUpdater(Component& c);
   void Uncount(const Component& c);
   void ReportStop(const Component& who, std::string_view what, const std::exception& e, bool script_stop);
-  void UnloadScene();
   void NameIndexAdd(SceneObject& o);
   void NameIndexRemove(SceneObject& o, const std::string& name);
-  void RequestLoad(std::string request);
 
   // The records of State<T>. Declared before the objects: they outlive them, so a component that
   // goes with the world can still clear its entry in a record.
@@ -289,12 +265,6 @@ class World {
   std::vector<Component*> start_batch_;  // the starts being run now
   std::vector<ObjectId> pending_object_removal_;
   std::vector<Component*> pending_component_removal_;
-  // Named paths by lower-case name: the loaded scene's, and those of a scene being staged.
-  std::unordered_map<std::string, std::vector<Vec3>> paths_, staged_paths_;
-  std::vector<SceneEntry> scene_table_;
-  std::optional<std::string> pending_load_;
-  int scene_index_ = -1;
-  std::string scene_name_;
   std::vector<std::string> keys_down_;
   std::vector<WorldListener*> listeners_;
   std::vector<std::unique_ptr<System>> systems_;
@@ -309,11 +279,9 @@ class World {
   int64_t frame_ = 0;
   bool quit_ = false;
   int exit_code_ = 0;
-  bool staging_ = false;
-  const ComponentRegistry* registry_ = nullptr;
+  SceneLoading scenes_{*this};
   Settings* settings_ = nullptr;
   std::unique_ptr<Settings> memory_settings_;
-  std::vector<SceneObject*> staged_;
 };
 
 }  // namespace pw

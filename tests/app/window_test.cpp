@@ -480,7 +480,7 @@ TEST(WindowChanges, DrawingOnlyWhatChangedGivesTheWholeDrawingPixelForPixel) {
     world.echo_log = false;
     world.SetRegistry(&registry);
     world.SetSceneTable(GameSceneTable(ScenesDir()));
-    world.check_scene = CheckSceneImages;
+    world.scenes().check_scene = CheckSceneImages;
     AdNetworkOptions no_ads;
     no_ads.fill = 0;
     ConfigureAdNetworks(world, no_ads);

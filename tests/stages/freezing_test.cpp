@@ -108,7 +108,7 @@ TEST_F(Freezing, OneTapCoolsInNineStepsThenLoadsAssembly) {
     if (step.alpha == 0.8f) {
       // The needle reaches the top of its track, turned to 114 degrees, at 7.5 s.
       Until(tap + 7.5 + kSlack);
-      const Vec3 end = world.FindPath("needle_path")->back();
+      const Vec3 end = world.scenes().FindPath("needle_path")->back();
       EXPECT_NEAR(Obj("needle").Position().x, end.x, 1e-3);
       EXPECT_NEAR(Obj("needle").Position().y, end.y, 1e-3);
       EXPECT_NEAR(AngleZ("needle"), 114, 0.05);

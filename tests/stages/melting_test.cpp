@@ -42,7 +42,7 @@ class Melting : public testing::StageFixture {
   Vec3 needle_rest, first_plate_start, furnace;
   float needle_rest_angle = 0;
   // The last point of the needle's track, where a melt leaves it.
-  Vec3 TrackEnd() { return world.FindPath("needle_path")->back(); }
+  Vec3 TrackEnd() { return world.scenes().FindPath("needle_path")->back(); }
   // Plays the intro and the first `melts` melt cycles, tapping as soon as `push` is ready.
   void Melts(int melts) {
     Until(kMeltReady);
