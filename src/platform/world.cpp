@@ -23,7 +23,7 @@ World::~World() {
   // The components go inside the world: what they do on their way out reaches this one.
   Scope scope(*this);
   scheduler_.DestroyAll();
-  for (auto& slot : slots_) slot.object.reset();
+  store_.Clear();
 }
 
 World& World::Active() {
@@ -163,20 +163,7 @@ void World::AddUpdater(Component& c) {
 // --- objects -----------------------------------------------------------------------------
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
-  uint32_t index;
-  if (!free_slots_.empty()) {
-    index = free_slots_.back();
-    free_slots_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back({});
-  }
-  Slot& slot = slots_[index];
-  slot.object = std::make_unique<SceneObject>(*this, ObjectId{index, slot.generation}, std::move(name));
-  SceneObject& o = *slot.object;
-  o.serial_ = ++object_serial_;
-  order_.push_back(index);
-  NameIndexAdd(o);
+  SceneObject& o = store_.Create(std::move(name));
   if (scenes_.Staging()) scenes_.Stage(o);
   if (parent) {
     o.parent_ = parent;
@@ -186,48 +173,13 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
   return o;
 }
 
-SceneObject* World::Get(ObjectId id) const {
-  if (id.index >= slots_.size()) return nullptr;
-  const Slot& s = slots_[id.index];
-  if (s.generation != id.generation || !s.object) return nullptr;
-  return s.object.get();
-}
-
-SceneObject* World::Find(std::string_view name) const {
-  auto it = by_name_.find(name);
-  if (it == by_name_.end()) return nullptr;
-  for (SceneObject* o : it->second)
-    if (o->active_in_hierarchy_ && !(scenes_.Staging() && o->staged_)) return o;
-  return nullptr;
-}
-
-std::vector<SceneObject*> World::AllObjects() const {
-  std::vector<SceneObject*> out;
-  out.reserve(order_.size());
-  for (uint32_t idx : order_)
-    if (auto* o = slots_[idx].object.get()) out.push_back(o);
-  return out;
-}
-
 void World::Destroy(SceneObject& object) {
   if (object.pending_removal_) return;
   object.pending_removal_ = true;
   pending_object_removal_.push_back(object.id_);
 }
 
-void World::NameIndexAdd(SceneObject& o) { by_name_[o.name_].push_back(&o); }
-
-void World::NameIndexRemove(SceneObject& o, const std::string& name) {
-  auto it = by_name_.find(name);
-  if (it == by_name_.end()) return;
-  std::erase(it->second, &o);
-  if (it->second.empty()) by_name_.erase(it);
-}
-
-void World::OnRenamed(SceneObject& o, const std::string& old_name) {
-  NameIndexRemove(o, old_name);
-  NameIndexAdd(o);
-}
+void World::OnRenamed(SceneObject& o, const std::string& old_name) { store_.Renamed(o, old_name); }
 
 void World::OnComponentAdded(Component& c) {
   if (scenes_.Staging()) return;  // woken by CommitStaging
@@ -342,14 +294,8 @@ void World::RemoveObjects(const std::vector<SceneObject*>& objects) {
 
   // Each name bucket and each surviving parent's child list is swept once, whatever number of
   // its entries go.
+  store_.Unlist(doomed);
   for (SceneObject* o : doomed) {
-    if (!o->name_swept_) {
-      auto it = by_name_.find(o->name_);
-      if (it != by_name_.end()) {
-        std::erase_if(it->second, [](SceneObject* p) { return p->removing_ && (p->name_swept_ = true); });
-        if (it->second.empty()) by_name_.erase(it);
-      }
-    }
     SceneObject* parent = o->parent_;
     if (parent && !parent->removing_ && !parent->sweep_children_) {
       parent->sweep_children_ = true;
@@ -362,18 +308,13 @@ void World::RemoveObjects(const std::vector<SceneObject*>& objects) {
     p->sweep_children_ = false;
   }
   swept_parents_.clear();
-  std::erase_if(order_, [this](uint32_t index) { return slots_[index].object->removing_; });
 
   // Dead runs of these components may still hold the frame of a sequence; reap them before the
   // components go.
   scheduler_.ReapRuns();
   for (SceneObject* o : doomed) {
     for (auto& c : o->components_) Uncount(*c);
-    const uint32_t index = o->id_.index;
-    Slot& slot = slots_[index];
-    slot.object.reset();
-    ++slot.generation;
-    free_slots_.push_back(index);
+    store_.Release(*o);
   }
   doomed.clear();
   if (doomed_.empty()) doomed_.swap(doomed);  // keeps the buffer for the next removal

@@ -28,6 +28,7 @@
 
 #include "platform/component.h"
 #include "platform/log.h"
+#include "platform/object_store.h"
 #include "platform/random.h"
 #include "platform/scene_entry.h"
 #include "platform/scene_loading.h"
@@ -90,21 +91,21 @@ class World {
   // This frame began covered: the game under the cover does not run in it.
   bool FrameFrozen() const { return frozen_; }
 
-  // --- objects ---------------------------------------------------------------------------
+  // --- objects: the world's object store ------------------------------------------------
+  const ObjectStore& objects() const { return store_; }
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
-  SceneObject* Get(ObjectId id) const;
+  // Forwards to the store, kept for the many callers that look objects up.
+  SceneObject* Get(ObjectId id) const { return store_.Get(id); }
   // An active object with exactly this name, among all loaded objects; nullptr if none.
-  SceneObject* Find(std::string_view name) const;
+  SceneObject* Find(std::string_view name) const { return store_.Find(name, scenes_.Staging()); }
   // Every object in the world, active or not, in creation order (for snapshots and drawing).
-  std::vector<SceneObject*> AllObjects() const;
+  std::vector<SceneObject*> AllObjects() const { return store_.AllObjects(); }
   // Calls f(SceneObject&) on every object, as AllObjects lists them, without making the list:
   // hit tests and the built-in player walk the objects every frame. Objects made during the walk
   // are not visited; f must not remove objects at once (Destroy waits for the end of the frame).
   template <class F>
   void ForEachObject(F&& f) const {
-    const size_t n = order_.size();
-    for (size_t k = 0; k < n && k < order_.size(); ++k)
-      if (SceneObject* o = slots_[order_[k]].object.get()) f(*o);
+    store_.ForEachObject(std::forward<F>(f));
   }
   // Removes the object and everything under it at the end of this frame.
   void Destroy(SceneObject& object);
@@ -124,7 +125,7 @@ class World {
   size_t SequenceCount() const { return scheduler_.SequenceCount(); }
   size_t DelayedCallCount() const { return scheduler_.DelayedCallCount(); }
   // Objects in the world.
-  size_t ObjectCount() const { return order_.size(); }
+  size_t ObjectCount() const { return store_.Count(); }
   // Components of the class (by its table's name) in the world, removed ones until the end of the
   // frame: lets a tool skip a walk over every object for a class the scene does not have.
   size_t ComponentCount(std::string_view class_name) const {
@@ -216,10 +217,6 @@ class World {
  private:
   friend class SceneLoading;  // removes the scene it replaces
   using StatePtr = std::unique_ptr<void, void (*)(void*)>;
-  struct Slot {
-    uint32_t generation = 0;
-    std::unique_ptr<SceneObject> object;
-  };
 
   static bool Leaving(const SceneObject& o);  // it or a parent is removed at the end of the frame
   void RunStarts();
@@ -236,29 +233,19 @@ class World {
   void AddUpdater(Component& c);
   void Uncount(const Component& c);
   void ReportStop(const Component& who, std::string_view what, const std::exception& e, bool script_stop);
-  void NameIndexAdd(SceneObject& o);
-  void NameIndexRemove(SceneObject& o, const std::string& name);
 
   // The records of State<T>. Declared before the objects: they outlive them, so a component that
   // goes with the world can still clear its entry in a record.
   std::unordered_map<std::type_index, StatePtr> states_;
   double time_ = 0;
   Scheduler scheduler_{*this, time_};
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_slots_;
-  std::vector<uint32_t> order_;  // slot indices in creation order
-  // Found by a string_view without making a string: scripts look names up at every step.
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  std::unordered_map<std::string, std::vector<SceneObject*>, NameHash, std::equal_to<>> by_name_;
+  ObjectStore store_{*this};
   // Started components whose class has a per-frame hook, in the order the hooks run: by object
   // creation, then by the order the components were added.
   std::vector<Component*> updaters_;
   std::unordered_map<std::string_view, size_t> class_counts_;  // keys: the class tables' names
   bool updaters_changed_ = false;  // a removal took some out while the hooks ran
-  uint64_t object_serial_ = 0, component_serial_ = 0;
+  uint64_t component_serial_ = 0;
   std::vector<SceneObject*> doomed_;  // the removal being made now, children before parents
   std::vector<SceneObject*> swept_parents_;
   std::vector<Component*> pending_start_;
