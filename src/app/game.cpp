@@ -45,8 +45,8 @@ int LocalDate() {
 Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
     : options_(options), replay_(std::move(replay)) {
   RegisterGameComponents(registry_);
-  world_.SetRegistry(&registry_);
-  world_.SetSceneTable(GameSceneTable(ScenesDir()));
+  world_.scenes().SetRegistry(&registry_);
+  world_.scenes().SetSceneTable(GameSceneTable(ScenesDir()));
   world_.scenes().check_scene = CheckSceneAssets;
   PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
   world_.scenes().home_scene = "1";  // the main menu

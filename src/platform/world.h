@@ -113,17 +113,6 @@ class World {
   // --- step sequences and delayed calls: the world's scheduler -----------------------------
   Scheduler& scheduler() { return scheduler_; }
   const Scheduler& scheduler() const { return scheduler_; }
-  // Forwards to the scheduler, kept for the tests and benchmarks that start and count runs.
-  bool StartSequence(Component& owner, std::string_view name) { return scheduler_.StartSequence(owner, name); }
-  void StartSequence(Component& owner, Task task, std::string name = {}) {
-    scheduler_.StartSequence(owner, std::move(task), std::move(name));
-  }
-  void StopSequence(Component& owner, std::string_view name) { scheduler_.StopSequence(owner, name); }
-  bool IsSequenceRunning(const Component& owner, std::string_view name) const {
-    return scheduler_.IsSequenceRunning(owner, name);
-  }
-  size_t SequenceCount() const { return scheduler_.SequenceCount(); }
-  size_t DelayedCallCount() const { return scheduler_.DelayedCallCount(); }
   // Objects in the world.
   size_t ObjectCount() const { return store_.Count(); }
   // Components of the class (by its table's name) in the world, removed ones until the end of the
@@ -142,9 +131,7 @@ class World {
   // --- scenes: the world's scene loading ----------------------------------------------------
   SceneLoading& scenes() { return scenes_; }
   const SceneLoading& scenes() const { return scenes_; }
-  // Forwards to the scene loading, kept for the many callers that set up and load scenes.
-  void SetRegistry(const ComponentRegistry* registry) { scenes_.SetRegistry(registry); }
-  void SetSceneTable(std::vector<SceneEntry> table) { scenes_.SetSceneTable(std::move(table)); }
+  // Forwards to the scene loading, kept for the many callers that load scenes and ask which is up.
   void LoadScene(int index) { scenes_.LoadScene(index); }
   void LoadScene(std::string_view name) { scenes_.LoadScene(name); }
   std::string LoadSceneNow(const std::string& request) { return scenes_.LoadSceneNow(request); }

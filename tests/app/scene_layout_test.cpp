@@ -147,8 +147,8 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
   app::RegisterComponents(registry);
   World world;
   world.echo_log = false;
-  world.SetRegistry(&registry);
-  world.SetSceneTable(GameSceneTable(file.parent_path().string()));
+  world.scenes().SetRegistry(&registry);
+  world.scenes().SetSceneTable(GameSceneTable(file.parent_path().string()));
   AdNetworkOptions no_ads;
   no_ads.fill = 0;
   no_ads.video_ready = false;

@@ -478,8 +478,8 @@ TEST(WindowChanges, DrawingOnlyWhatChangedGivesTheWholeDrawingPixelForPixel) {
     RegisterComponents(registry);
     World world;
     world.echo_log = false;
-    world.SetRegistry(&registry);
-    world.SetSceneTable(GameSceneTable(ScenesDir()));
+    world.scenes().SetRegistry(&registry);
+    world.scenes().SetSceneTable(GameSceneTable(ScenesDir()));
     world.scenes().check_scene = CheckSceneImages;
     AdNetworkOptions no_ads;
     no_ads.fill = 0;

@@ -115,7 +115,7 @@ class mover : public Component {
 TEST_F(TweenLifecycle, ATweenFromASequenceFirstAdvancesInTheNextFrame) {
   SceneObject& o = Make("ram");
   auto& m = o.Add<mover>();
-  world.StartSequence(m, "go");
+  world.scheduler().StartSequence(m, "go");
   Until(0.5);
   ASSERT_NEAR(m.started, 0.5, 1e-6);
   EXPECT_EQ(o.Position().x, 0);

@@ -66,7 +66,7 @@ class SceneLoader : public ::testing::Test {
     registry.Register<ParticleEmitter>();
     registry.Register<TapButton>();
     registry.Register<HoldControl>();
-    world.SetRegistry(&registry);
+    world.scenes().SetRegistry(&registry);
     world.echo_log = false;
     Probe::awakes = Probe::starts = 0;
   }
@@ -370,7 +370,7 @@ TEST_F(SceneLoader, SceneRefusedDuringPlayGoesHomeInsteadOfQuitting) {
     std::vector<std::string> lines;
   } logs;
   world.AddListener(&logs);
-  world.SetSceneTable({{1, "main_menu", Fixture("good.json")},
+  world.scenes().SetSceneTable({{1, "main_menu", Fixture("good.json")},
                        {5, "melting", Fixture("next.json")},
                        {6, "shaping", Fixture("bad_syntax.json")}});
   world.scenes().home_scene = "1";
@@ -384,7 +384,7 @@ TEST_F(SceneLoader, SceneRefusedDuringPlayGoesHomeInsteadOfQuitting) {
   EXPECT_NE(logs.lines[0].find("bad_syntax.json"), std::string::npos) << logs.lines[0];
 
   // Home itself broken: the game stays where it is.
-  world.SetSceneTable({{1, "main_menu", Fixture("bad_syntax.json")}, {5, "melting", Fixture("next.json")}});
+  world.scenes().SetSceneTable({{1, "main_menu", Fixture("bad_syntax.json")}, {5, "melting", Fixture("next.json")}});
   ASSERT_EQ(world.LoadSceneNow("5"), "");
   world.LoadScene(1);
   Steps(1);

@@ -43,7 +43,7 @@ TEST_F(Freezing, ThePartsRideInOneByOneAndOnlyThenTheButtonSprings) {
   testing::StageEvents ev(world);
   bool sequences_before_ad = true;
   ads.on_call = [&] {
-    sequences_before_ad = world.IsSequenceRunning(Stage(), "script") || world.IsSequenceRunning(Stage(), "machine_loop");
+    sequences_before_ad = world.scheduler().IsSequenceRunning(Stage(), "script") || world.scheduler().IsSequenceRunning(Stage(), "machine_loop");
   };
   for (const PlaceRow& p : kPlaces) {
     SCOPED_TRACE(p.piece);

@@ -59,7 +59,7 @@ TEST_F(Melting, AsksForTheAdFirstThenBringsThePlateAndWaitsForTheButton) {
   testing::StageEvents ev(world);
   bool sequences_before_ad = true;
   ads.on_call = [&] {
-    sequences_before_ad = world.IsSequenceRunning(Stage(), "script") || world.IsSequenceRunning(Stage(), "machine_loop");
+    sequences_before_ad = world.scheduler().IsSequenceRunning(Stage(), "script") || world.scheduler().IsSequenceRunning(Stage(), "machine_loop");
   };
   Until(1.0);
   Tap("push");  // too early: nothing
