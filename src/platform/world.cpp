@@ -1,9 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 
 #include "platform/settings.h"

@@ -1,6 +1,10 @@
 #pragma once
-// The world: every scene object, the frame loop, step sequences, delayed calls, scene loads and
-// the services the game reaches through it (log, random numbers, settings, link opener, quit).
+// The world: the front that ties a game's parts together. It owns the object store (objects()),
+// the scheduler of step sequences and delayed calls (scheduler()) and the scene loading
+// (scenes()), and keeps what runs across them: the order of a frame, when components wake, start,
+// update and go, the cover of a full-screen ad, and the services the game reaches through it
+// (log and listeners, systems, random numbers, settings, link opener, quit). Code that needs one
+// part only includes that part's header.
 //
 // One frame, on the one main thread:
 //   1. input of the frame is delivered (systems' Input: pointers, tap buttons, holds, triggers);
@@ -19,7 +23,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
