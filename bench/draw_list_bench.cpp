@@ -60,8 +60,8 @@ void BM_DrawListPainting(benchmark::State& state) {
   pw::ComponentRegistry registry;
   world.echo_log = false;
   pw::app::RegisterComponents(registry);
-  world.SetRegistry(&registry);
-  world.SetSceneTable(pw::GameSceneTable(pw::app::ScenesDir()));
+  world.scenes().SetRegistry(&registry);
+  world.scenes().SetSceneTable(pw::GameSceneTable(pw::app::ScenesDir()));
   if (!world.LoadSceneNow("10").empty()) return state.SkipWithError("no painting scene");
   for (int k = 0; k < 60; ++k) world.Step(kDt);
   pw::DrawList list;

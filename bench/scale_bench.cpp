@@ -60,7 +60,7 @@ class waiter : public pw::Component {
   pw::Task again() {
     co_await pw::Wait(1 / 60.0f);
     co_await pw::Wait(1 / 60.0f);
-    world().StartSequence(*this, "again");
+    world().scheduler().StartSequence(*this, "again");
   }
 };
 
@@ -80,7 +80,7 @@ void BM_ScaleUnload(benchmark::State& state) {
     for (int k = 0; k < n; ++k) {
       pw::SceneObject& o = world->CreateObject("obj" + std::to_string(k), root);
       o.Add<still>();
-      world->StartSequence(o.Add<waiter>(), "hold");
+      world->scheduler().StartSequence(o.Add<waiter>(), "hold");
       if (!nested) roots.push_back(&o);
     }
     world->Step(kDt);
@@ -122,7 +122,7 @@ struct BusyScene {
       runner.Rotate(o, {.z = 170, .time = 1.0e6f, .ease = pw::kit::Ease::OutBack});
     }
     auto& ctrl = world.CreateObject("ctrl").Add<waiter>();
-    for (int k = 0; k < 200; ++k) world.StartSequence(ctrl, "hold");
+    for (int k = 0; k < 200; ++k) world.scheduler().StartSequence(ctrl, "hold");
     world.Step(kDt);
   }
 };
@@ -142,7 +142,7 @@ void BM_ScaleRestartingSequences(benchmark::State& state) {
   pw::World world;
   world.echo_log = false;
   auto& ctrl = world.CreateObject("ctrl").Add<waiter>();
-  for (int k = 0; k < 100; ++k) world.StartSequence(ctrl, "again");
+  for (int k = 0; k < 100; ++k) world.scheduler().StartSequence(ctrl, "again");
   for (int k = 0; k < 120; ++k) world.Step(kDt);  // warm
   const long before = g_allocations.load();
   long frames = 0;

@@ -28,9 +28,9 @@ struct Menu {
   Menu() {
     world.echo_log = false;
     pw::app::RegisterComponents(registry);
-    world.SetRegistry(&registry);
-    world.SetSceneTable(pw::GameSceneTable(pw::app::ScenesDir()));
-    world.check_scene = pw::app::CheckSceneImages;
+    world.scenes().SetRegistry(&registry);
+    world.scenes().SetSceneTable(pw::GameSceneTable(pw::app::ScenesDir()));
+    world.scenes().check_scene = pw::app::CheckSceneImages;
     ok = world.LoadSceneNow("1").empty();
     for (int k = 0; k < 60; ++k) world.Step(1.0f / 60.0f);
   }

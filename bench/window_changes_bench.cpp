@@ -45,9 +45,9 @@ struct Played {
   explicit Played(const char* scene) {
     world.echo_log = false;
     pw::app::RegisterComponents(registry);
-    world.SetRegistry(&registry);
-    world.SetSceneTable(pw::GameSceneTable(pw::app::ScenesDir()));
-    world.check_scene = pw::app::CheckSceneImages;
+    world.scenes().SetRegistry(&registry);
+    world.scenes().SetSceneTable(pw::GameSceneTable(pw::app::ScenesDir()));
+    world.scenes().check_scene = pw::app::CheckSceneImages;
     pw::AdNetworkOptions no_ads;
     no_ads.fill = 0;
     pw::ConfigureAdNetworks(world, no_ads);

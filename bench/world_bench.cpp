@@ -40,7 +40,7 @@ void BM_WorldSequenceResume(benchmark::State& state) {
   pw::World world;
   world.echo_log = false;
   auto& t = world.CreateObject("ctrl").Add<ticker>();
-  for (int k = 0; k < n; ++k) world.StartSequence(t, "tick");
+  for (int k = 0; k < n; ++k) world.scheduler().StartSequence(t, "tick");
   world.Step(kDt);
   for (auto _ : state) world.Step(kDt);
   benchmark::DoNotOptimize(t.ticks);

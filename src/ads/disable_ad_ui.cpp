@@ -1,11 +1,11 @@
 #include "ads/disable_ad_ui.h"
 
 #include "platform/scene_object.h"
-#include "platform/world.h"
+#include "platform/scheduler.h"
 
 namespace pw {
 
-void DisableAdUi::OnEnable() { world().StartSequence(*this, "disableui"); }
+void DisableAdUi::OnEnable() { Scheduler::Of(*this).StartSequence(*this, "disableui"); }
 
 Task DisableAdUi::disableui() {
   co_await Wait(kShownSeconds);

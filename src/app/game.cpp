@@ -45,11 +45,11 @@ int LocalDate() {
 Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
     : options_(options), replay_(std::move(replay)) {
   RegisterGameComponents(registry_);
-  world_.SetRegistry(&registry_);
-  world_.SetSceneTable(GameSceneTable(ScenesDir()));
-  world_.check_scene = CheckSceneAssets;
+  world_.scenes().SetRegistry(&registry_);
+  world_.scenes().SetSceneTable(GameSceneTable(ScenesDir()));
+  world_.scenes().check_scene = CheckSceneAssets;
   PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
-  world_.home_scene = "1";  // the main menu
+  world_.scenes().home_scene = "1";  // the main menu
   PW_GCC12_STRING_FALSE_POSITIVES_END
   world_.random().Seed(options.seed);
   world_.echo_debug = options.log_debug;
@@ -104,7 +104,7 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
       start_error_ = "--trace: " + options.trace + " " + trace_->Error();
   }
   if (options.until_scene >= 0) {
-    world_.on_load_requested = [this](int index) {
+    world_.scenes().on_load_requested = [this](int index) {
       if (index == options_.until_scene) world_.Quit(0);
     };
   }

@@ -2,6 +2,7 @@
 
 #include "kit/tween.h"
 #include "kit/verbs.h"
+#include "platform/scheduler.h"
 
 namespace pw::kit {
 
@@ -19,7 +20,7 @@ Task MachineLoop(Component& self, MachineSound sound) {
 }
 
 void StartMachineLoop(Component& self) {
-  if (!self.world().IsSequenceRunning(self, kLoop)) Start(self, kLoop);
+  if (!Scheduler::Of(self).IsSequenceRunning(self, kLoop)) Start(self, kLoop);
 }
 
 void StopMachineLoop(Component& self) { StopSequence(self, kLoop); }

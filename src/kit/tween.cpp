@@ -330,7 +330,7 @@ void TweenRunner::Compact() {
 void TweenRunner::Start(TweenKind kind, SceneObject& object, const TweenParams& params) {
   const std::vector<Vec3>* path = nullptr;
   if (kind == TweenKind::Path) {
-    path = world_.FindPath(params.path);
+    path = world_.scenes().FindPath(params.path);
     if (!path || path->empty()) {
       world_.Warn("path tween of '" + object.Name() + "': the scene has no path named '" + std::string(params.path) +
                   "'; the object does not move");

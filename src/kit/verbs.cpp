@@ -3,6 +3,7 @@
 #include "kit/tween.h"
 #include "platform/audio.h"
 #include "platform/particles.h"
+#include "platform/scheduler.h"
 #include "platform/sprite.h"
 #include "platform/sprite_animator.h"
 #include "platform/tap_button.h"
@@ -45,10 +46,10 @@ void StopClip(std::string_view name) { Get<SpriteAnimator>(name).StopAndReset();
 void EnableButton(std::string_view name, bool enabled) { Get<TapButton>(name).enabled = enabled; }
 
 void Start(Component& self, std::string_view sequence) {
-  if (!self.world().StartSequence(self, sequence))
+  if (!Scheduler::Of(self).StartSequence(self, sequence))
     throw ScriptStop("no step sequence named '" + std::string(sequence) + "'");
 }
-void Run(Component& self, Task task, std::string name) { self.world().StartSequence(self, std::move(task), std::move(name)); }
+void Run(Component& self, Task task, std::string name) { Scheduler::Of(self).StartSequence(self, std::move(task), std::move(name)); }
 void TakeOutOfPlay(const CycleButton& b) {
   EnableButton(b.button, false);
   if (b.pause_effect) PauseTweens(b.button);
@@ -59,8 +60,8 @@ void BackInPlay(const CycleButton& b) {
   ShowHint(b.hint);
   if (b.pause_effect) ResumeTweens(b.button);
 }
-void StopSequence(Component& self, std::string_view sequence) { self.world().StopSequence(self, sequence); }
-void Invoke(Component& self, std::string handler, float delay) { self.world().Invoke(self, std::move(handler), delay); }
+void StopSequence(Component& self, std::string_view sequence) { Scheduler::Of(self).StopSequence(self, sequence); }
+void Invoke(Component& self, std::string handler, float delay) { Scheduler::Of(self).Invoke(self, std::move(handler), delay); }
 
 void LoadScene(int index) { World::Active().LoadScene(index); }
 void LoadScene(std::string_view name) { World::Active().LoadScene(name); }

@@ -183,7 +183,7 @@ template <> constexpr std::string_view Expected<nlohmann::json>() { return "a JS
 std::string CheckHandlerName(const Component& self, std::string_view field_name, const std::string& handler,
                              const ObjectRef& target, bool own_object_by_default);
 
-// Continues the owner's sequences that wait for `handler` (World::ContinueWaiting).
+// Continues the owner's sequences that wait for `handler` (Scheduler::ContinueWaiting).
 bool ContinueWaiting(Component& owner, std::string_view handler);
 
 template <class C>
@@ -366,6 +366,7 @@ class Component {
 
  private:
   friend class World;
+  friend class Scheduler;
   friend class SceneObject;
   SceneObject* object_ = nullptr;
   const ClassInfo* info_ = nullptr;

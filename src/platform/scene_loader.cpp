@@ -243,8 +243,8 @@ class SceneFile : public FieldContext {
 };
 
 std::string SceneFile::Load(LoadedScene& out) {
-  if (!world_.Staging())
-    return Refuse("the world is not staging a load; call World::BeginStaging first (World::LoadSceneNow does)");
+  if (!world_.scenes().Staging())
+    return Refuse("the world is not staging a load; call SceneLoading::BeginStaging first (World::LoadSceneNow does)");
   std::string why, text;
   const int fd = OpenFileToRead(path_, why);
   if (fd < 0) return Refuse("cannot open the scene file: it " + why);
@@ -581,7 +581,7 @@ std::string SceneFile::SetPaths(const json& paths) {
                     Show(it.value()));
     read.emplace_back(it.key(), std::move(points));
   }
-  for (auto& [name, points] : read) world_.SetPath(name, std::move(points));
+  for (auto& [name, points] : read) world_.scenes().SetPath(name, std::move(points));
   return {};
 }
 

@@ -49,7 +49,7 @@ struct LoadedScene {
   std::string name;
 };
 
-// Creates the file's objects in the world while it is staging (see World::BeginStaging) and sets
+// Creates the file's objects in the world while it is staging (see SceneLoading::BeginStaging) and sets
 // the scene's named paths. Returns the refusal message, or an empty string when the file loaded.
 std::string LoadSceneFile(World& world, const ComponentRegistry& registry, const std::string& path,
                           LoadedScene& out);

@@ -98,6 +98,8 @@ class SceneObject {
 
  private:
   friend class World;
+  friend class SceneLoading;
+  friend class ObjectStore;
   void MarkTransformDirty();
   void UpdateActiveInHierarchy(bool parent_active);
   void DetachFromParent();

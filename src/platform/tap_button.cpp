@@ -8,6 +8,7 @@
 #include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/scene_object.h"
+#include "platform/scheduler.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
 
@@ -62,7 +63,7 @@ void TapButton::OnPointerUp() {
   }
   // The wait belongs to the object: it ends if the object goes inactive (OnEnable then frees the
   // button) or the button is removed.
-  if (!removed() && object().ActiveInHierarchy()) world().StartSequence(*this, PostPressWait(), "post_press_wait");
+  if (!removed() && object().ActiveInHierarchy()) Scheduler::Of(*this).StartSequence(*this, PostPressWait(), "post_press_wait");
 }
 
 Task TapButton::PostPressWait() {

@@ -1,12 +1,9 @@
 #include "platform/world.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 
-#include "platform/scene_loader.h"
 #include "platform/settings.h"
 
 namespace pw {
@@ -14,15 +11,7 @@ namespace pw {
 namespace {
 // The world running game code on this thread right now, if any: the only one a kit verb reaches.
 thread_local World* t_stepping = nullptr;
-// A wait continues in the first frame at or after its end; this absorbs the rounding of summed
-// 1/60 s steps, far below a frame.
-constexpr double kWaitSlack = 1e-5;
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 }  // namespace
 
 
@@ -31,10 +20,8 @@ World::World() = default;
 World::~World() {
   // The components go inside the world: what they do on their way out reaches this one.
   Scope scope(*this);
-  for (Task::Handle h : runs_)
-    if (h) h.destroy();
-  runs_.clear();
-  for (auto& slot : slots_) slot.object.reset();
+  scheduler_.DestroyAll();
+  store_.Clear();
 }
 
 World& World::Active() {
@@ -68,24 +55,11 @@ void World::Step(float dt) {
   RunUpdates();
   if (!frozen_) {
     for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->LateUpdate();
-    RunSequences();
-    RunDelayedCalls();
+    scheduler_.RunSequences();
+    scheduler_.RunDelayedCalls();
   }
   FlushRemovals();
-  if (pending_load_ && !quit_ && !frozen_) {
-    std::string request = std::move(*pending_load_);
-    pending_load_.reset();
-    std::string error = LoadSceneNow(request);
-    if (!error.empty()) {
-      // The refused file changed nothing. A child never sees the window close over it: the game
-      // goes home, or, if home is what cannot be loaded, stays where it is.
-      Warn(error);
-      if (!home_scene.empty() && request != home_scene) {
-        Warn("going back to scene " + home_scene + " instead");
-        if (std::string again = LoadSceneNow(home_scene); !again.empty()) Warn(again);
-      }
-    }
-  }
+  if (!quit_ && !frozen_) scenes_.RunRequestedLoad();
 }
 
 void World::CoverScene(ObjectId cover) {
@@ -184,151 +158,11 @@ void World::AddUpdater(Component& c) {
   updaters_.insert(std::upper_bound(updaters_.begin(), updaters_.end(), &c, later), &c);
 }
 
-void World::Resume(Task::Handle h) {
-  auto& promise = h.promise();
-  SequenceRun& run = promise.run;
-  SequenceRun* outer = std::exchange(current_run_, &run);
-  run.executing = true;
-  // An awaited sequence inside the run may be where it paused; each hand-over between the
-  // run's sequences continues the next one here.
-  coro::coroutine_handle<> next = run.paused ? run.paused : coro::coroutine_handle<>(h);
-  do {
-    run.hop = false;
-    next.resume();
-    next = run.paused;
-  } while (run.hop);
-  run.executing = false;
-  current_run_ = outer;
-  if (promise.failed) [[unlikely]]
-    Stopped(promise);
-  if (h.done()) Kill(run);
-}
-
-// A step that could not go on: the line for the log, and the run ends.
-void World::Stopped(Task::promise_type& promise) {
-  SequenceRun& run = promise.run;
-  promise.failed = false;
-  std::exception_ptr e = std::exchange(promise.error, nullptr);
-  std::string where = std::string(run.owner->Class().name) + "." + (run.name.empty() ? "sequence" : run.name);
-  try {
-    std::rethrow_exception(e);
-  } catch (const ScriptStop& s) {
-    Warn(where + ": " + s.what() + "; the sequence stops at this step");
-  } catch (const std::exception& s) {
-    Warn(where + ": " + s.what());
-  }
-  Kill(run);
-}
-
-void World::RunSequences() {
-  const size_t n = runs_.size();
-  running_sequences_ = true;
-  for (size_t k = 0; k < n; ++k) {
-    Task::Handle h = runs_[k];
-    const SequenceRun& run = h.promise().run;
-    if (run.dead || run.started_frame == frame_) continue;
-    if (time_ + kWaitSlack < run.resume_at) continue;
-    Resume(h);
-  }
-  running_sequences_ = false;
-  for (Task::Handle h : woken_in_pass_) MoveRunToBack(h);
-  woken_in_pass_.clear();
-  ReapRuns();
-}
-
-void World::MoveRunToBack(Task::Handle h) {
-  auto it = std::find(runs_.begin(), runs_.end(), h);
-  if (it != runs_.end()) std::rotate(it, it + 1, runs_.end());
-}
-
-bool World::ContinueWaiting(Component& owner, std::string_view handler) {
-  // Found first, then continued: a continued run may wait for the same handler again at once.
-  std::vector<Task::Handle> woken;
-  for (Task::Handle h : runs_) {
-    SequenceRun& run = h.promise().run;
-    if (run.owner != &owner || run.dead || !run.awaited) continue;
-    for (size_t k = 0; k < run.awaited_count; ++k)
-      if (run.awaited[k] == handler) {
-        run.awaited = nullptr;
-        run.awaited_count = 0;
-        run.called = k;
-        woken.push_back(h);
-        break;
-      }
-  }
-  Scope scope(*this);
-  for (Task::Handle h : woken) {
-    SequenceRun& run = h.promise().run;
-    if (run.dead) continue;  // ended by one continued before it
-    run.started_frame = frame_;
-    if (running_sequences_)
-      woken_in_pass_.push_back(h);
-    else
-      MoveRunToBack(h);
-    Resume(h);
-  }
-  return !woken.empty();
-}
-
-bool ContinueWaiting(Component& owner, std::string_view handler) {
-  return owner.world().ContinueWaiting(owner, handler);
-}
-
-void World::Kill(SequenceRun& run) {
-  run.dead = true;
-  any_dead_ = true;
-}
-
-void World::ReapRuns() {
-  // Most frames end no sequence: then there is nothing to walk.
-  if (!any_dead_) return;
-  any_dead_ = false;
-  for (Task::Handle& h : runs_) {
-    const SequenceRun& run = h.promise().run;
-    if (!run.dead) continue;
-    if (run.executing) {
-      any_dead_ = true;  // still on the stack: reaped once it has returned
-      continue;
-    }
-    h.destroy();
-    h = {};
-  }
-  std::erase_if(runs_, [](Task::Handle h) { return !h; });
-}
-
-void World::RunDelayedCalls() {
-  const size_t n = delayed_.size();
-  for (size_t k = 0; k < n; ++k) {
-    if (delayed_[k].dead || delayed_[k].made_frame == frame_ || time_ + kWaitSlack < delayed_[k].at) continue;
-    delayed_[k].dead = true;
-    Component* owner = delayed_[k].owner;
-    std::string handler = delayed_[k].handler;  // the call may add delayed calls
-    if (!owner->removed_) owner->CallHandler(handler);
-  }
-  std::erase_if(delayed_, [](const DelayedCall& d) { return d.dead; });
-}
-
 // --- objects -----------------------------------------------------------------------------
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
-  uint32_t index;
-  if (!free_slots_.empty()) {
-    index = free_slots_.back();
-    free_slots_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.push_back({});
-  }
-  Slot& slot = slots_[index];
-  slot.object = std::make_unique<SceneObject>(*this, ObjectId{index, slot.generation}, std::move(name));
-  SceneObject& o = *slot.object;
-  o.serial_ = ++object_serial_;
-  order_.push_back(index);
-  NameIndexAdd(o);
-  if (staging_) {
-    o.staged_ = true;
-    staged_.push_back(&o);
-  }
+  SceneObject& o = store_.Create(std::move(name));
+  if (scenes_.Staging()) scenes_.Stage(o);
   if (parent) {
     o.parent_ = parent;
     parent->children_.push_back(&o);
@@ -337,51 +171,16 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
   return o;
 }
 
-SceneObject* World::Get(ObjectId id) const {
-  if (id.index >= slots_.size()) return nullptr;
-  const Slot& s = slots_[id.index];
-  if (s.generation != id.generation || !s.object) return nullptr;
-  return s.object.get();
-}
-
-SceneObject* World::Find(std::string_view name) const {
-  auto it = by_name_.find(name);
-  if (it == by_name_.end()) return nullptr;
-  for (SceneObject* o : it->second)
-    if (o->active_in_hierarchy_ && !(staging_ && o->staged_)) return o;
-  return nullptr;
-}
-
-std::vector<SceneObject*> World::AllObjects() const {
-  std::vector<SceneObject*> out;
-  out.reserve(order_.size());
-  for (uint32_t idx : order_)
-    if (auto* o = slots_[idx].object.get()) out.push_back(o);
-  return out;
-}
-
 void World::Destroy(SceneObject& object) {
   if (object.pending_removal_) return;
   object.pending_removal_ = true;
   pending_object_removal_.push_back(object.id_);
 }
 
-void World::NameIndexAdd(SceneObject& o) { by_name_[o.name_].push_back(&o); }
-
-void World::NameIndexRemove(SceneObject& o, const std::string& name) {
-  auto it = by_name_.find(name);
-  if (it == by_name_.end()) return;
-  std::erase(it->second, &o);
-  if (it->second.empty()) by_name_.erase(it);
-}
-
-void World::OnRenamed(SceneObject& o, const std::string& old_name) {
-  NameIndexRemove(o, old_name);
-  NameIndexAdd(o);
-}
+void World::OnRenamed(SceneObject& o, const std::string& old_name) { store_.Renamed(o, old_name); }
 
 void World::OnComponentAdded(Component& c) {
-  if (staging_) return;  // woken by CommitStaging
+  if (scenes_.Staging()) return;  // woken by CommitStaging
   pending_start_.push_back(&c);
   if (c.object_->ActiveInHierarchy()) {
     c.awake_ = true;
@@ -391,7 +190,7 @@ void World::OnComponentAdded(Component& c) {
 }
 
 void World::OnActivated(SceneObject& o) {
-  if (staging_ && o.staged_) return;
+  if (scenes_.Staging() && o.staged_) return;
   for (size_t k = 0; k < o.components_.size(); ++k) {
     Component& c = *o.components_[k];
     if (c.removed_) continue;
@@ -404,18 +203,13 @@ void World::OnActivated(SceneObject& o) {
 }
 
 void World::OnDeactivated(SceneObject& o) {
-  for (auto& c : o.components_) KillRunsOf(*c);
+  for (auto& c : o.components_) scheduler_.StopAllSequences(*c);
 }
 
 void World::RequestComponentRemoval(Component& c) {
   if (c.removed_) return;
   c.removed_ = true;
   pending_component_removal_.push_back(&c);
-}
-
-void World::KillRunsOf(const Component& c) {
-  for (Task::Handle h : runs_)
-    if (h.promise().run.owner == &c) Kill(h.promise().run);
 }
 
 void World::FlushRemovals() {
@@ -433,7 +227,7 @@ void World::FlushRemovals() {
       if (SceneObject* o = Get(id)) objects.push_back(o);
     RemoveObjects(objects);
   }
-  ReapRuns();
+  scheduler_.ReapRuns();
 }
 
 void World::RemoveComponents(const std::vector<Component*>& comps) {
@@ -443,7 +237,7 @@ void World::RemoveComponents(const std::vector<Component*>& comps) {
   for (Component* c : comps) c->dying_ = true;
   PurgeDying();
   // Reaped before the components go: a sequence's frame may still refer to its component.
-  ReapRuns();
+  scheduler_.ReapRuns();
   for (Component* c : comps) {
     if (!c->dying_) continue;  // listed twice
     c->dying_ = false;
@@ -469,9 +263,7 @@ void World::CollectForRemoval(SceneObject& o) {
 
 void World::PurgeDying() {
   const auto dying = [](const Component* c) { return c->dying_; };
-  for (Task::Handle h : runs_)
-    if (h.promise().run.owner->dying_) Kill(h.promise().run);
-  std::erase_if(delayed_, [](const DelayedCall& d) { return d.owner->dying_; });
+  scheduler_.PurgeDying();
   std::erase_if(pending_start_, dying);
   std::erase_if(pending_component_removal_, dying);
   if (std::erase_if(updaters_, dying) > 0) updaters_changed_ = true;
@@ -500,14 +292,8 @@ void World::RemoveObjects(const std::vector<SceneObject*>& objects) {
 
   // Each name bucket and each surviving parent's child list is swept once, whatever number of
   // its entries go.
+  store_.Unlist(doomed);
   for (SceneObject* o : doomed) {
-    if (!o->name_swept_) {
-      auto it = by_name_.find(o->name_);
-      if (it != by_name_.end()) {
-        std::erase_if(it->second, [](SceneObject* p) { return p->removing_ && (p->name_swept_ = true); });
-        if (it->second.empty()) by_name_.erase(it);
-      }
-    }
     SceneObject* parent = o->parent_;
     if (parent && !parent->removing_ && !parent->sweep_children_) {
       parent->sweep_children_ = true;
@@ -520,88 +306,23 @@ void World::RemoveObjects(const std::vector<SceneObject*>& objects) {
     p->sweep_children_ = false;
   }
   swept_parents_.clear();
-  std::erase_if(order_, [this](uint32_t index) { return slots_[index].object->removing_; });
 
   // Dead runs of these components may still hold the frame of a sequence; reap them before the
   // components go.
-  ReapRuns();
+  scheduler_.ReapRuns();
   for (SceneObject* o : doomed) {
     for (auto& c : o->components_) Uncount(*c);
-    const uint32_t index = o->id_.index;
-    Slot& slot = slots_[index];
-    slot.object.reset();
-    ++slot.generation;
-    free_slots_.push_back(index);
+    store_.Release(*o);
   }
   doomed.clear();
   if (doomed_.empty()) doomed_.swap(doomed);  // keeps the buffer for the next removal
-}
-
-// --- step sequences and delayed calls ----------------------------------------------------
-
-bool World::StartSequence(Component& owner, std::string_view name) {
-  const HandlerInfo* h = owner.Class().FindHandler(name);
-  if (!h || !h->sequence) return false;
-  StartSequence(owner, h->sequence(owner), std::string(name));
-  return true;
-}
-
-void World::StartSequence(Component& owner, Task task, std::string name) {
-  Task::Handle handle = task.Release();
-  if (!handle) return;
-  if (owner.removed_ || owner.dying_ || !owner.object_->ActiveInHierarchy()) {
-    Warn(std::string(owner.Class().name) + "." + (name.empty() ? "sequence" : name) +
-         ": cannot start on an inactive or removed object");
-    handle.destroy();
-    return;
-  }
-  SequenceRun& run = handle.promise().run;
-  run.owner = &owner;
-  run.clock = &time_;
-  run.name = std::move(name);
-  run.started_frame = frame_;
-  run.resume_at = time_;
-  runs_.push_back(handle);
-  // The sequence runs at once up to its first wait; the caller goes on after that.
-  Scope scope(*this);
-  Resume(handle);
-}
-
-void World::StopSequence(Component& owner, std::string_view name) {
-  for (Task::Handle h : runs_) {
-    SequenceRun& run = h.promise().run;
-    if (run.owner == &owner && !run.name.empty() && run.name == name) Kill(run);
-  }
-}
-
-void World::StopAllSequences(Component& owner) { KillRunsOf(owner); }
-
-bool World::IsSequenceRunning(const Component& owner, std::string_view name) const {
-  return std::any_of(runs_.begin(), runs_.end(), [&](Task::Handle h) {
-    const SequenceRun& r = h.promise().run;
-    return r.owner == &owner && !r.dead && r.name == name;
-  });
-}
-
-size_t World::SequenceCount() const {
-  return static_cast<size_t>(
-      std::count_if(runs_.begin(), runs_.end(), [](Task::Handle h) { return !h.promise().run.dead; }));
-}
-
-void World::Invoke(Component& owner, std::string name, float delay) {
-  if (owner.dying_) return;  // its object is going this moment
-  if (!owner.Class().FindHandler(name)) {
-    Warn(std::string(owner.Class().name) + ": a delayed call of '" + name + "', which is not one of its handlers; nothing is called");
-    return;
-  }
-  delayed_.push_back({&owner, std::move(name), time_ + delay, frame_});
 }
 
 void World::CallHandler(Component& c, const HandlerInfo& h) {
   if (h.call)
     Guard(c, h.name, [&] { h.call(c); });
   else
-    StartSequence(c, h.sequence(c), std::string(h.name));
+    scheduler_.StartSequence(c, h.sequence(c), std::string(h.name));
 }
 
 void World::Guard(const Component& who, std::string_view what, const std::function<void()>& fn) {
@@ -621,114 +342,6 @@ void World::ReportStop(const Component& who, std::string_view what, const std::e
   std::string line = std::string(who.Class().name) + "." + std::string(what) + ": " + e.what();
   if (script_stop) line += "; the handler stops at this step";
   Warn(line);
-}
-
-// --- scenes ------------------------------------------------------------------------------
-
-void World::RequestLoad(std::string request) {
-  if (pending_load_) return;
-  if (redirect_load) request = redirect_load(request);
-  pending_load_ = std::move(request);
-}
-
-void World::LoadScene(int index) {
-  if (on_load_requested) on_load_requested(index);
-  RequestLoad(std::to_string(index));
-}
-
-void World::LoadScene(std::string_view name) {
-  for (auto& e : scene_table_)
-    if (e.name == name && on_load_requested) on_load_requested(e.index);
-  RequestLoad(std::string(name));
-}
-
-void World::LoadSceneFile(std::string path) { RequestLoad(std::move(path)); }
-
-std::string World::LoadSceneNow(const std::string& request) {
-  Scope scope(*this);
-  if (!registry_) return "no component registry is set; cannot load '" + request + "'";
-  std::string file;
-  bool is_number = !request.empty() && std::all_of(request.begin(), request.end(), [](char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) || c == '-';
-  });
-  if (request.ends_with(".json") || request.find('/') != std::string::npos) {
-    file = request;
-  } else {
-    for (auto& e : scene_table_)
-      if (is_number ? std::to_string(e.index) == request : e.name == request) file = e.file;
-    if (file.empty())
-      return (is_number ? "scene index " : "scene name '") + request + (is_number ? "" : "'") +
-             " is not in the scene table";
-  }
-
-  // The scene that is about to go, as it stands (a refused file quits the run anyway).
-  if (scene_index_ != -1 || !scene_name_.empty()) Emit([&](WorldListener& l) { l.OnSnapshot(*this); });
-  BeginStaging();
-  LoadedScene loaded;
-  std::string error = pw::LoadSceneFile(*this, *registry_, file, loaded);
-  if (error.empty() && check_scene) {
-    error = check_scene(*this);
-    if (!error.empty()) error = file + ": " + error;
-  }
-  if (!error.empty()) {
-    AbortStaging();
-    return error;
-  }
-  UnloadScene();
-  scene_index_ = loaded.index;
-  scene_name_ = loaded.name;
-  CommitStaging();
-  Emit([&](WorldListener& l) { l.OnScene(scene_index_, scene_name_); });
-  return {};
-}
-
-void World::UnloadScene() {
-  std::vector<SceneObject*> roots;
-  for (uint32_t idx : order_) {
-    SceneObject* o = slots_[idx].object.get();
-    if (o && !o->parent_ && !o->survives_ && !o->staged_) roots.push_back(o);
-  }
-  RemoveObjects(roots);
-  paths_.clear();
-}
-
-void World::BeginStaging() {
-  staging_ = true;
-  staged_.clear();
-}
-
-void World::CommitStaging() {
-  staging_ = false;
-  std::vector<SceneObject*> staged;
-  staged.swap(staged_);
-  for (SceneObject* o : staged) o->staged_ = false;
-  paths_ = std::move(staged_paths_);
-  staged_paths_.clear();
-  // Every component of the scene wakes (in file order) before any of them starts.
-  for (SceneObject* o : staged)
-    for (size_t k = 0; k < o->components_.size(); ++k) OnComponentAdded(*o->components_[k]);
-}
-
-void World::AbortStaging() {
-  staging_ = false;
-  std::vector<SceneObject*> staged;
-  staged.swap(staged_);
-  std::vector<SceneObject*> roots;
-  for (SceneObject* o : staged)
-    if (!o->parent_ || !o->parent_->staged_) roots.push_back(o);
-  for (SceneObject* o : staged) o->staged_ = false;
-  RemoveObjects(roots);
-  staged_paths_.clear();
-}
-
-void World::SetPath(const std::string& name, std::vector<Vec3> points) {
-  // A scene being loaded keeps its paths aside until it is committed: the current scene's stay.
-  (staging_ ? staged_paths_ : paths_)[Lower(name)] = std::move(points);
-}
-
-const std::vector<Vec3>* World::FindPath(std::string_view name) const {
-  auto it = paths_.find(Lower(name));
-  return it == paths_.end() ? nullptr : &it->second;
 }
 
 // --- services ----------------------------------------------------------------------------

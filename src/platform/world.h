@@ -1,6 +1,10 @@
 #pragma once
-// The world: every scene object, the frame loop, step sequences, delayed calls, scene loads and
-// the services the game reaches through it (log, random numbers, settings, link opener, quit).
+// The world: the front that ties a game's parts together. It owns the object store (objects()),
+// the scheduler of step sequences and delayed calls (scheduler()) and the scene loading
+// (scenes()), and keeps what runs across them: the order of a frame, when components wake, start,
+// update and go, the cover of a full-screen ad, and the services the game reaches through it
+// (log and listeners, systems, random numbers, settings, link opener, quit). Code that needs one
+// part only includes that part's header.
 //
 // One frame, on the one main thread:
 //   1. input of the frame is delivered (systems' Input: pointers, tap buttons, holds, triggers);
@@ -19,7 +23,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -28,9 +31,12 @@
 
 #include "platform/component.h"
 #include "platform/log.h"
+#include "platform/object_store.h"
 #include "platform/random.h"
 #include "platform/scene_entry.h"
+#include "platform/scene_loading.h"
 #include "platform/scene_object.h"
+#include "platform/scheduler.h"
 #include "platform/system.h"
 #include "platform/task.h"
 #include "platform/world_listener.h"
@@ -88,50 +94,36 @@ class World {
   // This frame began covered: the game under the cover does not run in it.
   bool FrameFrozen() const { return frozen_; }
 
-  // --- objects ---------------------------------------------------------------------------
+  // --- objects: the world's object store ------------------------------------------------
+  const ObjectStore& objects() const { return store_; }
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
-  SceneObject* Get(ObjectId id) const;
+  // Forwards to the store, kept for the many callers that look objects up.
+  SceneObject* Get(ObjectId id) const { return store_.Get(id); }
   // An active object with exactly this name, among all loaded objects; nullptr if none.
-  SceneObject* Find(std::string_view name) const;
+  SceneObject* Find(std::string_view name) const { return store_.Find(name, scenes_.Staging()); }
   // Every object in the world, active or not, in creation order (for snapshots and drawing).
-  std::vector<SceneObject*> AllObjects() const;
+  std::vector<SceneObject*> AllObjects() const { return store_.AllObjects(); }
   // Calls f(SceneObject&) on every object, as AllObjects lists them, without making the list:
   // hit tests and the built-in player walk the objects every frame. Objects made during the walk
   // are not visited; f must not remove objects at once (Destroy waits for the end of the frame).
   template <class F>
   void ForEachObject(F&& f) const {
-    const size_t n = order_.size();
-    for (size_t k = 0; k < n && k < order_.size(); ++k)
-      if (SceneObject* o = slots_[order_[k]].object.get()) f(*o);
+    store_.ForEachObject(std::forward<F>(f));
   }
   // Removes the object and everything under it at the end of this frame.
   void Destroy(SceneObject& object);
 
-  // --- step sequences and delayed calls --------------------------------------------------
-  // Starts a run of the component's sequence `name` (from its class table); false if it has none.
-  bool StartSequence(Component& owner, std::string_view name);
-  // Starts a sequence made directly; it cannot be stopped by name.
-  void StartSequence(Component& owner, Task task, std::string name = {});
-  // Ends every run of `name` of that component at its current wait.
-  void StopSequence(Component& owner, std::string_view name);
-  void StopAllSequences(Component& owner);
-  bool IsSequenceRunning(const Component& owner, std::string_view name) const;
-  // A handler bound with ClassBuilder::Awaited was called: every run of the owner waiting for it
-  // (HandlerWait) continues at once, and goes to the back of the runs, as a run started now
-  // would. Returns whether any did.
-  bool ContinueWaiting(Component& owner, std::string_view handler);
-  void Invoke(Component& owner, std::string name, float delay);
-  // Queries (tests, tools): runs not yet ended, delayed calls not yet made, objects in the world.
-  size_t SequenceCount() const;
-  size_t DelayedCallCount() const { return delayed_.size(); }
-  size_t ObjectCount() const { return order_.size(); }
+  // --- step sequences and delayed calls: the world's scheduler -----------------------------
+  Scheduler& scheduler() { return scheduler_; }
+  const Scheduler& scheduler() const { return scheduler_; }
+  // Objects in the world.
+  size_t ObjectCount() const { return store_.Count(); }
   // Components of the class (by its table's name) in the world, removed ones until the end of the
   // frame: lets a tool skip a walk over every object for a class the scene does not have.
   size_t ComponentCount(std::string_view class_name) const {
     auto it = class_counts_.find(class_name);
     return it == class_counts_.end() ? 0 : it->second;
   }
-  SequenceRun* CurrentRun() const { return current_run_; }
 
   // Calls a handler (from the class table) on the component, catching a stopped script step.
   void CallHandler(Component& c, const HandlerInfo& h);
@@ -139,41 +131,15 @@ class World {
   // letting it escape.
   void Guard(const Component& who, std::string_view what, const std::function<void()>& fn);
 
-  // --- scenes ----------------------------------------------------------------------------
-  void SetRegistry(const ComponentRegistry* registry) { registry_ = registry; }
-  const ComponentRegistry* Registry() const { return registry_; }
-  void SetSceneTable(std::vector<SceneEntry> table) { scene_table_ = std::move(table); }
-  const std::vector<SceneEntry>& SceneTable() const { return scene_table_; }
-  // Requests: the load happens at the end of the frame and replaces the scene.
-  void LoadScene(int index);
-  void LoadScene(std::string_view name);
-  void LoadSceneFile(std::string path);
-  int SceneIndex() const { return scene_index_; }
-  const std::string& SceneName() const { return scene_name_; }
-  // Loads now (between frames), for start-up and tests. Returns the refusal, or empty.
-  std::string LoadSceneNow(const std::string& request);
-  // A front end's own checks of a scene that has been read but not yet committed (its images
-  // exist, say); returns the refusal, or empty.
-  std::function<std::string(const World&)> check_scene;
-  // Where the game goes when a scene requested during play is refused (the main menu); empty:
-  // it stays in the scene it is in. Start-up loads (LoadSceneNow) only return the refusal.
-  std::string home_scene;
-  // Called whenever a load of that index is requested (the headless runner's --until-scene).
-  std::function<void(int index)> on_load_requested;
-  // Given each load a scene asks for (its index as text, its name, or its file), returns the
-  // request to make instead (the game's daily play limit sends the next scene to a rest scene).
-  std::function<std::string(const std::string& request)> redirect_load;
-
-  // Scene files are loaded in two steps so that a refused file changes nothing: objects made
-  // while staging wake only when committed, and an abort removes them without a trace.
-  void BeginStaging();
-  void CommitStaging();
-  void AbortStaging();
-  bool Staging() const { return staging_; }
-
-  // Named paths of the loaded scene; lookup ignores letter case.
-  void SetPath(const std::string& name, std::vector<Vec3> points);
-  const std::vector<Vec3>* FindPath(std::string_view name) const;
+  // --- scenes: the world's scene loading ----------------------------------------------------
+  SceneLoading& scenes() { return scenes_; }
+  const SceneLoading& scenes() const { return scenes_; }
+  // Forwards to the scene loading, kept for the many callers that load scenes and ask which is up.
+  void LoadScene(int index) { scenes_.LoadScene(index); }
+  void LoadScene(std::string_view name) { scenes_.LoadScene(name); }
+  std::string LoadSceneNow(const std::string& request) { return scenes_.LoadSceneNow(request); }
+  int SceneIndex() const { return scenes_.SceneIndex(); }
+  const std::string& SceneName() const { return scenes_.SceneName(); }
 
   // --- services --------------------------------------------------------------------------
   void Log(LogLevel level, const std::string& text);
@@ -239,31 +205,13 @@ class World {
   void RequestComponentRemoval(Component& c);
 
  private:
+  friend class SceneLoading;  // removes the scene it replaces
   using StatePtr = std::unique_ptr<void, void (*)(void*)>;
-  struct Slot {
-    uint32_t generation = 0;
-    std::unique_ptr<SceneObject> object;
-  };
-  struct DelayedCall {
-    Component* owner;
-    std::string handler;
-    double at;
-    int64_t made_frame;
-    bool dead = false;
-  };
 
   static bool Leaving(const SceneObject& o);  // it or a parent is removed at the end of the frame
   void RunStarts();
   void RunUpdates();
-  void RunSequences();
-  void RunDelayedCalls();
   void FlushRemovals();
-  void Resume(Task::Handle h);
-  [[gnu::noinline]] void Stopped(Task::promise_type& promise);
-  void KillRunsOf(const Component& c);
-  void ReapRuns();
-  void Kill(SequenceRun& run);
-  void MoveRunToBack(Task::Handle h);
   void RemoveNow(SceneObject& o);
   // Removes the objects, each with everything under it, and the components: one pass over each of
   // the world's lists however many go, so a scene of any size unloads in time linear in its size.
@@ -275,53 +223,30 @@ class World {
   void AddUpdater(Component& c);
   void Uncount(const Component& c);
   void ReportStop(const Component& who, std::string_view what, const std::exception& e, bool script_stop);
-  void UnloadScene();
-  void NameIndexAdd(SceneObject& o);
-  void NameIndexRemove(SceneObject& o, const std::string& name);
-  void RequestLoad(std::string request);
 
   // The records of State<T>. Declared before the objects: they outlive them, so a component that
   // goes with the world can still clear its entry in a record.
   std::unordered_map<std::type_index, StatePtr> states_;
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_slots_;
-  std::vector<uint32_t> order_;  // slot indices in creation order
-  // Found by a string_view without making a string: scripts look names up at every step.
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  std::unordered_map<std::string, std::vector<SceneObject*>, NameHash, std::equal_to<>> by_name_;
+  double time_ = 0;
+  Scheduler scheduler_{*this, time_};
+  ObjectStore store_{*this};
   // Started components whose class has a per-frame hook, in the order the hooks run: by object
   // creation, then by the order the components were added.
   std::vector<Component*> updaters_;
   std::unordered_map<std::string_view, size_t> class_counts_;  // keys: the class tables' names
   bool updaters_changed_ = false;  // a removal took some out while the hooks ran
-  uint64_t object_serial_ = 0, component_serial_ = 0;
+  uint64_t component_serial_ = 0;
   std::vector<SceneObject*> doomed_;  // the removal being made now, children before parents
   std::vector<SceneObject*> swept_parents_;
   std::vector<Component*> pending_start_;
   std::vector<Component*> start_batch_;  // the starts being run now
   std::vector<ObjectId> pending_object_removal_;
   std::vector<Component*> pending_component_removal_;
-  std::vector<Task::Handle> runs_;  // in start order; each run's record is in its frame
-  SequenceRun* current_run_ = nullptr;
-  bool running_sequences_ = false;  // RunSequences walks runs_ by position
-  std::vector<Task::Handle> woken_in_pass_;  // moved to the back once that walk is over
-  bool any_dead_ = false;  // some run has ended and waits to be reaped
-  std::vector<DelayedCall> delayed_;
-  // Named paths by lower-case name: the loaded scene's, and those of a scene being staged.
-  std::unordered_map<std::string, std::vector<Vec3>> paths_, staged_paths_;
-  std::vector<SceneEntry> scene_table_;
-  std::optional<std::string> pending_load_;
-  int scene_index_ = -1;
-  std::string scene_name_;
   std::vector<std::string> keys_down_;
   std::vector<WorldListener*> listeners_;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, size_t> system_index_;
   Random random_;
-  double time_ = 0;
   double run_time_ = 0;
   float dt_ = 0;
   bool covered_ = false;
@@ -331,11 +256,9 @@ class World {
   int64_t frame_ = 0;
   bool quit_ = false;
   int exit_code_ = 0;
-  bool staging_ = false;
-  const ComponentRegistry* registry_ = nullptr;
+  SceneLoading scenes_{*this};
   Settings* settings_ = nullptr;
   std::unique_ptr<Settings> memory_settings_;
-  std::vector<SceneObject*> staged_;
 };
 
 }  // namespace pw

@@ -30,7 +30,7 @@ PlayClock& PlayClock::Start(World& world, std::function<int()> today, std::optio
   clock.seconds_ = std::max(0, world.settings().GetInt(kPlaySecondsKey, 0));
   clock.kept_ = static_cast<int>(clock.seconds_);
   clock.Roll();
-  world.redirect_load = [&clock](const std::string& request) { return clock.Redirect(request); };
+  world.scenes().redirect_load = [&clock](const std::string& request) { return clock.Redirect(request); };
   return clock;
 }
 
@@ -77,7 +77,7 @@ bool PlayClock::LimitReached() {
 std::string PlayClock::Redirect(const std::string& request) {
   Keep();  // a scene change is a good moment to keep the count
   if (!LimitReached()) return request;
-  for (const SceneEntry& e : world_.SceneTable()) {
+  for (const SceneEntry& e : world_.scenes().SceneTable()) {
     const bool named = request == e.name || request == std::to_string(e.index) || request == e.file;
     if (!named) continue;
     if (e.index == 0 || e.name == kClosedScene || e.name == kCornerScene) return request;

@@ -230,7 +230,7 @@ void SaveSettingsIfChanged() {
 constexpr const char* kStageKey = "web_stage";
 
 bool KeptStage(const World& world, int index) {
-  return index >= 3 && index + 1 < static_cast<int>(world.SceneTable().size());
+  return index >= 3 && index + 1 < static_cast<int>(world.scenes().SceneTable().size());
 }
 
 class StageKeeper : public WorldListener {

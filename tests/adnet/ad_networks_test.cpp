@@ -345,7 +345,7 @@ TEST_F(AdPanel, APanelStaysOverASceneLoadOnlyWhileItIsShown) {
   std::string scene = (dir / "scene.json").string();
   std::ofstream(scene) << R"({"index": 3, "name": "stage", "objects": [{"name": "crane"}]})";
   ComponentRegistry registry;
-  world.SetRegistry(&registry);
+  world.scenes().SetRegistry(&registry);
   ASSERT_EQ(world.LoadSceneNow(scene), "");
 
   auto ad = display().CreateInterstitial("unit-1");

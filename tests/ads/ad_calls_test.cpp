@@ -535,7 +535,7 @@ TEST(AdCallsSetup, FromASceneFileEnteredTwiceOneManagerRunsWithTheSceneSettings)
   fx.world.AddListener(&trace);
   ComponentRegistry registry;
   registry.Register<AdCalls>();
-  fx.world.SetRegistry(&registry);
+  fx.world.scenes().SetRegistry(&registry);
   std::string refusal = fx.world.LoadSceneNow(bad);
   EXPECT_NE(refusal.find("_bannerPosition1"), std::string::npos) << refusal;
   EXPECT_NE(refusal.find("TopLeft"), std::string::npos) << "the refusal lists what is allowed: " << refusal;

@@ -150,8 +150,8 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
   app::RegisterComponents(registry);
   World world;
   world.echo_log = false;
-  world.SetRegistry(&registry);
-  world.SetSceneTable(GameSceneTable(file.parent_path().string()));
+  world.scenes().SetRegistry(&registry);
+  world.scenes().SetSceneTable(GameSceneTable(file.parent_path().string()));
   AdNetworkOptions no_ads;
   no_ads.fill = 0;
   no_ads.video_ready = false;
@@ -260,8 +260,8 @@ std::vector<std::string> CoveredArt(const fs::path& file, const std::vector<std:
   app::RegisterComponents(registry);
   World world;
   world.echo_log = false;
-  world.SetRegistry(&registry);
-  world.SetSceneTable(GameSceneTable(file.parent_path().string()));
+  world.scenes().SetRegistry(&registry);
+  world.scenes().SetSceneTable(GameSceneTable(file.parent_path().string()));
   AdNetworkOptions no_ads;
   no_ads.fill = 0;
   ConfigureAdNetworks(world, no_ads);

@@ -478,9 +478,9 @@ TEST(WindowChanges, DrawingOnlyWhatChangedGivesTheWholeDrawingPixelForPixel) {
     RegisterComponents(registry);
     World world;
     world.echo_log = false;
-    world.SetRegistry(&registry);
-    world.SetSceneTable(GameSceneTable(ScenesDir()));
-    world.check_scene = CheckSceneImages;
+    world.scenes().SetRegistry(&registry);
+    world.scenes().SetSceneTable(GameSceneTable(ScenesDir()));
+    world.scenes().check_scene = CheckSceneImages;
     AdNetworkOptions no_ads;
     no_ads.fill = 0;
     ConfigureAdNetworks(world, no_ads);

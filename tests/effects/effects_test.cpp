@@ -154,7 +154,7 @@ TEST_F(Effects, ASlideRaisesTheFlagOnlyWhenItsTurnEndsInTime) {
     SceneObject& o = f.world.CreateObject("panel");
     auto& slide = o.Add<SlideEffect>();
     EXPECT_TRUE(SlideEffect::isSlideEffectDone(f.world)) << "no slide yet in a new world";
-    f.world.StartSequence(slide, slide.slideEffect(45, 1.0f, c.speed, "z"), "slideEffect");
+    f.world.scheduler().StartSequence(slide, slide.slideEffect(45, 1.0f, c.speed, "z"), "slideEffect");
     EXPECT_FALSE(SlideEffect::isSlideEffectDone(f.world));
     f.Until(1.6);
     EXPECT_EQ(o.Get<SlideEffect>(), nullptr) << "removed itself after the turn's time";

@@ -74,7 +74,7 @@ TEST_F(Script, EachTapContinuesTheScriptAtOnceAndItsStepsRunInsideTheSameRun) {
   Frames(15);
   EXPECT_EQ(stage.steps.back(), At("settled", tap + 45)) << "a step of a step";
   EXPECT_EQ(stage.steps.size(), 3u) << "the tap during the press was dropped";
-  EXPECT_EQ(world.SequenceCount(), 1u) << "one run, however deep its steps";
+  EXPECT_EQ(world.scheduler().SequenceCount(), 1u) << "one run, however deep its steps";
   stage.CallHandler("push");
   EXPECT_EQ(stage.steps.back(), At("tap 2", Frame()));
 }
@@ -89,7 +89,7 @@ TEST_F(Script, AWaitOnSeveralHandlersGivesThePositionOfTheOneCalled) {
   // The step after it found no object: the run stops there with the log line, the script's
   // own name in it.
   EXPECT_TRUE(recorder.Logged("scripted.script: no active object named 'nowhere'; the sequence stops at this step"));
-  EXPECT_EQ(world.SequenceCount(), 0u);
+  EXPECT_EQ(world.scheduler().SequenceCount(), 0u);
   const size_t steps = stage.steps.size();
   stage.CallHandler("green");  // nothing waits any more
   EXPECT_EQ(stage.steps.size(), steps);
@@ -107,13 +107,13 @@ TEST_F(Script, AWaitForTheChildEndsWithItsComponent) {
     Frames(1);
     other.CallHandler("push");
     ASSERT_EQ(other.steps.size(), 1u);
-    EXPECT_EQ(world.SequenceCount(), 2u);
+    EXPECT_EQ(world.scheduler().SequenceCount(), 2u);
     if (c.remove)
       o.RemoveComponent(other);
     else
       o.SetActive(false);
     Frames(60);
-    EXPECT_EQ(world.SequenceCount(), 1u) << "only the first stage's script is left";
+    EXPECT_EQ(world.scheduler().SequenceCount(), 1u) << "only the first stage's script is left";
     if (!c.remove) {
       EXPECT_EQ(other.steps.size(), 1u) << "the wait went with the run";
       o.SetActive(true);

@@ -115,7 +115,7 @@ class mover : public Component {
 TEST_F(TweenLifecycle, ATweenFromASequenceFirstAdvancesInTheNextFrame) {
   SceneObject& o = Make("ram");
   auto& m = o.Add<mover>();
-  world.StartSequence(m, "go");
+  world.scheduler().StartSequence(m, "go");
   Until(0.5);
   ASSERT_NEAR(m.started, 0.5, 1e-6);
   EXPECT_EQ(o.Position().x, 0);
@@ -416,7 +416,7 @@ TEST_F(TweenConflict, ATweenStillInItsDelayIsSkipped) {
 
 TEST_F(TweenConflict, TweensOfOtherKindsRunSideBySideAPathCountsAsAMove) {
   SceneObject& o = Make("machine");
-  world.SetPath("road", {{0, 0, 0}, {5, 0, 0}});
+  world.scenes().SetPath("road", {{0, 0, 0}, {5, 0, 0}});
   runner.Scale(o, {.x = 2, .time = 1});
   runner.ShakeScale(o, {.time = 1, .amount = {0.1f, 0, 0}});
   runner.Rotate(o, {.z = 90, .time = 1});
@@ -479,7 +479,7 @@ TEST(TweenArguments, IdenticalCallsAreEqualAndEveryArgumentMakesADifference) {
 using TweenPath = TweenFixture;
 
 TEST_F(TweenPath, PassesThroughEveryPointAndEndsExactlyOnTheLast) {
-  world.SetPath("needle_path", {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}});
+  world.scenes().SetPath("needle_path", {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}});
   SceneObject& o = Make("needle");
   runner.Path(o, {.time = 3, .path = "Needle_Path"});  // three segments, one second each
   Until(1.0);
@@ -492,7 +492,7 @@ TEST_F(TweenPath, PassesThroughEveryPointAndEndsExactlyOnTheLast) {
 }
 
 TEST_F(TweenPath, AnObjectAwayFromTheFirstPointStartsFromWhereItIs) {
-  world.SetPath("p", {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}});
+  world.scenes().SetPath("p", {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}});
   SceneObject& o = Make("needle", {-2, 0, 0});
   runner.Path(o, {.time = 4, .path = "p"});  // now four segments
   Frames(1);
@@ -504,7 +504,7 @@ TEST_F(TweenPath, AnObjectAwayFromTheFirstPointStartsFromWhereItIs) {
 }
 
 TEST_F(TweenPath, TheEasedProgressIsClampedSoTheObjectDoesNotOvershootTheLastPoint) {
-  world.SetPath("p", {{0, 0, 0}, {2, 0, 0}});
+  world.scenes().SetPath("p", {{0, 0, 0}, {2, 0, 0}});
   SceneObject& o = Make("needle");
   runner.Path(o, {.time = 1, .ease = Ease::OutBack, .path = "p"});
   Until(0.6);  // the curve is past 1 here

@@ -67,14 +67,14 @@ TEST_F(Verbs, AMissingObjectStopsThatHandlerAtThatStepAndLogsIt) {
 }
 
 TEST_F(Verbs, AMissingObjectStopsOnlyThatSequence) {
-  world.StartSequence(self, "hints");
-  world.StartSequence(self, "ticker");
+  world.scheduler().StartSequence(self, "hints");
+  world.scheduler().StartSequence(self, "ticker");
   EXPECT_EQ(world.Find("ind1")->LocalScale(), (Vec3{1, 1, 0}));
   Until(1.0);
   EXPECT_FALSE(self.reached_end);
-  EXPECT_FALSE(world.IsSequenceRunning(self, "hints"));
+  EXPECT_FALSE(world.scheduler().IsSequenceRunning(self, "hints"));
   EXPECT_TRUE(recorder.Logged("stage.hints: no active object named 'ind_missing'"));
-  EXPECT_TRUE(world.IsSequenceRunning(self, "ticker")) << "the other sequence goes on";
+  EXPECT_TRUE(world.scheduler().IsSequenceRunning(self, "ticker")) << "the other sequence goes on";
   EXPECT_GE(self.ticks, 10);
 }
 
@@ -117,7 +117,7 @@ TEST_F(Verbs, TheMachineLoopFlipsTheBarEveryTenthOfASecondAndRestartsTheHum) {
   float kept = bar_x();
   Until(1.0);
   EXPECT_EQ(bar_x(), kept) << "bar1 keeps the scale it had";
-  EXPECT_FALSE(world.IsSequenceRunning(self, "machine_loop"));
+  EXPECT_FALSE(world.scheduler().IsSequenceRunning(self, "machine_loop"));
 }
 
 TEST_F(Verbs, TheCelebrationPlaysParticlesThenSound) {

@@ -66,7 +66,7 @@ class SceneLoader : public ::testing::Test {
     registry.Register<ParticleEmitter>();
     registry.Register<TapButton>();
     registry.Register<HoldControl>();
-    world.SetRegistry(&registry);
+    world.scenes().SetRegistry(&registry);
     world.echo_log = false;
     Probe::awakes = Probe::starts = 0;
   }
@@ -121,7 +121,7 @@ TEST_F(SceneLoader, GoodFileBuildsHierarchyTransformsFieldsAndPaths) {
   EXPECT_EQ(sprite->image, "press");
   EXPECT_EQ(sprite->sorting_order, 2);
 
-  const std::vector<Vec3>* path = world.FindPath("in");
+  const std::vector<Vec3>* path = world.scenes().FindPath("in");
   ASSERT_NE(path, nullptr);
   ASSERT_EQ(path->size(), 2u);
   ExpectVec((*path)[0], {-6, 0, 0}, "path point given with two components");
@@ -165,7 +165,7 @@ TEST_F(SceneLoader, FieldsFindSurvivorsOfTheSceneBefore) {
   auto* probe = Named("controller")->Get<Probe>();
   ASSERT_NE(probe, nullptr);
   EXPECT_EQ(probe->target.get(), keeper);
-  EXPECT_EQ(world.FindPath("in"), nullptr) << "the paths go with their scene";
+  EXPECT_EQ(world.scenes().FindPath("in"), nullptr) << "the paths go with their scene";
 }
 
 TEST_F(SceneLoader, RefusesWithoutStaging) {
@@ -195,7 +195,7 @@ Picture Take(const World& w) {
   }
   p.index = w.SceneIndex();
   p.name = w.SceneName();
-  if (auto* path = w.FindPath("in")) p.path = *path;
+  if (auto* path = w.scenes().FindPath("in")) p.path = *path;
   return p;
 }
 
@@ -370,10 +370,10 @@ TEST_F(SceneLoader, SceneRefusedDuringPlayGoesHomeInsteadOfQuitting) {
     std::vector<std::string> lines;
   } logs;
   world.AddListener(&logs);
-  world.SetSceneTable({{1, "main_menu", Fixture("good.json")},
+  world.scenes().SetSceneTable({{1, "main_menu", Fixture("good.json")},
                        {5, "melting", Fixture("next.json")},
                        {6, "shaping", Fixture("bad_syntax.json")}});
-  world.home_scene = "1";
+  world.scenes().home_scene = "1";
   ASSERT_EQ(world.LoadSceneNow("1"), "");
   ASSERT_EQ(world.LoadSceneNow("5"), "");  // next.json needs the survivor of good.json
   world.LoadScene(6);  // the stage's end asks for a scene whose file is broken
@@ -384,7 +384,7 @@ TEST_F(SceneLoader, SceneRefusedDuringPlayGoesHomeInsteadOfQuitting) {
   EXPECT_NE(logs.lines[0].find("bad_syntax.json"), std::string::npos) << logs.lines[0];
 
   // Home itself broken: the game stays where it is.
-  world.SetSceneTable({{1, "main_menu", Fixture("bad_syntax.json")}, {5, "melting", Fixture("next.json")}});
+  world.scenes().SetSceneTable({{1, "main_menu", Fixture("bad_syntax.json")}, {5, "melting", Fixture("next.json")}});
   ASSERT_EQ(world.LoadSceneNow("5"), "");
   world.LoadScene(1);
   Steps(1);

@@ -110,7 +110,7 @@ TEST_F(TapButtonTest, AHandlerThatIsAStepSequenceIsStarted) {
   button->handler = "next";
   Tap({0, 0, 0}, {0, 0, 0});
   EXPECT_EQ(first->sequence_starts, 1);
-  EXPECT_TRUE(world.IsSequenceRunning(*first, "next"));
+  EXPECT_TRUE(world.scheduler().IsSequenceRunning(*first, "next"));
   EXPECT_EQ(taps.lines, (std::vector<std::string>{"push next 3"}));
 }
 

@@ -57,8 +57,8 @@ struct Side {
 
 TEST(TwoWorlds, EachRunsOnItsOwnTimeAndReachesOnlyItsOwnObjects) {
   Side a(10), b(20);  // b is made last
-  a.world.StartSequence(*a.w, "walk");
-  b.world.StartSequence(*b.w, "walk");
+  a.world.scheduler().StartSequence(*a.w, "walk");
+  b.world.scheduler().StartSequence(*b.w, "walk");
   // a runs three times as many frames as b: 2 s against 2/3 s.
   for (int k = 0; k < 120; ++k) {
     a.world.Step(kStep);
@@ -118,7 +118,7 @@ TEST(WorldState, KeptAcrossSceneLoadsOfItsWorldAndFreshInAnother) {
   {
     World first;
     first.echo_log = false;
-    first.SetRegistry(&registry);
+    first.scenes().SetRegistry(&registry);
     ASSERT_EQ(first.LoadSceneNow(scene), "");
     first.State<Tally>().taps = 3;
     Tally* record = &first.State<Tally>();

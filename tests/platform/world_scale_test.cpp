@@ -31,9 +31,9 @@ class busy : public Component {
   PW_COMPONENT(busy)
   static void Bind(ClassBuilder<busy>& c) { c.Sequence("hold", &busy::hold).Handler("later", &busy::later); }
   void Start() override {
-    world().StartSequence(*this, "hold");
+    world().scheduler().StartSequence(*this, "hold");
     world().GetSystem<kit::TweenRunner>().Move(object(), {.x = 5, .time = 100, .loop = kit::Loop::PingPong});
-    world().Invoke(*this, "later", 100);
+    world().scheduler().Invoke(*this, "later", 100);
   }
   Task hold() { co_await Wait(1000); }
   void later() {}
@@ -47,7 +47,7 @@ class looper : public Component {
   Task again() {
     co_await Wait(0.1f);
     co_await Wait(0.1f);
-    world().StartSequence(*this, "again");
+    world().scheduler().StartSequence(*this, "again");
   }
 };
 
@@ -60,7 +60,7 @@ struct BigScene : ::testing::Test {
   void SetUp() override {
     world.echo_log = false;
     registry.Register<busy>();
-    world.SetRegistry(&registry);
+    world.scenes().SetRegistry(&registry);
     fs::create_directories(dir);
   }
   // A scene file of `n` objects under `n / 100` parents, every one with a `busy`.
@@ -86,8 +86,8 @@ TEST_F(BigScene, UnloadingTenThousandObjectsLeavesNothingBehind) {
     world.CreateObject("obj" + std::to_string(k), world.Find("obj" + std::to_string(k % 100))).Add<busy>();
   for (int k = 0; k < 3; ++k) world.Step(kStep);
   ASSERT_EQ(world.ObjectCount(), 10000u);
-  ASSERT_EQ(world.SequenceCount(), 10000u);
-  ASSERT_EQ(world.DelayedCallCount(), 10000u);
+  ASSERT_EQ(world.scheduler().SequenceCount(), 10000u);
+  ASSERT_EQ(world.scheduler().DelayedCallCount(), 10000u);
   ASSERT_EQ(tweens.Total(), 10000);
   ASSERT_EQ(world.ComponentCount("busy"), 10000u);
   const ObjectId old_one = world.Find("obj4242")->Id();
@@ -98,8 +98,8 @@ TEST_F(BigScene, UnloadingTenThousandObjectsLeavesNothingBehind) {
   EXPECT_EQ(world.Get(old_one), nullptr);
   EXPECT_EQ(world.Find("obj4242"), nullptr);
   world.Step(kStep);  // the one new object starts: one of each again
-  EXPECT_EQ(world.SequenceCount(), 1u);
-  EXPECT_EQ(world.DelayedCallCount(), 1u);
+  EXPECT_EQ(world.scheduler().SequenceCount(), 1u);
+  EXPECT_EQ(world.scheduler().DelayedCallCount(), 1u);
   EXPECT_EQ(tweens.Total(), 1);
   EXPECT_EQ(world.AllObjects().size(), 1u);
   EXPECT_EQ(world.Find("obj0")->Children().size(), 0u);
@@ -116,7 +116,7 @@ TEST_F(BigScene, RemovingEveryOtherChildKeepsTheRestInOrder) {
     EXPECT_EQ(parent.Children()[k]->Name(), "obj" + std::to_string(102 + 2 * k));
   EXPECT_EQ(world.ObjectCount(), 950u);
   EXPECT_EQ(world.ComponentCount("busy"), 950u);
-  EXPECT_EQ(world.SequenceCount(), 950u);
+  EXPECT_EQ(world.scheduler().SequenceCount(), 950u);
   EXPECT_EQ(world.Find("obj101"), nullptr);
   EXPECT_NE(world.Find("obj102"), nullptr);
   world.Find("obj102")->RemoveComponent(*world.Find("obj102")->Get<busy>());
@@ -145,12 +145,12 @@ TEST(FramePool, SequencesThatRestartThemselvesMakeNoNewFramesOnceWarm) {
   World world;
   world.echo_log = false;
   auto& c = world.CreateObject("ctrl").Add<looper>();
-  for (int k = 0; k < 20; ++k) world.StartSequence(c, "again");
+  for (int k = 0; k < 20; ++k) world.scheduler().StartSequence(c, "again");
   for (int k = 0; k < 60; ++k) world.Step(kStep);
   const uint64_t made = detail::FramesMadeFresh();
   for (int k = 0; k < 600; ++k) world.Step(kStep);  // 50 restarts of each
   EXPECT_EQ(detail::FramesMadeFresh(), made);
-  EXPECT_EQ(world.SequenceCount(), 20u);
+  EXPECT_EQ(world.scheduler().SequenceCount(), 20u);
 }
 
 }  // namespace

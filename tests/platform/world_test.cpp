@@ -42,7 +42,7 @@ void StepFrames(World& w, int frames) {
 TEST(World, WaitsContinueInTheFirstFrameAtOrAfterTheirTime) {
   World w;
   auto& c = w.CreateObject("a").Add<Counter>();
-  w.StartSequence(c, "steps");
+  w.scheduler().StartSequence(c, "steps");
   ASSERT_EQ(c.log.size(), 1u) << "a sequence runs at once up to its first wait";
   StepFrames(w, 60);
   // 0.1 s is 6 frames after frame 0, then 0.5 s is 30 more.
@@ -52,19 +52,19 @@ TEST(World, WaitsContinueInTheFirstFrameAtOrAfterTheirTime) {
 TEST(World, StopByNameEndsTheRunAtItsCurrentWait) {
   World w;
   auto& c = w.CreateObject("a").Add<Counter>();
-  w.StartSequence(c, "steps");
+  w.scheduler().StartSequence(c, "steps");
   StepFrames(w, 10);
-  w.StopSequence(c, "steps");
+  w.scheduler().StopSequence(c, "steps");
   StepFrames(w, 60);
   EXPECT_EQ(c.log, (std::vector<int64_t>{0, 6}));
-  EXPECT_FALSE(w.IsSequenceRunning(c, "steps"));
+  EXPECT_FALSE(w.scheduler().IsSequenceRunning(c, "steps"));
 }
 
 TEST(World, DeactivationAndRemovalEndSequences) {
   World w;
   auto& a = w.CreateObject("a");
   auto& c = a.Add<Counter>();
-  w.StartSequence(c, "steps");
+  w.scheduler().StartSequence(c, "steps");
   a.SetActive(false);
   StepFrames(w, 60);
   EXPECT_EQ(c.log.size(), 1u);
@@ -72,7 +72,7 @@ TEST(World, DeactivationAndRemovalEndSequences) {
 
   auto& b = w.CreateObject("b");
   auto& d = b.Add<Counter>();
-  w.StartSequence(d, "steps");
+  w.scheduler().StartSequence(d, "steps");
   ObjectId id = b.Id();
   w.Destroy(b);
   EXPECT_NE(w.Get(id), nullptr) << "removal waits for the end of the frame";
@@ -98,7 +98,7 @@ TEST(World, StartRunsBeforeTheFirstUpdateAlsoForComponentsAddedLater) {
 TEST(World, DelayedCallRunsOnceAfterItsTime) {
   World w;
   auto& c = w.CreateObject("a").Add<Counter>();
-  w.Invoke(c, "bump", 0.5f);
+  w.scheduler().Invoke(c, "bump", 0.5f);
   StepFrames(w, 29);
   EXPECT_EQ(c.count, 0);
   StepFrames(w, 1);
@@ -143,7 +143,7 @@ TEST(World, CallsThatReachNoHandlerSaySo) {
   w.AddListener(&logs);
   SceneObject& o = w.CreateObject("ctrl");
   auto& c = o.Add<Counter>();
-  w.Invoke(c, "bmup", 0.5f);  // a delayed call of a misspelt name
+  w.scheduler().Invoke(c, "bmup", 0.5f);  // a delayed call of a misspelt name
   StepFrames(w, 60);
   EXPECT_EQ(o.SendHandler("bump"), 1);
   EXPECT_EQ(o.SendHandler("pmub"), 0);  // what a tap button or a tween completion does
@@ -162,8 +162,8 @@ TEST(World, UnderACoverTheSceneStandsStillAndGoesOnWhereItStopped) {
   SceneObject& cover = w.CreateObject("ad_panel");
   auto& on_cover = w.CreateObject("ad_close", &cover).Add<Counter>();
   w.Step(kStep);
-  w.StartSequence(c, "steps");                 // waits 0.1 s, then 0.5 s
-  w.Invoke(c, "bump", 0.3f);                   // a delayed call due at 0.3 s of play
+  w.scheduler().StartSequence(c, "steps");                 // waits 0.1 s, then 0.5 s
+  w.scheduler().Invoke(c, "bump", 0.3f);                   // a delayed call due at 0.3 s of play
   const int updates = c.updates;
   const double t0 = w.Time();
   w.CoverScene(cover.Id());  // between frames: the next frame begins covered
@@ -211,7 +211,7 @@ TEST(World, TheFrameInWhichACoverBeginsRunsToItsEnd) {
   auto& c = w.CreateObject("a").Add<Counter>();
   auto& coverer = w.CreateObject("b").Add<Coverer>();
   w.Step(kStep);
-  w.Invoke(c, "bump", kStep * 0.5f);  // due in the next frame
+  w.scheduler().Invoke(c, "bump", kStep * 0.5f);  // due in the next frame
   coverer.cover_now = true;
   const int updates = c.updates;
   w.Step(kStep);  // the cover begins in this frame's updates

@@ -102,7 +102,7 @@ class Game {
     if (settings) world.SetSettings(settings);
     world.AddListener(&timeline);
     world.AddListener(&log);
-    world.on_load_requested = [this](int index) { timeline.Add("load " + std::to_string(index)); };
+    world.scenes().on_load_requested = [this](int index) { timeline.Add("load " + std::to_string(index)); };
     world.link_opener = [this](const std::string& url) {
       timeline.Add("link " + url);
       return true;

@@ -47,7 +47,7 @@ TEST(GameManager, EachWorldKeepsItsOwnChoicesThroughEverySceneLoad) {
   World one, two;
   for (World* w : {&one, &two}) {
     w->echo_log = false;
-    w->SetRegistry(&registry);
+    w->scenes().SetRegistry(&registry);
   }
   GameManager& a = GameManager::Instance(one);
   a.tyres = 4;

@@ -16,7 +16,7 @@ class Survivors : public ::testing::Test, public testing::WorldFixture {
  protected:
   Survivors() {
     app::RegisterComponents(registry);
-    world.SetRegistry(&registry);
+    world.scenes().SetRegistry(&registry);
   }
   void Load(const char* file) {
     PW_GCC12_STRING_FALSE_POSITIVES_BEGIN

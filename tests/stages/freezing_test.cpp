@@ -36,7 +36,7 @@ TEST_F(Freezing, ThePartsRideInOneByOneAndOnlyThenTheButtonSprings) {
   testing::StageEvents ev(world);
   bool sequences_before_ad = true;
   ads.on_call = [&] {
-    sequences_before_ad = world.IsSequenceRunning(Stage(), "script") || world.IsSequenceRunning(Stage(), "machine_loop");
+    sequences_before_ad = world.scheduler().IsSequenceRunning(Stage(), "script") || world.scheduler().IsSequenceRunning(Stage(), "machine_loop");
   };
   std::vector<float> xs;
   for (size_t n = 0; n < steps::kPlaces.size(); ++n) {
@@ -112,7 +112,7 @@ TEST_F(Freezing, OneTapCoolsInNineStepsThenLoadsAssembly) {
       // The needle reaches the top of its track, turned to its end angle, and stays there.
       needle_checked = true;
       Until(tap + needle_done + kSlack);
-      const Vec3 end = world.FindPath("needle_path")->back();
+      const Vec3 end = world.scenes().FindPath("needle_path")->back();
       EXPECT_NEAR(Obj("needle").Position().x, end.x, 1e-3);
       EXPECT_NEAR(Obj("needle").Position().y, end.y, 1e-3);
       EXPECT_NEAR(AngleZ("needle"), steps::kNeedleAngle, 0.05);

@@ -42,7 +42,7 @@ class Melting : public testing::StageFixture {
   Vec3 needle_rest, first_plate_start, furnace;
   float needle_rest_angle = 0;
   // The last point of the needle's track, where a melt leaves it.
-  Vec3 TrackEnd() { return world.FindPath("needle_path")->back(); }
+  Vec3 TrackEnd() { return world.scenes().FindPath("needle_path")->back(); }
   // Plays the intro and the first `melts` melt cycles, tapping as soon as `push` is ready.
   void Melts(int melts) {
     Until(kMeltReady);
@@ -59,7 +59,7 @@ TEST_F(Melting, AsksForTheAdFirstThenBringsThePlateAndWaitsForTheButton) {
   testing::StageEvents ev(world);
   bool sequences_before_ad = true;
   ads.on_call = [&] {
-    sequences_before_ad = world.IsSequenceRunning(Stage(), "script") || world.IsSequenceRunning(Stage(), "machine_loop");
+    sequences_before_ad = world.scheduler().IsSequenceRunning(Stage(), "script") || world.scheduler().IsSequenceRunning(Stage(), "machine_loop");
   };
   Until(1.0);
   Tap("push");  // too early: nothing

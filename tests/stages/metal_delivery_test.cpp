@@ -53,7 +53,7 @@ class Stage : public testing::WorldFixture {
  public:
   explicit Stage(int scene) {
     testing::UseGameScenes(world, registry_);
-    world.on_load_requested = [this](int index) {
+    world.scenes().on_load_requested = [this](int index) {
       loads.push_back({world.Time(), "load", std::to_string(index)});
       world.Quit(0);
     };

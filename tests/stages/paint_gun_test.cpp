@@ -39,7 +39,7 @@ class PaintGun : public ::testing::Test, public testing::WorldFixture {
   PaintGun() {
     // A new world's game state: nothing painted, the bare frame is on top.
     testing::UseGameScenes(world, registry_);
-    world.on_load_requested = [this](int index) { loads.push_back(index); };
+    world.scenes().on_load_requested = [this](int index) { loads.push_back(index); };
   }
   void SetUp() override {
     ASSERT_EQ(world.LoadSceneNow("paint_gun"), "");

@@ -38,7 +38,7 @@ class Painting : public ::testing::Test, public testing::WorldFixture {
  protected:
   Painting() {
     testing::UseGameScenes(world, registry_);
-    world.on_load_requested = [this](int index) { loads.push_back({world.Time(), index}); };
+    world.scenes().on_load_requested = [this](int index) { loads.push_back({world.Time(), index}); };
   }
   void SetUp() override { ASSERT_EQ(world.LoadSceneNow("10"), ""); }
 

@@ -77,14 +77,14 @@ TEST(StageSceneObjects, AShippedSceneMissingAnObjectOrAKindAStageNamesIsRefusedN
     {
       World world;
       world.echo_log = false;
-      world.SetRegistry(&registry);
+      world.scenes().SetRegistry(&registry);
       EXPECT_EQ(world.LoadSceneNow(shipped), "") << "the shipped scene itself loads";
     }
     Change(scene, row);
     std::ofstream(file) << scene.dump(1);
     World world;
     world.echo_log = false;
-    world.SetRegistry(&registry);
+    world.scenes().SetRegistry(&registry);
     const std::string refusal = world.LoadSceneNow(file);
     EXPECT_EQ(refusal.rfind(file + ": ", 0), 0u) << "starts with the file: " << refusal;
     for (const char* part : row.expected) EXPECT_NE(refusal.find(part), std::string::npos) << refusal;

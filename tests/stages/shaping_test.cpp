@@ -51,7 +51,7 @@ TEST_F(Shaping, AsksForTheAdFirstThenBringsTheFirstBarAndWaitsForTheWheel) {
   testing::StageEvents ev(world);
   bool sequences_before_ad = true;
   ads.on_call = [&] {
-    sequences_before_ad = world.IsSequenceRunning(Stage(), "script") || world.IsSequenceRunning(Stage(), "machine_loop");
+    sequences_before_ad = world.scheduler().IsSequenceRunning(Stage(), "script") || world.scheduler().IsSequenceRunning(Stage(), "machine_loop");
   };
   Until(1.0);
   Tap("wheel");  // too early: nothing
@@ -231,7 +231,7 @@ TEST(ShapingScene, ACountFromWhichNoCycleCanStartIsRefusedAtLoad) {
     world.echo_log = false;
     ComponentRegistry registry;
     app::RegisterComponents(registry);
-    world.SetRegistry(&registry);
+    world.scenes().SetRegistry(&registry);
     const std::string refusal = world.LoadSceneNow(file);
     if (!row.refused) {
       EXPECT_EQ(refusal, "");

@@ -13,11 +13,11 @@ namespace pw::testing {
 // The registry must live as long as the world.
 inline void UseGameScenes(World& world, ComponentRegistry& registry) {
   app::RegisterComponents(registry);
-  world.SetRegistry(&registry);
+  world.scenes().SetRegistry(&registry);
   // Built piece by piece: GCC 12 warns falsely inside std::string on `std::string(a) + b` here.
   std::string scenes = PEDALWORKS_SOURCE_DIR;
   scenes += "/scenes";
-  world.SetSceneTable(GameSceneTable(scenes));
+  world.scenes().SetSceneTable(GameSceneTable(scenes));
 }
 
 }  // namespace pw::testing

@@ -78,7 +78,7 @@ class StageFixture : public ::testing::Test, public WorldFixture {
   // Loads the scene at once, or (with -1) when the test calls Load after setting up the game state.
   explicit StageFixture(int scene) : ads(world) {
     testing::UseGameScenes(world, registry_);
-    world.on_load_requested = [this](int index) {
+    world.scenes().on_load_requested = [this](int index) {
       loads.push_back({world.Time(), index});
       world.Quit(0);
     };
