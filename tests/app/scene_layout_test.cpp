@@ -141,21 +141,30 @@ std::string Show(const Rect& r) {
   return s.str();
 }
 
+// A world of the game's classes with the scene table of `file`'s folder and no ads at all: only
+// the scene's own objects lie on the screen.
+struct LayoutWorld {
+  explicit LayoutWorld(const fs::path& file) {
+    app::RegisterComponents(registry);
+    world.echo_log = false;
+    world.scenes().SetRegistry(&registry);
+    world.scenes().SetSceneTable(GameSceneTable(file.parent_path().string()));
+    AdNetworkOptions no_ads;
+    no_ads.fill = 0;
+    no_ads.video_ready = false;
+    ConfigureAdNetworks(world, no_ads);
+  }
+  ComponentRegistry registry;
+  World world;
+};
+
 enum class Play { kAlone, kByThePlayer };
 
 // Plays one scene file and collects what is wrong with its live targets, once per fault. It stops
 // when the scene loads another (a splash, a finished stage): that one is checked on its own.
 std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
-  ComponentRegistry registry;
-  app::RegisterComponents(registry);
-  World world;
-  world.echo_log = false;
-  world.scenes().SetRegistry(&registry);
-  world.scenes().SetSceneTable(GameSceneTable(file.parent_path().string()));
-  AdNetworkOptions no_ads;
-  no_ads.fill = 0;
-  no_ads.video_ready = false;
-  ConfigureAdNetworks(world, no_ads);
+  LayoutWorld layout(file);
+  World& world = layout.world;
   std::vector<std::string> faults;
   if (std::string refusal = world.LoadSceneNow(file.string()); !refusal.empty())
     return {"refused: " + refusal};
@@ -256,15 +265,8 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
 // The named art of a scene file that lies under a banner strip at some aspect, once per object,
 // looked at every frame of its first seconds (left alone); an object that is missing is a fault.
 std::vector<std::string> CoveredArt(const fs::path& file, const std::vector<std::string>& names) {
-  ComponentRegistry registry;
-  app::RegisterComponents(registry);
-  World world;
-  world.echo_log = false;
-  world.scenes().SetRegistry(&registry);
-  world.scenes().SetSceneTable(GameSceneTable(file.parent_path().string()));
-  AdNetworkOptions no_ads;
-  no_ads.fill = 0;
-  ConfigureAdNetworks(world, no_ads);
+  LayoutWorld layout(file);
+  World& world = layout.world;
   if (std::string refusal = world.LoadSceneNow(file.string()); !refusal.empty()) return {"refused: " + refusal};
   std::map<std::string, std::string> once;
   const std::string scene = world.SceneName();
