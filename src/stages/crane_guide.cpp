@@ -11,6 +11,7 @@
 #include "platform/box_shape.h"
 #include "platform/hold_control.h"
 #include "platform/sprite.h"
+#include "stages/buttons.h"
 #include "stages/metal_delivery.h"
 
 namespace pw {
@@ -20,9 +21,10 @@ namespace {
 constexpr std::array<std::string_view, 4> kGuideControls{"up", "down", "left", "right"};
 // The arrow over each control, in the same order.
 constexpr std::array<std::string_view, 4> kArrows{"ind_up", "ind_down", "ind_left", "ind_right"};
-// The crane's travel: the machine along its rail (local x) and the arm's swing (local z degrees).
-constexpr float kRailMin = -3.56f, kRailMax = 2.31f;
-constexpr float kArmMin = 56, kArmMax = 138;
+// The crane's travel, the ends its controls drive to: the machine along its rail (local x) and
+// the arm's swing (local z degrees).
+constexpr float kRailMin = crane_controls::kLeft.target, kRailMax = crane_controls::kRight.target;
+constexpr float kArmMin = crane_controls::kUp.target, kArmMax = crane_controls::kDown.target;
 constexpr float kRailSlack = 0.15f;  // the rail is close enough; the arm does the rest
 constexpr float kArmSlack = 2;       // degrees
 constexpr float kDegrees = 57.29578f;
