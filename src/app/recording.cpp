@@ -48,13 +48,14 @@ uint64_t Fnv(uint64_t h, std::string_view bytes) {
   return h;
 }
 
-// A scene file's bytes for the build's hash, read without waiting on whatever lies at the path.
-std::string ReadWhole(const std::string& path, bool& ok) {
-  std::string why, text;
+// All of the regular file at `path` (a scene file for the build's hash, a recording), read
+// without waiting on whatever lies at the path: false with `why` set if it cannot be.
+bool ReadWhole(const std::string& path, std::string& text, std::string& why) {
   const int fd = OpenFileToRead(path, why);
-  ok = fd >= 0 && ReadAll(fd, kMaxRecording, text, why);
-  if (fd >= 0) close(fd);
-  return ok ? text : std::string();
+  if (fd < 0) return false;
+  const bool read = ReadAll(fd, kMaxRecording, text, why);
+  close(fd);
+  return read;
 }
 
 const char* PhaseName(PointerPhase p) {
@@ -92,8 +93,8 @@ std::string BuildId(const std::string& scenes_dir, const std::string& scene) {
   std::error_code ec;
   if (!scene.empty() && std::filesystem::is_regular_file(scene, ec)) files.push_back(scene);
   for (const std::string& file : files) {
-    bool ok = false;
-    const std::string text = ReadWhole(file, ok);
+    std::string text, why;
+    const bool ok = ReadWhole(file, text, why);
     h = Fnv(h, std::filesystem::path(file).filename().string());
     h = Fnv(h, std::string_view("\0", 1));
     h = Fnv(h, ok ? text : std::string("(missing)"));
@@ -256,11 +257,7 @@ class Fields {
 std::string RunReplay::Load(const std::string& path, const std::string& scenes_dir) {
   // A recording is read whole, from a regular file only: a FIFO or a device is refused at once.
   std::string why, whole;
-  const int fd = OpenFileToRead(path, why);
-  if (fd < 0) return path + ": " + why;
-  const bool read = ReadAll(fd, kMaxRecording, whole, why);
-  close(fd);
-  if (!read) return path + ": " + why;
+  if (!ReadWhole(path, whole, why)) return path + ": " + why;
   std::istringstream in(whole);
   size_t n = 0;
   auto refuse = [&](const std::string& why) { return path + ":" + std::to_string(n) + ": " + why; };
