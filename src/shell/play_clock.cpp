@@ -19,6 +19,8 @@ bool CountsAsPlay(const World& world) {
 
 // Writes are whole seconds, at most one every few seconds of play: a relaunch loses less than that.
 constexpr int kKeepEvery = 5;
+// Seconds of run time between two looks at the local date.
+constexpr double kAskEvery = 0.25;
 
 }  // namespace
 
@@ -29,6 +31,7 @@ PlayClock& PlayClock::Start(World& world, std::function<int()> today, std::optio
   clock.day_ = world.settings().GetInt(kPlayDayKey, 0);
   clock.seconds_ = std::max(0, world.settings().GetInt(kPlaySecondsKey, 0));
   clock.kept_ = static_cast<int>(clock.seconds_);
+  clock.asked_at_ = -1;  // the date is looked at now, at the start
   clock.Roll();
   world.scenes().redirect_load = [&clock](const std::string& request) { return clock.Redirect(request); };
   return clock;
@@ -36,6 +39,9 @@ PlayClock& PlayClock::Start(World& world, std::function<int()> today, std::optio
 
 void PlayClock::Roll() {
   if (!today_) return;
+  const double now = world_.RunTime();
+  if (asked_at_ >= 0 && now - asked_at_ < kAskEvery) return;
+  asked_at_ = now;
   const int today = today_();
   if (today == day_) return;
   day_ = today;

@@ -49,6 +49,9 @@ class PlayClock : public System {
   std::function<int()> today_;
   std::optional<int> limit_override_;
   int day_ = 0;
+  // When the date was last asked for (run time): the front end's clock is asked a few times a
+  // second, not every frame; midnight is seen within a quarter second.
+  double asked_at_ = -1;
   double seconds_ = 0;
   int kept_ = -1;
 };
