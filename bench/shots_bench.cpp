@@ -13,8 +13,8 @@
 
 #include "app/components.h"
 #include "app/game.h"
-#include "app/sdl_assets.h"
-#include "app/sdl_render.h"
+#include "app/asset_files.h"
+#include "sdl/sdl_render.h"
 #include "platform/registry.h"
 #include "platform/world.h"
 #include "shell/scene_table.h"

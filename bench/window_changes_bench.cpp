@@ -12,12 +12,12 @@
 #include <SDL.h>
 
 #include "adnet/ad_options.h"
-#include "app/autoplay.h"
+#include "players/autoplay.h"
 #include "app/components.h"
 #include "app/game.h"
 #include "app/scene_watch.h"
-#include "app/sdl_assets.h"
-#include "app/sdl_render.h"
+#include "app/asset_files.h"
+#include "sdl/sdl_render.h"
 #include "platform/camera.h"
 #include "platform/draw_list.h"
 #include "platform/registry.h"

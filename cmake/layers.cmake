@@ -30,12 +30,12 @@ function(pedalworks_include_root out folder)
   set(${out} "${root}" PARENT_SCOPE)
 endfunction()
 
-# pedalworks_layer(<target> FOLDERS <folder>... [EXCLUDE <regex>]): a static library of every .cpp
-# under those folders of src/ (less the files the regex matches), offering their include roots.
+# pedalworks_layer(<target> FOLDERS <folder>...): a static library of every .cpp under those
+# folders of src/, offering their include roots. A folder is one layer: no file of it is left out.
 # Links to the layers under it are the caller's: PUBLIC where the layer's headers include them,
 # PRIVATE where only its .cpp files do.
 function(pedalworks_layer target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXCLUDE" "FOLDERS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS")
   set(sources)
   set(roots)
   foreach(folder IN LISTS arg_FOLDERS)
@@ -44,9 +44,6 @@ function(pedalworks_layer target)
     pedalworks_include_root(root ${folder})
     list(APPEND roots "${root}")
   endforeach()
-  if(arg_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
-  endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${roots})
 endfunction()
@@ -73,4 +70,19 @@ function(pedalworks_game_layers box2d)
   pedalworks_layer(pedalworks_game FOLDERS screens stages effects ads game)
   target_link_libraries(pedalworks_game PUBLIC pedalworks_platform pedalworks_adnet pedalworks_kit
     PRIVATE pedalworks_shell)
+endfunction()
+
+# pedalworks_front_layers(): the players over the game, and the front ends' shared part over them,
+# the same in the desktop and the web build; each front end's own folder is its build's.
+function(pedalworks_front_layers)
+  # The built-in player, the child model and the monkey: fingers on the game's targets, knowing the
+  # game's classes but nothing of a front end.
+  pedalworks_layer(pedalworks_players FOLDERS players)
+  target_link_libraries(pedalworks_players PUBLIC pedalworks_platform
+    PRIVATE pedalworks_adnet pedalworks_kit pedalworks_shell pedalworks_game)
+
+  # The run of a game, its options, recording and trace: what every front end shares.
+  pedalworks_layer(pedalworks_app FOLDERS app)
+  target_link_libraries(pedalworks_app PUBLIC pedalworks_platform pedalworks_shell pedalworks_players
+    PRIVATE pedalworks_adnet pedalworks_game)
 endfunction()

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/front_end.h"
-#include "app/sdl_window.h"
+#include "app/frame_clock.h"
 
 namespace pw::app {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "adnet/ad_options.h"
-#include "app/sdl_assets.h"
+#include "app/asset_files.h"
 #include "game/components.h"
 #include "platform/compiler.h"
 #include "platform/file_open.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/autoplay.h"
-#include "app/child.h"
+#include "players/autoplay.h"
+#include "players/child.h"
 #include "app/front_end.h"
-#include "app/monkey.h"
+#include "players/monkey.h"
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/trace.h"

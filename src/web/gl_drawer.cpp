@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "app/quad.h"
-#include "app/sdl_assets.h"
+#include "app/asset_files.h"
 #include "platform/world.h"
 
 // The browser draws the art: the page reads the image from the package's file system, draws it at

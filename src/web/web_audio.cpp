@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/sdl_assets.h"
+#include "app/asset_files.h"
 #include "app/voice_sync.h"
 #include "platform/audio.h"
 #include "platform/world.h"

@@ -27,7 +27,7 @@
 #include "app/scene_watch.h"
 #include "app/game.h"
 #include "app/options.h"
-#include "app/sdl_window.h"
+#include "app/frame_clock.h"
 #include "platform/box_shape.h"
 #include "platform/camera.h"
 #include "platform/sprite.h"

@@ -28,7 +28,7 @@
 
 #include "adnet/ad_options.h"
 #include "adnet/ad_panel.h"
-#include "app/autoplay.h"
+#include "players/autoplay.h"
 #include "app/components.h"
 #include "platform/box_shape.h"
 #include "platform/camera.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/autoplay.h"
+#include "players/autoplay.h"
 #include "platform/box_shape.h"
 #include "platform/hold_control.h"
 #include "platform/input.h"

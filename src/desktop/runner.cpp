@@ -1,4 +1,4 @@
-#include "app/runner.h"
+#include "desktop/runner.h"
 
 #include <cstdio>
 #include <string>

@@ -20,10 +20,10 @@
 
 #include "app/front_end.h"
 #include "app/scene_watch.h"
-#include "app/sdl_audio.h"
-#include "app/sdl_input.h"
-#include "app/sdl_render.h"
-#include "app/sdl_window.h"
+#include "sdl/sdl_audio.h"
+#include "sdl/sdl_input.h"
+#include "sdl/sdl_render.h"
+#include "app/frame_clock.h"
 #include "platform/draw_list.h"
 #include "platform/world.h"
 

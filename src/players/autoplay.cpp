@@ -1,4 +1,4 @@
-#include "app/autoplay.h"
+#include "players/autoplay.h"
 
 #include "platform/input.h"
 #include "platform/world.h"

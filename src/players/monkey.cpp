@@ -1,4 +1,4 @@
-#include "app/monkey.h"
+#include "players/monkey.h"
 
 #include <string>
 

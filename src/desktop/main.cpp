@@ -1,3 +1,3 @@
-#include "app/runner.h"
+#include "desktop/runner.h"
 
 int main(int argc, char** argv) { return pw::app::Main(argc, argv); }

@@ -1,11 +1,11 @@
-#include "app/sdl_audio.h"
+#include "sdl/sdl_audio.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <SDL.h>
 
-#include "app/sdl_assets.h"
+#include "app/asset_files.h"
 #include "app/voice_sync.h"
 #include "platform/audio.h"
 #include "platform/world.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/autoplay.h"
+#include "players/autoplay.h"
 #include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/sprite.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/autoplay.h"
+#include "players/autoplay.h"
 #include "platform/box_shape.h"
 #include "platform/camera.h"
 #include "platform/input.h"

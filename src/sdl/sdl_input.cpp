@@ -1,4 +1,4 @@
-#include "app/sdl_input.h"
+#include "sdl/sdl_input.h"
 
 #include <climits>
 

@@ -1,4 +1,4 @@
-#include "app/sdl_render.h"
+#include "sdl/sdl_render.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <stb_image.h>
 
 #include "app/quad.h"
-#include "app/sdl_assets.h"
+#include "app/asset_files.h"
 #include "platform/world.h"
 
 namespace pw::app {

@@ -1,4 +1,4 @@
-#include "app/sdl_assets.h"
+#include "app/asset_files.h"
 
 #include <cstdlib>
 #include <cstdio>

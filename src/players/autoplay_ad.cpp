@@ -2,7 +2,7 @@
 // as a child does, once the panel has been up for a moment.
 
 #include "adnet/ad_panel.h"
-#include "app/autoplay.h"
+#include "players/autoplay.h"
 #include "platform/box_shape.h"
 #include "platform/input.h"
 

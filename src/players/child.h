@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "players/autoplay.h"
 #include "platform/camera.h"
 #include "platform/random.h"
 #include "platform/world.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/autoplay.h"
+#include "players/autoplay.h"
 #include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/sprite.h"

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "app/autoplay.h"
+#include "players/autoplay.h"
 #include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/world.h"

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "app/autoplay.h"
+#include "players/autoplay.h"
 #include "platform/camera.h"
 #include "platform/random.h"
 

@@ -1,4 +1,4 @@
-#include "app/child.h"
+#include "players/child.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/autoplay.h"
+#include "players/autoplay.h"
 #include "platform/box_shape.h"
 #include "platform/hold_control.h"
 #include "platform/input.h"

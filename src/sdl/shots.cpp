@@ -13,7 +13,7 @@
 #include <zlib.h>
 
 #include "app/front_end.h"
-#include "app/sdl_render.h"
+#include "sdl/sdl_render.h"
 #include "platform/file_open.h"
 #include "platform/world.h"
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/front_end.h"
-#include "app/sdl_assets.h"
-#include "app/sdl_input.h"
-#include "app/sdl_render.h"
+#include "app/asset_files.h"
+#include "sdl/sdl_input.h"
+#include "sdl/sdl_render.h"
 #include "platform/asset_sink.h"
 #include "platform/audio.h"
 #include "platform/box_shape.h"

@@ -2,7 +2,7 @@
 // player's day is over. It looks at the calm picture for a moment, then stops, as a child puts the
 // tablet down; it never asks the gate of the grown-ups' button.
 
-#include "app/autoplay.h"
+#include "players/autoplay.h"
 #include "platform/world.h"
 #include "shell/play_clock.h"
 
