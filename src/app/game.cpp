@@ -9,6 +9,7 @@
 #include "adnet/ad_options.h"
 #include "app/asset_files.h"
 #include "game/components.h"
+#include "kit/factory_flow.h"
 #include "platform/compiler.h"
 #include "platform/file_open.h"
 #include "platform/log.h"
@@ -48,9 +49,7 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
   world_.scenes().SetRegistry(&registry_);
   world_.scenes().SetSceneTable(GameSceneTable(ScenesDir()));
   world_.scenes().check_scene = CheckSceneAssets;
-  PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
-  world_.scenes().home_scene = "1";  // the main menu
-  PW_GCC12_STRING_FALSE_POSITIVES_END
+  world_.scenes().home_scene = std::string(kit::FactoryFlow::Of(world_).Home());
   world_.random().Seed(options.seed);
   world_.echo_debug = options.log_debug;
   AdNetworkOptions ads;

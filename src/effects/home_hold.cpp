@@ -10,7 +10,6 @@ namespace pw {
 
 namespace {
 constexpr float kSwell = 0.2f;  // the button grows by a fifth while it is held
-constexpr int kMenuScene = 1;
 }  // namespace
 
 void HomeHold::OnPointerDown() {
@@ -34,7 +33,7 @@ void HomeHold::Update() {
   object().SetLocalScale({s, s, 1});
   if (progress_ >= 1) {
     gone_ = true;
-    kit::LoadScene(kMenuScene);
+    kit::LoadHome();
   }
 }
 

@@ -8,8 +8,9 @@ namespace pw::kit {
 
 // The particles `taskparticles`, then the sound `task_s`.
 void Celebrate();
-// The celebration, and 2.5 s later the load of the next scene.
-Task CelebrateThenLoad(int scene);
+// How a stage ends: the celebration, and 2.5 s later the load of the scene that follows it in
+// the factory's order (kit/factory_flow.h).
+Task CelebrateThenNext();
 
 // Binds the handler "celebrations" of a stage's table: the celebration, at once.
 template <class C>

@@ -1,5 +1,6 @@
 #include "kit/verbs.h"
 
+#include "kit/factory_flow.h"
 #include "kit/tween.h"
 #include "platform/audio.h"
 #include "platform/particles.h"
@@ -65,6 +66,16 @@ void Invoke(Component& self, std::string handler, float delay) { Scheduler::Of(s
 
 void LoadScene(int index) { World::Active().LoadScene(index); }
 void LoadScene(std::string_view name) { World::Active().LoadScene(name); }
+
+void LoadNext() {
+  World& world = World::Active();
+  std::string_view next = FactoryFlow::Of(world).Next(world.scenes().SceneName());
+  if (next.empty())
+    throw ScriptStop("nothing follows scene '" + world.scenes().SceneName() + "' in the factory's order (kit/factory_flow.cpp)");
+  world.scenes().LoadScene(next);
+}
+void LoadHome() { World::Active().scenes().LoadScene(FactoryFlow::Of(World::Active()).Home()); }
+void LoadRoundStart() { World::Active().scenes().LoadScene(FactoryFlow::Of(World::Active()).RoundStart()); }
 void Log(const std::string& text) { World::Active().Info(text); }
 void Debug(const std::string& text) { World::Active().Debug(text); }
 
@@ -73,10 +84,10 @@ void Celebrate() {
   Play("task_s");
 }
 
-Task CelebrateThenLoad(int scene) {
+Task CelebrateThenNext() {
   Celebrate();
   co_await Wait(2.5f);
-  LoadScene(scene);
+  LoadNext();
 }
 
 }  // namespace pw::kit

@@ -110,6 +110,11 @@ void Invoke(Component& self, std::string handler, float delay);
 
 void LoadScene(int index);
 void LoadScene(std::string_view name);
+// Loads by the factory's order (kit/factory_flow.h): the scene after the running one (a scene
+// with nothing after it stops the step), the main menu, and the first scene of a new round.
+void LoadNext();
+void LoadHome();
+void LoadRoundStart();
 void Log(const std::string& text);
 // A line for the developer only: in the trace, on the terminal only with --log debug.
 void Debug(const std::string& text);

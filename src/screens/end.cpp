@@ -16,9 +16,9 @@ void end::Start() {
   ShowChosenStyle(GameManager::Instance(world()));
 }
 
-void end::replay() { kit::LoadScene(2); }
+void end::replay() { kit::LoadRoundStart(); }
 
-void end::home() { kit::LoadScene(1); }
+void end::home() { kit::LoadHome(); }
 
 void end::paint_gun() { kit::LoadScene("paint_gun"); }
 

@@ -1,5 +1,6 @@
 #include "screens/factory_closed.h"
 
+#include "kit/verbs.h"
 #include "platform/world.h"
 #include "shell/play_clock.h"
 
@@ -8,7 +9,7 @@ namespace pw {
 void factory_closed::Update() {
   if (left_ || world().GetSystem<PlayClock>().LimitReached()) return;
   left_ = true;
-  world().LoadScene(1);
+  kit::LoadHome();
 }
 
 }  // namespace pw

@@ -11,6 +11,6 @@ void loading::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
 }
 
-void loading::W8() { kit::LoadScene(3); }
+void loading::W8() { kit::LoadNext(); }
 
 }  // namespace pw

@@ -31,7 +31,7 @@ void main_menu::play() { kit::Run(*this, W8(), "W8"); }
 
 Task main_menu::W8() {
   co_await Wait(1.2f);
-  kit::LoadScene(2);
+  kit::LoadRoundStart();
 }
 
 // The store page is a way out of the game: it opens only after the grown-ups' gate, and no

@@ -63,7 +63,7 @@ void parents_corner::rate() {
 
 void parents_corner::more_games() { OpenLinkAfterGate(world(), MoreGamesLink); }
 
-void parents_corner::back() { kit::LoadScene(1); }
+void parents_corner::back() { kit::LoadHome(); }
 
 void ParentsButton::parents() {
   ParentalGate::Ask(*this, "parents' corner", [this] { world().LoadScene(std::string_view(kCornerScene)); });

@@ -8,7 +8,7 @@ void SplashPanel::Start() { kit::Run(*this, changeScene(), "changeScene"); }
 
 Task SplashPanel::changeScene() {
   co_await Wait(3);
-  kit::LoadScene(1);
+  kit::LoadNext();
 }
 
 }  // namespace pw

@@ -1,5 +1,6 @@
 #include "shell/back_key.h"
 
+#include "kit/verbs.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -8,7 +9,7 @@ namespace pw {
 void BackKeyToMenu::Update() {
   if (sent_ || !world().KeyDown("escape")) return;
   sent_ = true;
-  world().LoadScene(1);
+  kit::LoadHome();
 }
 
 bool BackKeyToMenu::InScene(const World& world) {

@@ -1,6 +1,6 @@
 #pragma once
 // A scene that holds a BackKeyToMenu takes the back key for itself: pressing it there goes back to
-// the main menu (scene 1) instead of quitting the game. The background music object, which quits
+// the main menu instead of quitting the game. The background music object, which quits
 // on the back key everywhere else, leaves such a press alone until the key is let go (so the same
 // press does not quit the menu it led to).
 

@@ -62,7 +62,7 @@ Task assembly::script() {
   Tyre(kTyres[co_await kit::Tapped(kTyreHandlers)]);
   Bottle(kBottles[co_await kit::Tapped(kBottleHandlers)]);
   co_await Wait(1);
-  co_await kit::CelebrateThenLoad(9);
+  co_await kit::CelebrateThenNext();
 }
 
 Task assembly::strt() {

@@ -4,7 +4,7 @@
 // part of the bicycle into place. After seven parts the next button swaps the first set of buttons
 // for a second set of five. The last of them brings in a bar of five tyres: the tapped style goes
 // on both wheels, the tyre bar leaves and a bar of five bottles comes in; the tapped bottle goes
-// into the cage, the stage celebrates and repairing (scene 9) is loaded.
+// into the cage, the stage celebrates and the next scene is loaded.
 //
 // The tyre and the bottle choice each lock at the first tap: a second tap on the same bar changes
 // nothing (its buttons are switched off, and the script waits for each bar once).

@@ -74,7 +74,7 @@ Task compress::script() {
 
   // The last sheet is out: celebrate, then on to melting.
   co_await Wait(1);
-  co_await kit::CelebrateThenLoad(5);
+  co_await kit::CelebrateThenNext();
 }
 
 Task compress::Cycle(int cycle) {

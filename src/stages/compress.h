@@ -3,7 +3,7 @@
 // Each tap of `push` runs one press cycle: the ram `c2` comes down and stamps the sheet (the raw
 // sheet is swapped for its pressed form), rises again, and the pressed sheet leaves to the right
 // while the next raw one comes in. The fourth cycle ends with the celebration and the load of
-// scene 5.
+// the next scene in the factory's order.
 
 #include "platform/component.h"
 #include "platform/task.h"

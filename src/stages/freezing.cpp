@@ -66,7 +66,7 @@ Task freezing::colour_action() {
     co_await Wait(step.wait);
   }
   kit::StopParticles("Steam");
-  co_await kit::CelebrateThenLoad(8);
+  co_await kit::CelebrateThenNext();
 }
 
 }  // namespace pw

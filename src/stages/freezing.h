@@ -2,7 +2,7 @@
 // The controller of freezing (scene 7): the five shaped parts ride into the freezer one after
 // another; then the freezer's button comes alive and springs. One tap starts the cooling: steam
 // rises, the thermometer needle climbs its track, and the freezer box and the frost on it fade in
-// over nine steps. The stage then celebrates and loads scene 8. The child taps exactly once.
+// over nine steps. The stage then celebrates and goes on in the factory's order. The child taps exactly once.
 
 #include <array>
 #include <string_view>

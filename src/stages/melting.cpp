@@ -144,7 +144,7 @@ Task melting::wheel_action() {
   kit::RotateTween("wheel", {.z = -1000, .time = 1.5f, .local = true});
   kit::RotateTween("p22", {.z = -160, .time = 4, .local = true});
   co_await Wait(4);
-  co_await kit::CelebrateThenLoad(6);
+  co_await kit::CelebrateThenNext();
 }
 
 }  // namespace pw

@@ -3,7 +3,7 @@
 // mouth. Each of four taps on `push` runs one melt: the flames light, the furnace shakes, the
 // thermometer needle climbs its track while the dial glows, a done sound plays and everything
 // settles again while the next plate comes in. After the fourth melt the pouring wheel is offered;
-// a tap on it turns the wheel and tips the ladle `p22`, and the stage celebrates and loads scene 6.
+// a tap on it turns the wheel and tips the ladle `p22`, and the stage celebrates and goes on.
 
 #include "platform/component.h"
 #include "platform/task.h"

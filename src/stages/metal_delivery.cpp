@@ -150,7 +150,7 @@ Task metal_delivery::final_action() {
   co_await Wait(2.5f);
   kit::Stop("roller_s");
   stop();
-  kit::LoadScene(4);
+  kit::LoadNext();
 }
 
 }  // namespace pw

@@ -1,7 +1,7 @@
 #pragma once
 // The controller of metal delivery (scene 3): the truck brings four sheets, the child lifts them
 // one by one with the crane onto the conveyor, then taps `next` and the sheets roll off to the
-// press (scene 4).
+// press, the next scene.
 //
 // The crane's pick-up and drop live in collision_script (on the grabber), its four hold controls
 // in buttons; this controller runs the intro, places each dropped sheet on the conveyor and rolls

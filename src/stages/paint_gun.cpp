@@ -89,6 +89,6 @@ void paint_gun::Update() {
   }
 }
 
-void paint_gun::home() { kit::LoadScene(1); }
+void paint_gun::home() { kit::LoadHome(); }
 
 }  // namespace pw

@@ -63,7 +63,7 @@ Task painting::script() {
   kit::ScaleTween(kPaintingStyles[style], {.x = 1, .y = 1, .time = 0.75f, .ease = Ease::InBack, .local = true});
   SetActive(stylebar, "stylebar", false);
   co_await Wait(1);
-  co_await kit::CelebrateThenLoad(11);
+  co_await kit::CelebrateThenNext();
 }
 
 Task painting::Colour(int code) {

@@ -4,7 +4,7 @@
 // `cycles`, the board shrinks away and the painter comes into view with its hint. Holding the
 // painter fades the bicycle's layer of that colour in (the `painter` component); when the layer is
 // opaque the painter goes and the style bar comes. A style tap grows that style on the bicycle,
-// the stage celebrates and loads the end screen (scene 11).
+// the stage celebrates and goes on to the next scene (the end screen).
 
 #include <array>
 #include <string_view>

@@ -100,7 +100,7 @@ Task repairing::script() {
     co_await Work(kWork[k]);
     if (k + 1 < kWork.size()) co_await ToolComesIn(kWork[k + 1].tool);
   }
-  co_await kit::CelebrateThenLoad(10);
+  co_await kit::CelebrateThenNext();
 }
 
 // The tool slides to each of its spots and works there for 3 s; then it rests and leaves.

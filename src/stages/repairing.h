@@ -4,7 +4,7 @@
 // onto the work area `rct2` (the Drag component decides when it is there and calls the handler
 // named after the tool, which the script awaits). The tool then works by itself: it slides to its spot, drills, welds or
 // hammers with its sound for 3 s, and leaves; the next tool comes in. After the hammer the stage
-// celebrates and painting (scene 10) is loaded.
+// celebrates and the next scene of the factory's order is loaded.
 //
 // The scene object carrying this component is itself named `repairing`: the drag component
 // finds the controller by that name.
@@ -28,7 +28,7 @@ class repairing : public Component {
  private:
   // The whole stage: the drill comes in (draggable from 0.9 s on); each tool dragged home works
   // (the drill 8.9 s, the welder 5 s, the hammer 7.6 s with the celebration), then the next one
-  // comes in; after the hammer, the load of scene 10.
+  // comes in; after the hammer, the load of the next scene.
   Task script();
   // One tool's work, from its arrival until it is out of view again.
   Task Work(const RepairWork& work);

@@ -90,7 +90,7 @@ Task shaping::script() {
   // The last bar is out: celebrate, then on to freezing. The belt keeps running until then.
   co_await Wait(1);
   kit::Stop("machine_s");
-  co_await kit::CelebrateThenLoad(7);
+  co_await kit::CelebrateThenNext();
 }
 
 Task shaping::strt() {

@@ -2,7 +2,7 @@
 // The controller of shaping (scene 6): five cast bars pass one after another under the shaping
 // press. Each tap on the press wheel runs one cycle: the wheel turns, the press head `p22` turns
 // round once while sparks fly, one of five progress marks pops up, and the shaped bar leaves while
-// the next one comes in. The fifth cycle ends with the celebration and the load of scene 7.
+// the next one comes in. The fifth cycle ends with the celebration and the load of the next scene.
 
 #include <string>
 #include <string_view>
