@@ -6,6 +6,7 @@
 #include <array>
 
 #include "adnet/ad_panel.h"
+#include "kit/factory_flow.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
 
@@ -16,10 +17,6 @@ namespace {
 constexpr std::array<std::string_view, 7> kPositionNames = {"Top",        "Bottom",      "TopLeft", "TopRight",
                                                             "BottomLeft", "BottomRight", "Center"};
 constexpr std::array<std::string_view, 2> kSizeNames = {"Banner", "SmartBanner"};
-
-// The first machine and the one after it, by scene index.
-constexpr int kMetalDeliveryScene = 3;
-constexpr int kCompressScene = 4;
 
 // A scene file names an enumerator or gives its number.
 template <class E, size_t N>
@@ -122,7 +119,7 @@ void AdCalls::Start() {
   kit::SetAdManager(world(), this);
   object().MarkSurvives();
   // The scene this one starts in was loaded in the frame before its starts run.
-  scene_index_ = world().SceneIndex();
+  scene_ = world().scenes().SceneName();
   scene_frame_ = world().Frame() - 1;
   world().AddListener(this);
   scene_listening_ = true;
@@ -154,9 +151,11 @@ void AdCalls::OnDisplayReady() {
 
 // --- placements --------------------------------------------------------------------------
 
-void AdCalls::OnScene(int index, const std::string&) {
-  if (scene_index_ == kMetalDeliveryScene && index == kCompressScene) first_machine_done_ = true;
-  scene_index_ = index;
+void AdCalls::OnScene(int, const std::string& name) {
+  // The first machine of the factory's order has been played when it leads on to the next scene.
+  const kit::FactoryFlow& flow = kit::FactoryFlow::Of(world());
+  if (scene_ == flow.First(kit::FlowRole::kStage) && name == flow.Next(scene_)) first_machine_done_ = true;
+  scene_ = name;
   scene_frame_ = world().Frame();
 }
 

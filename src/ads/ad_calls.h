@@ -151,8 +151,8 @@ class AdCalls : public Component, public kit::AdPlacements, public VideoAdsListe
   bool interstitial_loading_ = false;              // `interstitial` has a load in flight
   bool listening_ = false;
   bool scene_listening_ = false;
-  bool first_machine_done_ = false;  // metal delivery has led on to compress in this launch
-  int scene_index_ = -1;             // the scene the world is in, as the last change said
+  bool first_machine_done_ = false;  // the first stage has led on to the next in this launch
+  std::string scene_;                // the scene the world is in, as the last change said
   int64_t scene_frame_ = -1;         // the frame in which the scene was loaded
   // The video the rewardedVideo placement was last shown for by RewardVideo, until it finishes.
   bool reward_video_showing_ = false;

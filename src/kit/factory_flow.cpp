@@ -54,6 +54,11 @@ std::string_view FactoryFlow::Next(std::string_view scene) const {
   return {};
 }
 
+bool FactoryFlow::InOrder(std::string_view scene) const {
+  const FlowScene* s = Find(scene);
+  return s && s->role != kAside;
+}
+
 bool FactoryFlow::CountsAsPlay(std::string_view scene) const {
   const FlowScene* s = Find(scene);
   return s && s->play;

@@ -49,6 +49,8 @@ class FactoryFlow {
   bool CountsAsPlay(std::string_view scene) const;
   bool EndsRound(std::string_view scene) const { return Is(scene, FlowRole::kRoundEnd); }
   bool IsStage(std::string_view scene) const { return Is(scene, FlowRole::kStage); }
+  // A scene of the order, from the splash to the end screen (not one aside, nor one unknown).
+  bool InOrder(std::string_view scene) const;
   // The first scene of that role in the order; empty if there is none.
   std::string_view First(FlowRole role) const;
   std::string_view Home() const { return First(FlowRole::kHome); }

@@ -1,5 +1,6 @@
 #include "players/autoplay.h"
 
+#include "kit/factory_flow.h"
 #include "platform/input.h"
 #include "platform/world.h"
 
@@ -68,9 +69,9 @@ Autoplay::Autoplay(World& world, const Camera& camera, int playthroughs)
 
 void Autoplay::BeforeStep() {
   finger_.Tick();
-  if (world_.SceneIndex() != last_scene_) {
-    if (world_.SceneIndex() == 11 && last_scene_ != 11) ++rounds_.ends_seen;
-    last_scene_ = world_.SceneIndex();
+  if (const std::string& scene = world_.scenes().SceneName(); scene != last_scene_) {
+    if (kit::FactoryFlow::Of(world_).EndsRound(scene)) ++rounds_.ends_seen;
+    last_scene_ = scene;
     settle_frames_ = kSettleFrames;
     finger_.Lift();
     holding_ = nullptr;

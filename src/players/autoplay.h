@@ -77,7 +77,7 @@ class Autoplay {
   std::vector<std::unique_ptr<AutoplayMove>> moves_;
   AutoplayMove* holding_ = nullptr;  // the move whose hold the finger keeps
   Rounds rounds_;
-  int last_scene_ = -1;
+  std::string last_scene_;  // the name of the scene it looked at last
   int settle_frames_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "players/autoplay.h"
+#include "kit/factory_flow.h"
 #include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/sprite.h"
@@ -126,7 +127,7 @@ class PaintingMove : public AutoplayMove {
   explicit PaintingMove(Random picks) : picks_(picks) {}
 
   bool Act(World& world, Finger& finger) override {
-    const bool here = world.SceneIndex() == 10;
+    const bool here = world.scenes().SceneName() == "painting";
     if (visit_.Enter(here, world.Time())) {
       colour_.Reset(picks_.Range(0, 7));
       style_.Reset(picks_.Range(1, 8) - 1);
@@ -178,7 +179,7 @@ class EndMove : public AutoplayMove {
   explicit EndMove(Rounds& rounds) : rounds_(rounds) {}
 
   bool Act(World& world, Finger& finger) override {
-    const bool here = world.SceneIndex() == 11;
+    const bool here = kit::FactoryFlow::Of(world).EndsRound(world.scenes().SceneName());
     if (visit_.Enter(here, world.Time())) tapped_ = false;
     if (!here) return false;
     if (visit_.Seconds(world.Time()) < kAdmireSeconds || tapped_) return true;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "players/autoplay.h"
+#include "kit/factory_flow.h"
 #include "platform/box_shape.h"
 #include "platform/hold_control.h"
 #include "platform/input.h"
@@ -18,7 +19,6 @@ namespace pw::app {
 
 namespace {
 
-constexpr int kChildEndScene = 11;
 constexpr double kWaitMin = 0.6, kWaitMax = 2.0;   // seconds before each action
 constexpr double kHoldMin = 0.3, kHoldMax = 2.5;   // seconds a hold or a drag lasts
 constexpr double kTapSeconds = 0.1;                // a tap is down for a moment
@@ -196,8 +196,8 @@ void ChildPlayer::Continue() {
 
 void ChildPlayer::BeforeStep() {
   const double now = world_.RunTime();
-  if (world_.SceneIndex() != scene_) {
-    if (scene_ >= 0) {
+  if (world_.scenes().SceneName() != scene_name_) {
+    if (!scene_name_.empty()) {
       char line[160];
       std::snprintf(line, sizeof line, "child: stage %d %s %.2f s", scene_, scene_name_.c_str(),
                     world_.Time() - scene_game_start_);
@@ -212,7 +212,7 @@ void ChildPlayer::BeforeStep() {
     motion_.clear();
     next_action_at_ = now + random_.Range(static_cast<float>(kWaitMin), static_cast<float>(kWaitMax));
   }
-  if (scene_ == kChildEndScene) {  // the child only looks at its bicycle
+  if (kit::FactoryFlow::Of(world_).EndsRound(scene_name_)) {  // the child only looks at its bicycle
     if (now - scene_start_ >= kEndLookSeconds) {
       world_.Info("child: reached the end screen");
       world_.Quit(0);

@@ -2,13 +2,10 @@
 
 #include <string>
 
+#include "kit/factory_flow.h"
 #include "platform/world.h"
 
 namespace pw::app {
-
-namespace {
-constexpr int kEndScene = 11;
-}  // namespace
 
 Monkey::Monkey(World& world, const Camera& camera, double seconds_per_scene, uint64_t seed)
     : world_(world),
@@ -26,12 +23,12 @@ Vec3 Monkey::AnyPoint() {
 }
 
 void Monkey::BeforeStep() {
-  if (!scene_seen_ || world_.SceneIndex() != scene_) {
+  if (!scene_seen_ || world_.scenes().SceneName() != scene_) {
     scene_seen_ = true;
-    scene_ = world_.SceneIndex();
+    scene_ = world_.scenes().SceneName();
     scene_start_ = world_.Time();
     handed_over_ = false;
-    if (scene_ == kEndScene) end_reached_ = true;
+    if (kit::FactoryFlow::Of(world_).EndsRound(scene_)) end_reached_ = true;
   }
   const double in_scene = world_.Time() - scene_start_;
   if (in_scene < per_scene_) {
@@ -50,7 +47,7 @@ void Monkey::BeforeStep() {
     }
   }
   if (in_scene - per_scene_ > kStuckSeconds) {
-    world_.Warn("monkey: scene " + std::to_string(scene_) + " did not move on in " + std::to_string(kStuckSeconds) +
+    world_.Warn("monkey: scene " + std::to_string(world_.scenes().SceneIndex()) + " did not move on in " + std::to_string(kStuckSeconds) +
                 " s of play after the random play; the game is stuck");
     world_.Quit(kStuckExitCode);
     return;

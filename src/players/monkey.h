@@ -36,7 +36,7 @@ class Monkey {
   Autoplay autoplay_;
   Random random_;
   double per_scene_;
-  int scene_ = -2;
+  std::string scene_;  // the name of the scene it plays in
   bool scene_seen_ = false;
   double scene_start_ = 0;
   bool handed_over_ = false;

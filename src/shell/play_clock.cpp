@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kit/factory_flow.h"
 #include "platform/settings.h"
 #include "platform/world.h"
 #include "shell/parent_settings.h"
@@ -10,12 +11,9 @@ namespace pw {
 
 namespace {
 
-// The scenes whose time counts as play: the loading screen, the stages, the end screen (by
-// index), and the paint gun workshop (index -1, by name).
-bool CountsAsPlay(const World& world) {
-  const int index = world.SceneIndex();
-  return (index >= 2 && index <= 11) || world.SceneName() == "paint_gun";
-}
+// The scenes whose time counts as play are the factory order's own: from the loading screen to
+// the end screen, and the paint gun workshop.
+bool CountsAsPlay(World& world) { return kit::FactoryFlow::Of(world).CountsAsPlay(world.scenes().SceneName()); }
 
 // Writes are whole seconds, at most one every few seconds of play: a relaunch loses less than that.
 constexpr int kKeepEvery = 5;
@@ -83,10 +81,12 @@ bool PlayClock::LimitReached() {
 std::string PlayClock::Redirect(const std::string& request) {
   Keep();  // a scene change is a good moment to keep the count
   if (!LimitReached()) return request;
+  const kit::FactoryFlow& flow = kit::FactoryFlow::Of(world_);
   for (const SceneEntry& e : world_.scenes().SceneTable()) {
     const bool named = request == e.name || request == std::to_string(e.index) || request == e.file;
     if (!named) continue;
-    if (e.index == 0 || e.name == kClosedScene || e.name == kCornerScene) return request;
+    if (e.name == flow.First(kit::FlowRole::kLaunch) || e.name == kClosedScene || e.name == kCornerScene)
+      return request;
     world_.Info("play limit reached: the factory is closed for today");
     return kClosedScene;
   }

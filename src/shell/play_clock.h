@@ -1,8 +1,9 @@
 #pragma once
 // The daily play time. Seconds of play (game time, which stands still under an ad) are counted in
-// the factory's scenes, from the loading screen to the end screen and the paint gun workshop, and
-// kept in the settings store with the day they belong to ("PlayDay" as yyyymmdd, "PlaySeconds"),
-// so a relaunch goes on from the same count. The count starts again at 0 on a new local day.
+// the scenes the factory's order counts as play (kit/factory_flow.h: from the loading screen to
+// the end screen, and the paint gun workshop), and kept in the settings store with the day they
+// belong to ("PlayDay" as yyyymmdd, "PlaySeconds"), so a relaunch goes on from the same count.
+// The count starts again at 0 on a new local day.
 //
 // When the day's play reaches the limit (shell/parent_settings.h, or the run's own --play-limit),
 // the stage in progress plays to its end; the next scene it asks for, and any scene after it

@@ -28,6 +28,7 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/frame_clock.h"
+#include "kit/factory_flow.h"
 #include "platform/box_shape.h"
 #include "platform/camera.h"
 #include "platform/sprite.h"
@@ -225,21 +226,32 @@ void SaveSettingsIfChanged() {
   pw_page_save_settings();
 }
 
-// The stage being played is kept in the settings, so a reload or a tab the browser discarded
-// starts that stage again, not the menu; the menu, the splash and the loading scene clear it.
+// The stage being played is kept in the settings (by its scene file's index), so a reload or a
+// tab the browser discarded starts that stage again, not the menu: the stages and the end screen
+// of the factory's order are kept; the menu, the splash and the loading scene clear it.
 constexpr const char* kStageKey = "web_stage";
 
-bool KeptStage(const World& world, int index) {
-  return index >= 3 && index + 1 < static_cast<int>(world.scenes().SceneTable().size());
+bool KeptScene(World& world, std::string_view name) {
+  const kit::FactoryFlow& flow = kit::FactoryFlow::Of(world);
+  return flow.IsStage(name) || flow.EndsRound(name);
+}
+
+// The kept stage's index, if the scene table has that index and it is a stage kept.
+bool KeptStage(World& world, int index) {
+  for (const SceneEntry& e : world.scenes().SceneTable())
+    if (e.index == index) return KeptScene(world, e.name);
+  return false;
 }
 
 class StageKeeper : public WorldListener {
  public:
   explicit StageKeeper(World& world) : world_(world) { world_.AddListener(this); }
   ~StageKeeper() override { world_.RemoveListener(this); }
-  void OnScene(int index, const std::string&) override {
-    if (index < 0) return;  // a workshop loaded by its file belongs to the stage it came from
-    world_.settings().SetInt(kStageKey, KeptStage(world_, index) ? index : 0);
+  void OnScene(int index, const std::string& name) override {
+    // A scene off the order (the workshop, the parents' corner, the rest scene) belongs to the
+    // stage it came from.
+    if (!kit::FactoryFlow::Of(world_).InOrder(name)) return;
+    world_.settings().SetInt(kStageKey, KeptScene(world_, name) ? index : 0);
   }
 
  private:

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adnet/ad_options.h"
@@ -283,17 +284,23 @@ TEST(AdPacing, NothingShowsBeforeTheFirstMachineNorInTheMiddleOfAScene) {
     std::function<void(AdCalls&)> scenes;  // the scene changes the world has been through
     bool shows_at_change, shows_mid_scene, reward_offered;
   };
-  auto through = [](std::vector<int> indices) {
-    return [indices](AdCalls& a) {
-      for (int i : indices) a.OnScene(i, "");
+  // The scene changes by name, with their indices as the scene files give them.
+  auto through = [](std::vector<std::pair<int, std::string>> scenes) {
+    return [scenes](AdCalls& a) {
+      for (const auto& [index, name] : scenes) a.OnScene(index, name);
     };
   };
+  const std::pair<int, std::string> menu{1, "main_menu"}, loading{2, "Loading"}, metal{3, "metal_delivery"},
+      compress{4, "compress"}, melting{5, "melting"}, end{11, "end"};
   const Row rows[] = {
-      {"menu and loading screen, no machine yet", true, through({1, 2}), false, false, false},
-      {"metal delivery still going", true, through({2, 3}), false, false, false},
-      {"metal delivery done, on to compress and melting", true, through({2, 3, 4, 5}), true, false, true},
-      {"compress entered straight, not after metal delivery", true, through({4, 5}), false, false, false},
-      {"first=off, the loading screen", false, through({1, 2}), true, false, true},
+      {"menu and loading screen, no machine yet", true, through({menu, loading}), false, false, false},
+      {"metal delivery still going", true, through({loading, metal}), false, false, false},
+      {"metal delivery done, on to compress and melting", true, through({loading, metal, compress, melting}), true,
+       false, true},
+      {"compress entered straight, not after metal delivery", true, through({compress, melting}), false, false, false},
+      {"metal delivery left for somewhere else than the next stage", true, through({loading, metal, end}), false,
+       false, false},
+      {"first=off, the loading screen", false, through({menu, loading}), true, false, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.title);
@@ -314,7 +321,7 @@ TEST(AdPacing, NothingShowsBeforeTheFirstMachineNorInTheMiddleOfAScene) {
     EXPECT_EQ(rig.Shown(from) != "", row.shows_mid_scene) << rig.Shown(from);
     EXPECT_EQ(rig.Count("display show failed") + rig.Count("video show failed"), 0) << "nothing is even tried";
 
-    rig.manager->OnScene(6, "");  // the next scene's starts run in the frame after its load
+    rig.manager->OnScene(6, "shaping");  // the next scene's starts run in the frame after its load
     rig.Frames(1);
     from = rig.trace.lines.size();
     rig.manager->CallHeron();

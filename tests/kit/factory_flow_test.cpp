@@ -21,20 +21,20 @@ TEST(FactoryFlow, EachSceneLeadsOnCountsAsPlayAndEndsARoundAsTheGameGoes) {
   struct Row {
     const char* scene;
     const char* next;
-    bool play, ends_round, stage;
+    bool play, ends_round, stage, in_order;
   };
   const Row rows[] = {
-      {"splash", "main_menu", false, false, false},
-      {"main_menu", "Loading", false, false, false},
-      {"Loading", "metal_delivery", true, false, false},
-      {"metal_delivery", "compress", true, false, true},
-      {"repairing", "painting", true, false, true},
-      {"painting", "end", true, false, true},
-      {"end", "", true, true, false},
-      {"paint_gun", "", true, false, false},  // aside: the workshop leads nowhere by itself
-      {"closed", "", false, false, false},    // scenes the flow does not know
-      {"parents", "", false, false, false},
-      {"", "", false, false, false},
+      {"splash", "main_menu", false, false, false, true},
+      {"main_menu", "Loading", false, false, false, true},
+      {"Loading", "metal_delivery", true, false, false, true},
+      {"metal_delivery", "compress", true, false, true, true},
+      {"repairing", "painting", true, false, true, true},
+      {"painting", "end", true, false, true, true},
+      {"end", "", true, true, false, true},
+      {"paint_gun", "", true, false, false, false},  // aside: the workshop leads nowhere by itself
+      {"closed", "", false, false, false, false},    // scenes the flow does not know
+      {"parents", "", false, false, false, false},
+      {"", "", false, false, false, false},
   };
   const FactoryFlow flow;
   for (const Row& r : rows) {
@@ -43,6 +43,7 @@ TEST(FactoryFlow, EachSceneLeadsOnCountsAsPlayAndEndsARoundAsTheGameGoes) {
     EXPECT_EQ(flow.CountsAsPlay(r.scene), r.play);
     EXPECT_EQ(flow.EndsRound(r.scene), r.ends_round);
     EXPECT_EQ(flow.IsStage(r.scene), r.stage);
+    EXPECT_EQ(flow.InOrder(r.scene), r.in_order);
   }
   EXPECT_EQ(flow.Home(), "main_menu");
   EXPECT_EQ(flow.RoundStart(), "Loading");
