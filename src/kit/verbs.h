@@ -13,12 +13,15 @@
 #include <string_view>
 
 #include "kit/celebrate.h"
+#include "platform/event.h"
 #include "platform/scene_object.h"
 #include "platform/task.h"
 #include "platform/world.h"
 
 namespace pw::kit {
 
+using pw::Event;
+using pw::EventWait;
 using pw::HandlerWait;
 using pw::Task;
 using pw::Wait;
@@ -85,19 +88,19 @@ struct CycleButton {
 void TakeOutOfPlay(const CycleButton& b);
 void BackInPlay(const CycleButton& b);
 
-// Waits in a stage's script for the child: the handler named `handler` of the script's own
-// component is called by a tap button (Tapped), by a hold control's press (Held), or by a drag
-// that brought its object home (Dropped). The handler is bound with ClassBuilder::Awaited, so
-// scene files and the load-time handler check name it as before. The wait ends with its run.
+// What a stage's script waits for, in one shape: a handler of the script's own component that a
+// scene file binds to a button (a tap button, a hold control's press), bound with
+// ClassBuilder::Awaited so the load-time handler check knows it; the first of several such
+// handlers (the wait gives its position); or an event of one of the stage's parts
+// (platform/event.h). The wait continues at once inside the call or the raise, and ends with its
+// run.
 //
-//   co_await kit::Tapped("push");
-//   size_t which = co_await kit::Tapped(kStyleButtons);  // the first of several; its position
-inline HandlerWait Tapped(std::string_view handler) { return HandlerWait(handler); }
-inline HandlerWait Tapped(std::span<const std::string_view> handlers) {
-  return HandlerWait(handlers.data(), handlers.size());
-}
-inline HandlerWait Held(std::string_view press_handler) { return HandlerWait(press_handler); }
-inline HandlerWait Dropped(std::string_view handler) { return HandlerWait(handler); }
+//   co_await kit::On("push");
+//   size_t which = co_await kit::On(kStyleButtons);
+//   co_await kit::On(kit::Get<collision_script>("grabber").dropped);
+inline HandlerWait On(std::string_view handler) { return HandlerWait(handler); }
+inline HandlerWait On(std::span<const std::string_view> handlers) { return HandlerWait(handlers.data(), handlers.size()); }
+inline EventWait On(const Event& event) { return event.Wait(); }
 
 // Starts the component's script (or any sequence made directly) now, up to its first wait; the
 // name is what the log and StopSequence know it by.
@@ -127,7 +130,7 @@ void Debug(const std::string& text);
 template <class MakeCycle>
 Task CyclePerTap(CycleButton b, int cycles, int& taps, MakeCycle cycle) {
   for (int k = 0; k < cycles; ++k) {
-    co_await Tapped(b.button);
+    co_await On(b.button);
     ++taps;
     TakeOutOfPlay(b);
     co_await cycle(k);

@@ -195,7 +195,7 @@ class ClassBuilder {
     info_.handlers.push_back({name, [fn](Component& c) { (static_cast<C&>(c).*fn)(); }, {}});
     return *this;
   }
-  // A handler that a script waits for (`co_await kit::Tapped("push")`): calling it by name (a tap
+  // A handler that a script waits for (`co_await kit::On("push")`): calling it by name (a tap
   // button, a hold control, a drag) continues the component's sequence waiting for it, at once;
   // with none waiting the call does nothing.
   ClassBuilder& Awaited(std::string_view name) {

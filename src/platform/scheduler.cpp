@@ -84,21 +84,12 @@ void Scheduler::MoveRunToBack(Task::Handle h) {
   if (it != runs_.end()) std::rotate(it, it + 1, runs_.end());
 }
 
-bool Scheduler::ContinueWaiting(Component& owner, std::string_view handler) {
-  // Found first, then continued: a continued run may wait for the same handler again at once.
+template <class Takes>
+bool Scheduler::Continue(Takes takes) {
+  // Found first, then continued: a continued run may wait for the same again at once.
   std::vector<Task::Handle> woken;
-  for (Task::Handle h : runs_) {
-    SequenceRun& run = h.promise().run;
-    if (run.owner != &owner || run.dead || !run.awaited) continue;
-    for (size_t k = 0; k < run.awaited_count; ++k)
-      if (run.awaited[k] == handler) {
-        run.awaited = nullptr;
-        run.awaited_count = 0;
-        run.called = k;
-        woken.push_back(h);
-        break;
-      }
-  }
+  for (Task::Handle h : runs_)
+    if (SequenceRun& run = h.promise().run; !run.dead && takes(run)) woken.push_back(h);
   World::Scope scope(world_);
   for (Task::Handle h : woken) {
     SequenceRun& run = h.promise().run;
@@ -111,6 +102,28 @@ bool Scheduler::ContinueWaiting(Component& owner, std::string_view handler) {
     Resume(h);
   }
   return !woken.empty();
+}
+
+bool Scheduler::ContinueWaiting(Component& owner, std::string_view handler) {
+  return Continue([&](SequenceRun& run) {
+    if (run.owner != &owner || !run.awaited) return false;
+    for (size_t k = 0; k < run.awaited_count; ++k)
+      if (run.awaited[k] == handler) {
+        run.awaited = nullptr;
+        run.awaited_count = 0;
+        run.called = k;
+        return true;
+      }
+    return false;
+  });
+}
+
+bool Scheduler::ContinueWaiting(uint64_t event) {
+  return Continue([&](SequenceRun& run) {
+    if (run.awaited_event != event) return false;
+    run.awaited_event = 0;
+    return true;
+  });
 }
 
 bool ContinueWaiting(Component& owner, std::string_view handler) {

@@ -43,6 +43,8 @@ class Scheduler {
   // (HandlerWait) continues at once, and goes to the back of the runs, as a run started now
   // would. Returns whether any did.
   bool ContinueWaiting(Component& owner, std::string_view handler);
+  // An event was raised (platform/event.h): every run waiting for it continues in the same way.
+  bool ContinueWaiting(uint64_t event);
   // Calls the owner's handler `name` after `delay` seconds of game time.
   void Invoke(Component& owner, std::string name, float delay);
 
@@ -72,6 +74,9 @@ class Scheduler {
     bool dead = false;
   };
 
+  // Continues at once the runs for which `takes(run)` is true (it clears what the run waited for).
+  template <class Takes>
+  bool Continue(Takes takes);
   void Resume(Task::Handle h);
   [[gnu::noinline]] void Stopped(Task::promise_type& promise);
   void Kill(SequenceRun& run);

@@ -51,6 +51,8 @@ struct SequenceRun {
   const std::string_view* awaited = nullptr;
   size_t awaited_count = 0;
   size_t called = 0;
+  // The event the run waits to be raised (see EventWait); 0 when it waits for none.
+  uint64_t awaited_event = 0;
   bool dead = false;
   bool executing = false;
 };
@@ -168,6 +170,21 @@ struct HandlerWait {
     run->resume_at = std::numeric_limits<double>::infinity();
   }
   size_t await_resume() const noexcept { return run->called; }
+};
+
+// Pauses the sequence until the event of that identity is raised (platform/event.h): the wait
+// continues inside the raise, at once, as a HandlerWait continues inside its handler's call.
+struct EventWait {
+  explicit EventWait(uint64_t event_id) : event(event_id) {}
+  uint64_t event;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Task::Handle h) const noexcept {
+    SequenceRun& run = *h.promise().root;
+    run.paused = h;
+    run.awaited_event = event;
+    run.resume_at = std::numeric_limits<double>::infinity();
+  }
+  void await_resume() const noexcept {}
 };
 
 }  // namespace pw

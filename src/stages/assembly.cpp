@@ -44,23 +44,23 @@ void assembly::Start() {
 Task assembly::script() {
   co_await strt();
   for (const PartStep& step : kParts) {
-    co_await kit::Tapped(step.button);
+    co_await kit::On(step.button);
     Part(step);
     if (step.mark != Mark::NextButton) continue;
-    co_await kit::Tapped("next_btn");
+    co_await kit::On("next_btn");
     Retire("next_btn");
     co_await next_btn_action();
   }
   // The last part button brings the tyre bar in; its buttons take taps as soon as it shows.
-  co_await kit::Tapped("btn13");
+  co_await kit::On("btn13");
   Retire("btn13");
   co_await Wait(0.5f);
   // Every part is fitted: the parts bar goes down out of view, so that the tyre and bottle
   // columns have the screen's whole height.
   kit::MoveTween("lower_bar", {.x = 0, .y = -6, .time = 0.75f, .ease = Ease::InBack, .local = true});
   SlideBar("tyr_bar", kBarInX, 0, Ease::OutBack);
-  Tyre(kTyres[co_await kit::Tapped(kTyreHandlers)]);
-  Bottle(kBottles[co_await kit::Tapped(kBottleHandlers)]);
+  Tyre(kTyres[co_await kit::On(kTyreHandlers)]);
+  Bottle(kBottles[co_await kit::On(kBottleHandlers)]);
   co_await Wait(1);
   co_await kit::CelebrateThenNext();
 }

@@ -34,7 +34,7 @@ Task freezing::script() {
   co_await strt();
   // A tap on a box that is frozen already only stops the button.
   do {
-    co_await kit::Tapped("push");
+    co_await kit::On("push");
     kit::EnableButton("push", false);
     kit::PauseTweens("push");
   } while (kit::Get<SpriteRenderer>("box_freeze").color.a >= kFrozen);

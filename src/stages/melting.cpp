@@ -84,7 +84,7 @@ Task melting::script() {
   co_await kit::CyclePerTap(kPush, static_cast<int>(kMelts.size()), count_, [this](int k) { return Melt(k); });
 
   // The wheel takes one tap: it pours.
-  co_await kit::Tapped("wheel");
+  co_await kit::On("wheel");
   kit::EnableButton("wheel", false);
   kit::HideHint("ind_wheel");
   kit::PauseTweens("wheel");

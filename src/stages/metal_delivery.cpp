@@ -61,11 +61,11 @@ void metal_delivery::Start() {
 Task metal_delivery::script() {
   co_await Strt();
   for (int sheet = 0; sheet < static_cast<int>(kPlacements.size()); ++sheet) {
-    co_await kit::Dropped("deliver");
+    co_await kit::On("deliver");
     ++count_;
     co_await Place(sheet);
   }
-  co_await kit::Tapped("next");
+  co_await kit::On("next");
   kit::EnableButton("next", false);
   kit::SetColor("next", {1, 1, 1, 0});
   rotate();

@@ -54,11 +54,11 @@ void painting::Start() {
 Task painting::script() {
   co_await Wait(1);
   for (std::string_view b : kButtonOrder) kit::EnableButton(b, true);
-  co_await kit::Tapped("gun");
+  co_await kit::On("gun");
   co_await Wait(0.1f);
   SetActive(painter, "painter", false);
   SetActive(stylebar, "stylebar", true);
-  const size_t style = co_await kit::Tapped(kPaintingStyles);
+  const size_t style = co_await kit::On(kPaintingStyles);
   GameManager::Instance(world()).styles = static_cast<int>(style) + 1;  // the stickers ride on with the bicycle
   kit::ScaleTween(kPaintingStyles[style], {.x = 1, .y = 1, .time = 0.75f, .ease = Ease::InBack, .local = true});
   SetActive(stylebar, "stylebar", false);

@@ -96,7 +96,7 @@ Task repairing::script() {
   co_await Wait(0.1f);
   co_await ToolComesIn(kWork[0].tool);
   for (size_t k = 0; k < kWork.size(); ++k) {
-    co_await kit::Dropped(kWork[k].tool);
+    co_await kit::On(kWork[k].tool);
     co_await Work(kWork[k]);
     if (k + 1 < kWork.size()) co_await ToolComesIn(kWork[k + 1].tool);
   }

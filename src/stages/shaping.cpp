@@ -81,7 +81,7 @@ Task shaping::script() {
   // One cycle at a time; taps that leave the count below 1 (a scene's start below 0) only count.
   constexpr kit::CycleButton kWheel{.button = "wheel", .hint = "ind_wheel", .pause_effect = false};
   while (count < static_cast<int>(kShapeCycles.size())) {
-    co_await kit::Tapped("wheel");
+    co_await kit::On("wheel");
     if (++count < 1) continue;
     kit::TakeOutOfPlay(kWheel);
     co_await Cycle(count - 1);

@@ -1,13 +1,15 @@
 // A stage's script that waits for the child: sub-steps awaited as sequences, waits for a handler
-// called by name, and the end of every wait with its component.
+// called by name or for an event of one of its parts, and the end of every wait with its run.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "kit/verbs.h"
+#include "platform/event.h"
 #include "support/world_fixture.h"
 
 namespace pw {
@@ -28,11 +30,11 @@ class scripted : public Component {
 
   Task script() {
     for (int press = 1; press <= 2; ++press) {
-      co_await kit::Tapped("push");
+      co_await kit::On("push");
       Note("tap " + std::to_string(press));
       co_await Press(press);
     }
-    const size_t choice = co_await kit::Tapped(kChoices);
+    const size_t choice = co_await kit::On(kChoices);
     Note("chose " + std::string(kChoices[choice]));
     co_await Missing();
     Note("after the missing object");
@@ -123,6 +125,100 @@ TEST_F(Script, AWaitForTheChildEndsWithItsComponent) {
     world.Destroy(o);
     Frames(1);
   }
+}
+
+// A part with two events of its own, and a stage whose script waits for the first, takes a
+// 0.5 s step, and waits again; `steps` says what ran, with the frame.
+class part : public Component {
+ public:
+  PW_COMPONENT(part)
+  static void Bind(ClassBuilder<part>&) {}
+  Event dropped{*this}, lifted{*this};
+};
+
+class listener : public Component {
+ public:
+  PW_COMPONENT(listener)
+  static void Bind(ClassBuilder<listener>& c) { c.Awaited("dropped"); }
+  void Start() override { kit::Run(*this, script(), "script"); }
+  Task script() {
+    for (;;) {
+      co_await kit::On(kit::Get<part>("part").dropped);
+      steps.push_back(object().Name() + " heard at " + std::to_string(world().Frame()));
+      co_await Wait(0.5f);
+    }
+  }
+  std::vector<std::string> steps;
+};
+
+class PartEvent : public ::testing::Test, public testing::WorldFixture {
+ protected:
+  PartEvent()
+      : the_part(world.CreateObject("part").Add<part>()),
+        first(world.CreateObject("first").Add<listener>()),
+        second(world.CreateObject("second").Add<listener>()) {
+    Frames(1);
+  }
+  std::vector<std::string> Heard() const {
+    std::vector<std::string> all = first.steps;
+    all.insert(all.end(), second.steps.begin(), second.steps.end());
+    return all;
+  }
+
+ public:  // the cases below reach in through the fixture
+  part& the_part;
+  listener& first;
+  listener& second;
+};
+
+TEST_F(PartEvent, ARaiseContinuesEveryWaitingScriptAtOnceAndOneInItsStepDoesNotHearIt) {
+  ASSERT_TRUE(world.Run([&] { return the_part.dropped.Raise(); }));
+  const int64_t raised = world.Frame();
+  // Inside the raise, in the order the scripts started.
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"first heard at " + std::to_string(raised),
+                                               "second heard at " + std::to_string(raised)}));
+  Frames(10);
+  EXPECT_FALSE(world.Run([&] { return the_part.dropped.Raise(); })) << "both are in their 0.5 s step";
+  EXPECT_EQ(Heard().size(), 2u) << "a raise nobody waits for is not kept for later";
+  Frames(30);
+  EXPECT_TRUE(world.Run([&] { return the_part.dropped.Raise(); }));
+  EXPECT_EQ(Heard().size(), 4u);
+}
+
+TEST_F(PartEvent, AWaitHearsOnlyItsOwnEvent) {
+  struct Case {
+    const char* title;
+    std::function<void(PartEvent&)> tell;
+  } cases[] = {
+      {"another event of the same part", [](PartEvent& t) { t.the_part.lifted.Raise(); }},
+      {"a handler of the stage's own by the same name", [](PartEvent& t) { t.first.CallHandler("dropped"); }},
+      {"the same event of another part", [](PartEvent& t) {
+         t.world.CreateObject("other part").Add<part>().dropped.Raise();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    world.Run([&] { c.tell(*this); });
+    Frames(1);
+    EXPECT_TRUE(Heard().empty());
+  }
+}
+
+TEST_F(PartEvent, AWaitEndsWithItsRunAndOutlivesItsEventUnanswered) {
+  world.Destroy(first.object());
+  Frames(1);
+  EXPECT_TRUE(world.Run([&] { return the_part.dropped.Raise(); })) << "the second still waits";
+  EXPECT_EQ(second.steps.size(), 1u);
+  Frames(40);
+  // The part goes while the script waits for it; a new part of the same name has an event of
+  // its own, which the old wait does not take for its own.
+  world.Destroy(the_part.object());
+  Frames(1);
+  part& next = world.CreateObject("part").Add<part>();
+  Frames(1);
+  EXPECT_FALSE(world.Run([&] { return next.dropped.Raise(); }));
+  EXPECT_EQ(second.steps.size(), 1u);
+  EXPECT_EQ(world.scheduler().SequenceCount(), 1u) << "the wait is still there, and harmless";
 }
 
 }  // namespace
