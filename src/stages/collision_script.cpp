@@ -1,7 +1,7 @@
 #include "stages/collision_script.h"
 
 #include "kit/verbs.h"
-#include "stages/metal_delivery.h"
+#include "stages/metal_delivery.h"  // the sheets
 
 namespace pw {
 
@@ -63,9 +63,7 @@ void collision_script::Drop() {
     kit::HideHint("ind1");
     kit::HideHint("ind2");
   }
-  metal_delivery& stage = kit::Get<metal_delivery>("metal_delivery");
-  stage.deliver();
-  stage.Fals();
+  dropped.Raise();
 }
 
 }  // namespace pw

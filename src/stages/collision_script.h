@@ -1,6 +1,7 @@
 #pragma once
 // The crane's grabber: its trigger box picks up the sheet whose turn it is and drops a carried
-// sheet when it touches the drop zone `machine_collider`.
+// sheet when it touches the drop zone `machine_collider`; each drop raises `dropped`, which the
+// stage's script awaits.
 //
 // The sheets are lifted in the order metal1 .. metal4. Only the awaited sheet's collider is on
 // (the controller switches the next one on after each placement), and the name is checked too,
@@ -8,6 +9,7 @@
 // carried, so a drop cannot come without a pick-up.
 
 #include "platform/component.h"
+#include "platform/event.h"
 
 namespace pw {
 
@@ -27,6 +29,9 @@ class collision_script : public Component {
   // The sheet whose pick-up is awaited, 1 to 4; 5 once the fourth is lifted. Sheet count - 1 is
   // the one carried, if any.
   int count = 1;
+
+  // A sheet has been dropped on the conveyor (raised once per sheet, after its hints are set).
+  Event dropped{*this};
 
  private:
   void PickUp(SceneObject& sheet);

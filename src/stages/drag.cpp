@@ -5,7 +5,6 @@
 #include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/sprite.h"
-#include "stages/repairing.h"
 
 namespace pw {
 
@@ -89,7 +88,7 @@ void Drag::OnDrag() {
       if (auto* box = o.Get<BoxShape2D>()) o.RemoveComponent(*box);
       world().Emit([&](WorldListener& l) { l.OnDrag(o, "arrive"); });
       ShowHints(*tool, false);
-      kit::Get<repairing>("repairing").CallHandler(tool->handler);
+      arrived.Raise();
     }
   }
   if (ActionMoveEvent.HasListeners()) ActionMoveEvent.Raise();

@@ -3,9 +3,9 @@
 // each one's turn comes. The tool follows the finger (or the mouse) from where it was picked up,
 // keeping the distance between the two it had at the press. As soon as the tool's own position
 // lies strictly inside the work area `rct2`, it is handed to the stage: the component and the box
-// it was picked up by go (at the end of the frame), the hints go, and the stage's handler named
-// after the tool runs. Let go anywhere short of the work area, the tool jumps back to where it was
-// picked up, at world z 0.
+// it was picked up by go (at the end of the frame), the hints go, and the component raises
+// `arrived`, which the stage's script awaits. Let go anywhere short of the work area, the tool
+// jumps back to where it was picked up, at world z 0.
 //
 // The component needs a BoxShape2D on its object to be picked up by; it brings one (the size of
 // the object's sprite) when the object has none.
@@ -14,22 +14,21 @@
 #include <string_view>
 
 #include "platform/component.h"
+#include "platform/event.h"
 #include "platform/math.h"
 #include "platform/notification.h"
 
 namespace pw {
 
-// What the component knows of each tool: the hints shown while it is held and the handler of the
-// `repairing` controller that takes it over on arrival.
+// What the component knows of each tool: the hints shown while it is held.
 struct RepairTool {
   std::string_view name;
   std::array<std::string_view, 2> hints;  // the second may be empty
-  std::string_view handler;
 };
 inline constexpr std::array<RepairTool, 3> kRepairTools{{
-    {"drill", {"ind_drill1", "ind_drill2"}, "drill"},
-    {"welder", {"ind_welder", {}}, "welder"},
-    {"hammer", {"ind_hammer", {}}, "hammer"},
+    {"drill", {"ind_drill1", "ind_drill2"}},
+    {"welder", {"ind_welder", {}}},
+    {"hammer", {"ind_hammer", {}}},
 }};
 
 class Drag : public Component {
@@ -49,6 +48,9 @@ class Drag : public Component {
 
   // World space: the tool's position minus the pointer's at the press.
   Vec3 offset;
+
+  // The tool has arrived on the work area (raised once, in the drag step that brought it there).
+  Event arrived{*this};
 
   // Raised at the end of the press, of each drag step and of the release. Nothing in the game
   // listens; they are here for other code.

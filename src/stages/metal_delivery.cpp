@@ -6,6 +6,7 @@
 #include "kit/tween.h"
 #include "kit/verbs.h"
 #include "platform/box_shape.h"
+#include "stages/collision_script.h"
 
 namespace pw {
 
@@ -29,6 +30,8 @@ constexpr std::array<RollOut, 4> kRollOut{{
     {kMetalSheets[0], 1.45f},
 }};
 
+constexpr std::string_view kGrabber = "grabber";  // the crane's grabber, which drops the sheets
+
 constexpr float kSheetExitX = 6.0f;
 constexpr float kConveyorY = -1.7f;
 
@@ -39,12 +42,12 @@ void metal_delivery::Bind(ClassBuilder<metal_delivery>& c) {
       .Field("down", &metal_delivery::down)
       .Field("right", &metal_delivery::right)
       .Field("left", &metal_delivery::left)
-      .Awaited("deliver")
       .Awaited("next")
       .Handler("Fals", &metal_delivery::Fals)
       .Handler("rotate", &metal_delivery::rotate)
       .Handler("stop", &metal_delivery::stop)
       .UsesEach(std::array{"truck", "try1", "try2", "m1", "coment", "ind1", "ind2", "w1", "w2"})
+      .Uses(kGrabber)
       .UsesEach(std::array{"truck_s", "coment_s", "roller_s"}, ObjectKind::Sound)
       .Uses("next", ObjectKind::TapButton)
       .Uses("next", ObjectKind::Sprite)
@@ -61,7 +64,8 @@ void metal_delivery::Start() {
 Task metal_delivery::script() {
   co_await Strt();
   for (int sheet = 0; sheet < static_cast<int>(kPlacements.size()); ++sheet) {
-    co_await kit::On("deliver");
+    co_await kit::On(kit::Get<collision_script>(kGrabber).dropped);
+    Fals();  // the controls stay hidden until the sheet lies in its place
     ++count_;
     co_await Place(sheet);
   }
@@ -75,8 +79,6 @@ Task metal_delivery::script() {
     kit::MoveTween(r.sheet, {.x = kSheetExitX, .y = kConveyorY, .time = r.time, .delay = 1, .local = true});
   co_await final_action();
 }
-
-void metal_delivery::deliver() { ContinueWaiting(*this, "deliver"); }
 
 void metal_delivery::Fals() { ShowControls(false); }
 

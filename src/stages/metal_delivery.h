@@ -3,9 +3,9 @@
 // one by one with the crane onto the conveyor, then taps `next` and the sheets roll off to the
 // press, the next scene.
 //
-// The crane's pick-up and drop live in collision_script (on the grabber), its four hold controls
-// in buttons; this controller runs the intro, places each dropped sheet on the conveyor and rolls
-// them out.
+// The crane's pick-up and drop live in collision_script (on the grabber, which tells each drop
+// with its event `dropped`), its four hold controls in buttons; this controller runs the intro,
+// hides the controls while it places each dropped sheet on the conveyor and rolls them out.
 
 #include <array>
 #include <string_view>
@@ -47,8 +47,6 @@ class metal_delivery : public Component {
   // The controls stay hidden through the intro; the child may drive the crane 9.7 s in.
   void Start() override;
 
-  // A sheet has been dropped on the conveyor: the script places it (the handler "deliver").
-  void deliver();
   // Hides the four crane controls (a control hidden while held sends no release).
   void Fals();
   // The conveyor rollers w1, w2 turn until `stop`.

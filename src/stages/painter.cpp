@@ -6,7 +6,6 @@
 #include "platform/sprite.h"
 #include "shell/chosen_colour.h"
 #include "shell/game_manager.h"
-#include "stages/painting.h"
 
 namespace pw {
 
@@ -28,7 +27,7 @@ void painter::Bind(ClassBuilder<painter>& c) {
       .Handler("up", &painter::up)
       .Field("chk", &painter::chk)
       .UsesEach(std::array{"paint_s", "ok_s"}, ObjectKind::Sound)
-      .UsesEach(std::array{"ind_painter", "painting"});
+      .Uses("ind_painter");
   for (const PaintColour& colour : kPaintColours)
     c.Uses(colour.layer, ObjectKind::Sprite).Uses(colour.particles, ObjectKind::Particles);
 }
@@ -56,8 +55,7 @@ void painter::Complete(const PaintColour& c) {
   chk = false;  // the completion ends the press
   const bool purple = c.code == 6, skyblue = c.code == 7, white = c.code == 1;
   if (skyblue) kit::Log("a rha hai");
-  painting& stage = kit::Get<painting>("painting");
-  stage.gun();
+  completed.Raise();
   if (purple) kit::Log("a rha hai");
   kit::StopParticles(c.particles);
   kit::Stop("paint_s");

@@ -9,8 +9,8 @@
 // holding, 6.6 s at the game's fixed 60 steps a second, whatever the display's refresh rate.
 // Letting go pauses it; the layer keeps its alpha and the next press goes on from there.
 //
-// The first frame whose alpha is above 0.99 completes the colour, once: the painting stage is
-// told (`gun`), the spray and the sound stop, `ok_s` plays, and the completion ends the press, so
+// The first frame whose alpha is above 0.99 completes the colour, once: `completed` is raised (the
+// painting stage's script awaits it), the spray and the sound stop, `ok_s` plays, and the completion ends the press, so
 // nothing more happens until the stage puts the painter away 0.1 s later (its release, if it
 // comes before that, does nothing; a new press on a finished colour is ignored).
 //
@@ -18,6 +18,7 @@
 // again (a hold control on the painter object).
 
 #include "platform/component.h"
+#include "platform/event.h"
 
 namespace pw {
 
@@ -42,6 +43,9 @@ class painter : public Component {
 
   // True from a press with a valid colour until its release or the colour's completion.
   bool chk = false;
+
+  // The colour is complete.
+  Event completed{*this};
 
  private:
   void Complete(const PaintColour& c);

@@ -8,6 +8,7 @@
 #include "kit/verbs.h"
 #include "shell/chosen_parts.h"
 #include "shell/game_manager.h"
+#include "stages/painter.h"
 
 namespace pw {
 
@@ -27,14 +28,21 @@ void SetActive(const ObjectRef& ref, std::string_view field, bool active) {
 
 }  // namespace
 
+// The painter component on the object of the field `painter`; without one the step stops.
+pw::painter& painting::Painter() const {
+  SceneObject* o = painter.get();
+  pw::painter* p = o ? o->Get<pw::painter>() : nullptr;
+  if (!p) throw ScriptStop("painting has no painter component in 'painter'");
+  return *p;
+}
+
 void painting::Bind(ClassBuilder<painting>& c) {
   c.Field("painter", &painting::painter).Field("stylebar", &painting::stylebar);
   // Each colour button's handler is a step sequence of its own, with the colour's code.
   for (const PaintColour& colour : kPaintColours)
     c.Sequence(colour.name, [code = colour.code](painting& p) { return p.Colour(code); });
   for (std::string_view style : kPaintingStyles) c.Awaited(style);
-  c.Awaited("gun")
-      .UsesEach(kButtonOrder, ObjectKind::TapButton)
+  c.UsesEach(kButtonOrder, ObjectKind::TapButton)
       .UsesEach(kPaintingStyles)
       .UsesEach(std::array{"color_board", "ind_painter"})
       .Uses("board_s", ObjectKind::Sound);
@@ -54,7 +62,7 @@ void painting::Start() {
 Task painting::script() {
   co_await Wait(1);
   for (std::string_view b : kButtonOrder) kit::EnableButton(b, true);
-  co_await kit::On("gun");
+  co_await kit::On(Painter().completed);
   co_await Wait(0.1f);
   SetActive(painter, "painter", false);
   SetActive(stylebar, "stylebar", true);
@@ -74,7 +82,5 @@ Task painting::Colour(int code) {
   kit::ShowHint("ind_painter");
   SetActive(painter, "painter", true);
 }
-
-void painting::gun() { ContinueWaiting(*this, "gun"); }
 
 }  // namespace pw

@@ -53,7 +53,7 @@ struct Spot {
 // swing (towards swing_z degrees and back, each way in swing_seconds; none when 0), its sound
 // and sparks while it works, the rest after the work and the way out of view.
 struct RepairWork {
-  std::string_view tool;  // also the handler its drag component calls on arrival
+  std::string_view tool;
   std::array<Spot, 2> spots;
   size_t spot_count;
   float swing_z, swing_seconds;
@@ -76,13 +76,12 @@ constexpr std::array<RepairWork, 3> kWork{{
 
 void repairing::Bind(ClassBuilder<repairing>& c) {
   for (const RepairWork& w : kWork)
-    c.Awaited(w.tool)
-        .Uses(w.tool, ObjectKind::Sprite)
+    c.Uses(w.tool, ObjectKind::Sprite)
         .Uses(w.sound, ObjectKind::Sound)
         .UsesEach(std::array{w.particles}, ObjectKind::Particles);
   // What the drag component the stage gives each tool needs.
   for (const RepairTool& tool : kRepairTools) c.UsesEach(tool.hints);
-  c.Uses("rct2", ObjectKind::Sprite).UsesEach(std::array{"pick_s", "drop_s"}, ObjectKind::Sound).Uses("repairing");
+  c.Uses("rct2", ObjectKind::Sprite).UsesEach(std::array{"pick_s", "drop_s"}, ObjectKind::Sound);
   kit::BindCelebrations(c);
 }
 
@@ -96,7 +95,7 @@ Task repairing::script() {
   co_await Wait(0.1f);
   co_await ToolComesIn(kWork[0].tool);
   for (size_t k = 0; k < kWork.size(); ++k) {
-    co_await kit::On(kWork[k].tool);
+    co_await kit::On(kit::Get<Drag>(kWork[k].tool).arrived);
     co_await Work(kWork[k]);
     if (k + 1 < kWork.size()) co_await ToolComesIn(kWork[k + 1].tool);
   }

@@ -1,13 +1,11 @@
 #pragma once
 // The controller of repairing (scene 9): the bicycle stands with the tyres and bottle chosen in
 // assembly. The drill, the welder and the hammer come in one after another; the child drags each
-// onto the work area `rct2` (the Drag component decides when it is there and calls the handler
-// named after the tool, which the script awaits). The tool then works by itself: it slides to its spot, drills, welds or
-// hammers with its sound for 3 s, and leaves; the next tool comes in. After the hammer the stage
+// onto the work area `rct2` (the Drag component the script gives each tool decides when it is
+// there and raises its `arrived`, which the script awaits). The tool then works by itself: it
+// slides to its spot, drills, welds or hammers with its sound for 3 s, and leaves; the next tool
+// comes in. After the hammer the stage
 // celebrates and the next scene of the factory's order is loaded.
-//
-// The scene object carrying this component is itself named `repairing`: the drag component
-// finds the controller by that name.
 
 #include "platform/component.h"
 #include "platform/task.h"

@@ -1,11 +1,14 @@
 // The drag component on its own: the box it brings, following and returning on any object, its
-// three notifications, and the press position that belongs to the world.
+// three notifications, a tool's arrival told to whoever waits for it, and the press position that
+// belongs to the world.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "kit/verbs.h"
+#include "platform/audio.h"
 #include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/notification.h"
@@ -67,6 +70,47 @@ TEST_F(DragTest, FollowsWithItsGripAndReturnsToThePressAtDepthZero) {
   EXPECT_EQ(crate.Position(), (Vec3{1, 1, 0})) << "back at the press, at world z 0";
   EXPECT_EQ(heard, (std::vector<std::string>{"down", "move", "up"}));
   EXPECT_EQ(Drag::setPosOnUP(world), (Vec3{1, 1, 0}));
+}
+
+// Whatever waits for the drill to arrive: counts the arrivals it hears.
+class arrival_ear : public Component {
+ public:
+  PW_COMPONENT(arrival_ear)
+  static void Bind(ClassBuilder<arrival_ear>&) {}
+  void Start() override { kit::Run(*this, Listen(), "listen"); }
+  Task Listen() {
+    co_await kit::On(kit::Get<Drag>("drill").arrived);
+    ++heard;
+  }
+  int heard = 0;
+};
+
+TEST_F(DragTest, AToolDraggedIntoTheWorkAreaTellsItsArrivalOnceAndNeedsNoStageToDoSo) {
+  SceneObject& area = world.CreateObject("rct2");
+  area.Add<SpriteRenderer>().size = {2, 2, 0};
+  for (const char* hint : {"ind_drill1", "ind_drill2"}) world.CreateObject(hint);
+  for (const char* sound : {"pick_s", "drop_s"}) world.CreateObject(sound).Add<SoundSource>();
+  SceneObject& drill = world.CreateObject("drill");
+  drill.SetLocalPosition({4, 0, 0});
+  drill.Add<SpriteRenderer>().size = {1, 1, 0};
+  drill.Add<Drag>();
+  arrival_ear& ear = world.CreateObject("ear").Add<arrival_ear>();
+  Frames(1);
+
+  Pointer().Press(0, {4, 0, 0});
+  Frames(1);
+  Pointer().Move(0, {1.5f, 0, 0});  // the tool at x 1.5: outside the area, which ends at x 1
+  Frames(1);
+  EXPECT_EQ(ear.heard, 0);
+  Pointer().Move(0, {0.5f, 0, 0});
+  Frames(1);
+  EXPECT_EQ(ear.heard, 1);
+  EXPECT_EQ(drill.Get<Drag>(), nullptr) << "handed over: the drag goes";
+  Pointer().Move(0, {0.2f, 0, 0});
+  Pointer().Release(0, {0.2f, 0, 0});
+  Frames(2);
+  EXPECT_EQ(ear.heard, 1);
+  EXPECT_FALSE(recorder.Logged("repairing")) << "no stage was looked for";
 }
 
 TEST_F(DragTest, ThePressPositionBelongsToItsWorld) {
