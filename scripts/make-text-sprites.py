@@ -103,7 +103,7 @@ def notice_card(t):
 
 
 def notice_accept(t):
-    return button(288, 132, t["notice_accept"], "#5e6479", "#3f4455", 36,
+    return button(288, 132, t["notice_accept"], "#3a86ff", "#2a5fb8", 36,
                   "The notice's Accept, 2.4 x 1.1 units: a grown-up's button, through the gate.")
 
 

@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
+#include "platform/touch_target.h"
 
 namespace pw {
 
@@ -111,6 +112,10 @@ void AdPanels::Reset() {
 }
 
 void AdPanelView::Close() { world().GetSystem<AdPanels>().Close(); }
+
+void AdCloseButton::OfferTouch(TouchOffers& offers) const {
+  offers.Target(*this, TouchKind::kTap, Readiness::kLive);
+}
 
 void AdCloseButton::OnPointerUp() {
   auto& input = world().GetSystem<PointerInput>();

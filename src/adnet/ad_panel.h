@@ -84,6 +84,8 @@ class AdCloseButton : public Component {
   PW_COMPONENT(AdCloseButton)
   static void Bind(ClassBuilder<AdCloseButton>&) {}
   void OnPointerUp() override;
+  // A tap, live while the panel is up.
+  void OfferTouch(TouchOffers& offers) const override;
 };
 
 // The component on ad_panel: the close button's handler, and the progress bar of a video.

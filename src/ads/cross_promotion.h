@@ -15,7 +15,8 @@ class CrossPromotion : public Component {
     c.Field("AdsArray", &CrossPromotion::AdsArray)
         .Field("StoreLink", &CrossPromotion::StoreLink)
         .Handler("CallCrossPromoAd", &CrossPromotion::CallCrossPromoAd)
-        .Handler("MoreGames", &CrossPromotion::MoreGames);
+        .Handler("MoreGames", &CrossPromotion::MoreGames)
+        .Leaves();
   }
 
   // Activates one entry of AdsArray, each as likely as any other; an empty list activates nothing,

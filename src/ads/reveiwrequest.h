@@ -13,7 +13,10 @@ class Reveiwrequest : public Component {
  public:
   PW_COMPONENT(Reveiwrequest)
   static void Bind(ClassBuilder<Reveiwrequest>& c) {
-    c.Handler("RequestReview", &Reveiwrequest::RequestReview).Handler("AskStore", &Reveiwrequest::AskStore);
+    c.Handler("RequestReview", &Reveiwrequest::RequestReview)
+        .Leaves()
+        .Handler("AskStore", &Reveiwrequest::AskStore)
+        .Leaves();
   }
 
   // Asks the gate; after a pass, requests a review flow and, if that succeeds, launches it.

@@ -71,6 +71,8 @@ void TraceWriter::OnHold(const SceneObject& o, bool down) {
 void TraceWriter::OnDrag(const SceneObject& o, std::string_view state) {
   Write({{"ev", "drag"}, {"object", o.Name()}, {"state", state}});
 }
+// Where a touch went down in vain, in scene units: a map of where children press and nothing answers.
+void TraceWriter::OnMiss(Vec3 at) { Write({{"ev", "miss"}, {"at", json::array({Round(at.x), Round(at.y)})}}); }
 void TraceWriter::OnSound(const SceneObject& o, bool play) {
   Write({{"ev", "sound"}, {"object", o.Name()}, {"state", play ? "play" : "stop"}});
 }

@@ -23,6 +23,7 @@ class TraceWriter : public WorldListener {
   void OnScene(int index, const std::string& name) override;
   void OnTap(const SceneObject& o, std::string_view handler, int i) override;
   void OnHold(const SceneObject& o, bool down) override;
+  void OnMiss(Vec3 world) override;
   void OnDrag(const SceneObject& o, std::string_view state) override;
   void OnSound(const SceneObject& o, bool play) override;
   void OnParticles(const SceneObject& o, bool play) override;

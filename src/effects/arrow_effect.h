@@ -12,6 +12,8 @@ class ArrowEffect : public Component {
   PW_COMPONENT(ArrowEffect)
   static void Bind(ClassBuilder<ArrowEffect>&) {}
   void Start() override;
+  // While it is seen, a hint at its place (it points at the target beside it).
+  void OfferTouch(TouchOffers& offers) const override;
 };
 
 }  // namespace pw

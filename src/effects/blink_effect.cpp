@@ -2,6 +2,8 @@
 
 #include "kit/verbs.h"
 #include "platform/sprite.h"
+#include "platform/scene_object.h"
+#include "platform/touch_target.h"
 
 namespace pw {
 
@@ -17,6 +19,10 @@ Task BlinkEffect::blinkEffect() {
   time = world().random().Range(0.0f, 1.0f);
   co_await Wait(time);
   kit::Start(*this, "blinkEffect");
+}
+
+void BlinkEffect::OfferTouch(TouchOffers& offers) const {
+  if (LooksShown(object())) offers.HintAt(object().Position());
 }
 
 }  // namespace pw

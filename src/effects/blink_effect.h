@@ -15,6 +15,8 @@ class BlinkEffect : public Component {
     c.Field("time", &BlinkEffect::time).Sequence("blinkEffect", &BlinkEffect::blinkEffect);
   }
   void Start() override;
+  // While it is seen, a hint at its place (it points at the target beside it).
+  void OfferTouch(TouchOffers& offers) const override;
   Task blinkEffect();
 
   float time = 0;  // the length of the current wait, seconds

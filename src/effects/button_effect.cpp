@@ -2,6 +2,8 @@
 
 #include "kit/tween.h"
 #include "platform/scene_object.h"
+#include "platform/sprite.h"
+#include "platform/touch_target.h"
 
 namespace pw {
 
@@ -11,6 +13,10 @@ void ButtonEffect::Start() {
   Vec3 e = o.LocalEuler();
   o.SetLocalEuler({e.x, e.y, e.z + 5});
   kit::RotateTween(o, {.z = -5, .speed = 45, .loop = kit::Loop::PingPong});
+}
+
+void ButtonEffect::OfferTouch(TouchOffers& offers) const {
+  offers.HintOn(object());
 }
 
 }  // namespace pw

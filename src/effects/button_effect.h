@@ -12,6 +12,8 @@ class ButtonEffect : public Component {
   PW_COMPONENT(ButtonEffect)
   static void Bind(ClassBuilder<ButtonEffect>&) {}
   void Start() override;
+  // A pulse marks its own object as hinted.
+  void OfferTouch(TouchOffers& offers) const override;
 };
 
 }  // namespace pw

@@ -12,6 +12,8 @@ class DownArrowEffect : public Component {
   PW_COMPONENT(DownArrowEffect)
   static void Bind(ClassBuilder<DownArrowEffect>&) {}
   void Start() override;
+  // While it is seen, a hint at its place (it points at the target beside it).
+  void OfferTouch(TouchOffers& offers) const override;
 };
 
 }  // namespace pw

@@ -4,6 +4,7 @@
 
 #include "kit/verbs.h"
 #include "platform/scene_object.h"
+#include "platform/touch_target.h"
 #include "platform/world.h"
 
 namespace pw {
@@ -19,6 +20,8 @@ void HomeHold::OnPointerDown() {
 }
 
 void HomeHold::OnPointerUp() { Reset(); }
+
+void HomeHold::OfferTouch(TouchOffers& offers) const { offers.Target(*this, TouchKind::kHold, Readiness::kLive); }
 
 void HomeHold::Reset() {
   held_ = false;

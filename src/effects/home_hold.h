@@ -17,6 +17,8 @@ class HomeHold : public Component {
   void OnPointerUp() override;
   void CancelPress() override { Reset(); }
   void Update() override;
+  // A hold, live while its object is there, however long the hold must last.
+  void OfferTouch(TouchOffers& offers) const override;
 
   float seconds = 1;  // how long the hold must last
 

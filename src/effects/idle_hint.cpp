@@ -6,7 +6,7 @@
 #include "platform/input.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
-#include "platform/tap_button.h"
+#include "platform/touch_target.h"
 #include "platform/world.h"
 
 namespace pw {
@@ -29,11 +29,14 @@ SceneObject* IdleHint::FirstUsable() const {
     SceneObject* o = ref.get();
     if (!o || !o->ActiveInHierarchy() || o->PendingRemoval() || !LooksShown(*o)) continue;
     const auto* shape = o->Get<BoxShape2D>();
-    if (!shape || !shape->enabled) continue;
-    if (const auto* button = o->Get<TapButton>(); button && button->enabled && !button->Held()) return o;
-    if (o->GetByClass("Drag")) return o;
+    if (shape && shape->enabled && AnswersPress(*o)) return o;
   }
   return nullptr;
+}
+
+void IdleHint::OfferTouch(TouchOffers& offers) const {
+  if (!LooksShown(object())) return;
+  if (SceneObject* target = FirstUsable()) offers.HintOn(*target);
 }
 
 void IdleHint::Update() {

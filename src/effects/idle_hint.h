@@ -1,7 +1,7 @@
 #pragma once
 // A hand that shows the child what to do when nothing has happened for a while: once no finger
 // has been down for `after` seconds, it appears over the first of its `targets` that can be used
-// now (an enabled tap button, or a tool that can be dragged, shown on the screen) and bobs there;
+// now (one whose press answers now, touch_target.h, shown on the screen) and bobs there;
 // for a tool with `drag_to` given it moves from the tool over to that place again and again, as a
 // finger would drag it. A finger down hides it and starts the wait again.
 //
@@ -25,6 +25,8 @@ class IdleHint : public Component {
   }
 
   void Update() override;
+  // While the hand shows, a hint on the target it shows.
+  void OfferTouch(TouchOffers& offers) const override;
 
   std::vector<ObjectRef> targets;
   ObjectRef drag_to;  // empty: the hand bobs over the target

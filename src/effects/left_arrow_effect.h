@@ -12,6 +12,8 @@ class LeftArrowEffect : public Component {
   PW_COMPONENT(LeftArrowEffect)
   static void Bind(ClassBuilder<LeftArrowEffect>&) {}
   void Start() override;
+  // While it is seen, a hint at its place (it points at the target beside it).
+  void OfferTouch(TouchOffers& offers) const override;
 };
 
 }  // namespace pw

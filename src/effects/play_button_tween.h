@@ -12,6 +12,8 @@ class PlayButtonTween : public Component {
   PW_COMPONENT(PlayButtonTween)
   static void Bind(ClassBuilder<PlayButtonTween>&) {}
   void Start() override;
+  // A pulse marks its own object as hinted.
+  void OfferTouch(TouchOffers& offers) const override;
 };
 
 }  // namespace pw

@@ -12,6 +12,8 @@ class ScaleBtnEffect : public Component {
   PW_COMPONENT(ScaleBtnEffect)
   static void Bind(ClassBuilder<ScaleBtnEffect>&) {}
   void Start() override;
+  // A pulse marks its own object as hinted.
+  void OfferTouch(TouchOffers& offers) const override;
 };
 
 }  // namespace pw

@@ -40,6 +40,7 @@ class World;
 class Component;
 class DrawList;
 class AssetSink;
+class TouchOffers;
 
 // Thrown by a script step that cannot go on (a named object that is not there). The engine
 // catches it where it called the handler, sequence or hook, writes the line to the log, and
@@ -89,6 +90,9 @@ struct HandlerInfo {
   std::string_view name;
   std::function<void(Component&)> call;      // a plain handler, or
   std::function<Task(Component&)> sequence;  // a step sequence, started by name when called
+  // The handler takes the child out of the game (a link, the store) or asks the grown-ups' gate
+  // first: a button that calls it is no way forward for a child.
+  bool leaves = false;
 };
 
 // What a script needs of a scene object it names: that it is there, or that it carries a
@@ -113,6 +117,8 @@ struct ClassInfo {
   bool draws = false;
   // The class writes its presses to the trace itself (tap, hold): no plain drag lines for its object.
   bool traces_own_press = false;
+  // The class has an OfferTouch of its own: only such components are asked what a finger can do.
+  bool offers_touch = false;
   std::vector<HandlerInfo> handlers;
   std::vector<FieldInfo> fields;
   // How many components of the class one scene file may hold (trigger boxes, emitters: each costs
@@ -200,6 +206,11 @@ class ClassBuilder {
   // with none waiting the call does nothing.
   ClassBuilder& Awaited(std::string_view name) {
     info_.handlers.push_back({name, [name](Component& c) { ContinueWaiting(c, name); }, {}});
+    return *this;
+  }
+  // The handler added last leaves the game or asks the grown-ups' gate (HandlerInfo::leaves).
+  ClassBuilder& Leaves() {
+    info_.handlers.back().leaves = true;
     return *this;
   }
   ClassBuilder& Sequence(std::string_view name, Task (C::*fn)()) {
@@ -303,6 +314,7 @@ const ClassInfo& ClassOf() {
     i.make = [] { return std::make_unique<C>(); };
     i.has_update = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
     i.draws = !std::is_same_v<decltype(&C::Draw), void (Component::*)(DrawList&) const>;
+    i.offers_touch = !std::is_same_v<decltype(&C::OfferTouch), void (Component::*)(TouchOffers&) const>;
     ClassBuilder<C> b(i);
     C::Bind(b);
     return i;
@@ -352,6 +364,9 @@ class Component {
   // ListAssets names every image and sound file it uses, for the art check at load and the loaders.
   virtual void Draw(DrawList& /*list*/) const {}
   virtual void ListAssets(AssetSink& /*sink*/) const {}
+  // What a finger can do with its object now, and where a hint points (touch_target.h); asked
+  // only while its object is active in the hierarchy.
+  virtual void OfferTouch(TouchOffers& /*offers*/) const {}
 
   // The class table, kept from when the component was added (no virtual call).
   const ClassInfo& Info() const { return info_ ? *info_ : Class(); }

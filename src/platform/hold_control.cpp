@@ -1,6 +1,7 @@
 #include "platform/hold_control.h"
 
 #include "platform/scene_object.h"
+#include "platform/touch_target.h"
 #include "platform/world.h"
 
 namespace pw {
@@ -17,6 +18,8 @@ void HoldControl::OnPointerUp() {
   Send(release);
   world().Emit([&](WorldListener& l) { l.OnHold(object(), false); });
 }
+
+void HoldControl::OfferTouch(TouchOffers& offers) const { offers.Target(*this, TouchKind::kHold, Readiness::kLive); }
 
 void HoldControl::Send(const std::string& handler) {
   if (handler.empty()) return;

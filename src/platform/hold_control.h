@@ -28,6 +28,8 @@ class HoldControl : public Component {
   // The press ended without a release (the object went inactive).
   void CancelPress() override { pressed_ = false; }
   bool Pressed() const { return pressed_; }
+  // A hold, live while its object is there.
+  void OfferTouch(TouchOffers& offers) const override;
 
   ObjectRef target;     // empty: the control's own object
   std::string press;    // handler name, e.g. "up_down"

@@ -3,6 +3,7 @@
 #include "platform/box_shape.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
+#include "platform/touch_target.h"
 #include "platform/world.h"
 
 namespace pw {
@@ -84,6 +85,8 @@ void PointerInput::BeginPress() {
   pressed_shape_ = nullptr;
   traced_ = false;
   BoxShape2D* hit = HitTest(position_);
+  // A touch in vain: nothing under it answers a press now (touch_target.h).
+  if (!hit || !AnswersPress(hit->object())) world_.Emit([&](WorldListener& l) { l.OnMiss(position_); });
   if (!hit) return;
   SceneObject& o = hit->object();
   pressed_object_ = o.Id();

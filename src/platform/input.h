@@ -16,6 +16,9 @@
 // runs in every input phase, so an object switched off and on again between two of them keeps
 // its press.)
 //
+// A press that starts nothing (it hits no shape, or one whose object answers no press now:
+// touch_target.h) is told to the listeners as a miss, where it went down.
+//
 // The trace hears "drag" down and up for presses on objects without a tap button or hold
 // control (those report their own tap and hold lines); "up" only while the pressed shape is still
 // there, since a dragged tool that arrived drops its shape and reports "arrive" itself.

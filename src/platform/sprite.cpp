@@ -6,6 +6,7 @@
 #include "platform/asset_sink.h"
 #include "platform/draw_list.h"
 #include "platform/scene_object.h"
+#include "platform/touch_target.h"
 
 namespace pw {
 
@@ -23,11 +24,23 @@ Bounds SpriteRenderer::WorldBounds() const {
   return b;
 }
 
+namespace {
+// A waiting target: darker and a little see-through, as if behind smoked glass.
+constexpr float kDimLight = 0.5f, kDimAlpha = 0.7f;
+
+bool Waits(const SceneObject& o) { return TargetReadiness(o) == Readiness::kWaiting; }
+}  // namespace
+
+Color SpriteRenderer::Shade() const {
+  if (!Waits(object())) return color;
+  return {color.r * kDimLight, color.g * kDimLight, color.b * kDimLight, color.a * kDimAlpha};
+}
+
 void SpriteRenderer::Draw(DrawList& list) const {
   if (!shown || image.empty() || color.a <= 0) return;
   Mat4 t = object().WorldMatrix() * Trs({}, {}, {size.x, size.y, 1});
   if (DrawList::Flat(t)) return;
-  list.Add(image, t, color, sorting_order);
+  list.Add(image, t, Shade(), sorting_order);
 }
 
 void SpriteRenderer::ListAssets(AssetSink& sink) const { sink.Image("its sprite", image); }
@@ -37,6 +50,12 @@ bool LooksShown(const SceneObject& o) {
   if (std::fabs(m.m[0] * m.m[5] - m.m[1] * m.m[4]) < 1e-4f) return false;
   if (const auto* sprite = o.Get<SpriteRenderer>()) return sprite->shown && sprite->color.a > 0.05f;
   return true;
+}
+
+bool LooksLive(const SceneObject& o) {
+  if (!LooksShown(o) || Waits(o)) return false;
+  const auto* sprite = o.Get<SpriteRenderer>();
+  return !sprite || sprite->color.a >= kLiveAlpha;
 }
 
 SpriteRenderer& AddSprite(SceneObject& o, std::string image, Color color, Vec3 size, int order) {

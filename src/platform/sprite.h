@@ -32,6 +32,9 @@ class SpriteRenderer : public Component {
 
   // The world-space axis-aligned box the sprite covers.
   Bounds WorldBounds() const;
+  // The colour it is drawn in: its own, dimmed while its object makes a target that waits for its
+  // turn (touch_target.h), so a button that does nothing never shines.
+  Color Shade() const;
 
   void Draw(DrawList& list) const override;
   void ListAssets(AssetSink& sink) const override;
@@ -40,6 +43,10 @@ class SpriteRenderer : public Component {
 // The object is seen: not scaled flat as seen along z, and its sprite (if it has one) shown and
 // not transparent. (Active or not is the caller's question.)
 bool LooksShown(const SceneObject& o);
+// The object looks like something to press now: shown, not dimmed, and its sprite (if any) not
+// faded below kLiveAlpha.
+inline constexpr float kLiveAlpha = 0.6f;
+bool LooksLive(const SceneObject& o);
 
 // Gives an object made by code (an ad panel, the grown-ups' gate) its sprite.
 SpriteRenderer& AddSprite(SceneObject& o, std::string image, Color color, Vec3 size, int order);

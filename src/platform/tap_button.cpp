@@ -10,6 +10,7 @@
 #include "platform/scene_object.h"
 #include "platform/scheduler.h"
 #include "platform/sprite.h"
+#include "platform/touch_target.h"
 #include "platform/world.h"
 
 namespace pw {
@@ -80,6 +81,15 @@ void TapButton::CancelPress() {
 
 void TapButton::ListAssets(AssetSink& sink) const {
   for (const std::string* image : {&down_sprite, &up_sprite, &pressed_sprite}) sink.Image("its tap button", *image);
+}
+
+void TapButton::OfferTouch(TouchOffers& offers) const {
+  const Readiness readiness = held_ ? Readiness::kBusy : enabled ? Readiness::kLive : Readiness::kWaiting;
+  bool leaves = false;
+  if (const SceneObject* t = target.get())
+    for (const auto& c : t->Components())
+      if (const HandlerInfo* h = c->Info().FindHandler(handler); h && h->leaves) leaves = true;
+  offers.Target(*this, TouchKind::kTap, readiness, leaves);
 }
 
 bool TapButton::PointerOver() const {

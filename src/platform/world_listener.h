@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/log.h"
+#include "platform/math.h"
 
 namespace pw {
 
@@ -18,6 +19,8 @@ class WorldListener {
   virtual void OnTap(const SceneObject&, std::string_view /*handler*/, int /*i*/) {}
   virtual void OnHold(const SceneObject&, bool /*down*/) {}
   virtual void OnDrag(const SceneObject&, std::string_view /*state: down, up, arrive*/) {}
+  // A press that started no tap, hold or drag (it hit nothing that answers now), where it went down.
+  virtual void OnMiss(Vec3 /*world*/) {}
   virtual void OnSound(const SceneObject&, bool /*play*/) {}
   virtual void OnParticles(const SceneObject&, bool /*play*/) {}
   virtual void OnLog(LogLevel, const std::string&) {}

@@ -46,6 +46,19 @@ void Finger::Lift() {
   lift_in_ = -1;
 }
 
+const std::vector<TouchTarget>& Finger::Sees() {
+  if (seen_frame_ != world_.Frame()) {
+    sees_ = TouchTargets(world_, camera_);
+    seen_frame_ = world_.Frame();
+  }
+  return sees_;
+}
+
+const TouchTarget* Finger::Sees(std::string_view object_name) {
+  const SceneObject* o = world_.Find(object_name);
+  return o ? TargetOf(Sees(), o) : nullptr;
+}
+
 void Finger::Tick() {
   if (down_ && lift_in_ > 0 && --lift_in_ == 0) Lift();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The built-in player (--autoplay): plays the game as a child would, only through the input a
-// person gives. It looks at the scene to decide where to press (the live tap button, a shown hint,
-// an active crane control), turns that place into a screen position through the camera and back,
-// and presses, drags or holds there, hit-tested like a real finger. It never calls a handler or
-// sets a field. Each stage that needs more than taps adds a small Move of its own.
+// person gives. It asks the game what a finger can do now (touch_target.h: the live tap buttons,
+// crane controls, tools and the rest, as the screen shows them) to decide where to press, turns
+// that place into a screen position through the camera and back, and presses, drags or holds
+// there, hit-tested like a real finger. It never calls a handler or sets a field. Each stage that
+// needs more than taps adds a small Move of its own.
 
 #include <array>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/camera.h"
 #include "platform/math.h"
 #include "platform/random.h"
+#include "platform/touch_target.h"
 
 namespace pw {
 class World;
@@ -36,6 +38,10 @@ class Finger {
   void Tick();
   // Where the finger touches, as the engine will see it.
   Vec3 Touching() const { return touching_; }
+  // What a finger can act on in this frame, as the player's screen shows it (asked once a frame).
+  const std::vector<TouchTarget>& Sees();
+  // The listed target of the object of that name, or nullptr.
+  const TouchTarget* Sees(std::string_view object_name);
 
  private:
   Vec3 ThroughScreen(Vec3 world_point) const;
@@ -44,6 +50,8 @@ class Finger {
   bool down_ = false;
   int lift_in_ = -1;  // frames until a tap lifts; -1 while holding
   Vec3 touching_;
+  std::vector<TouchTarget> sees_;
+  int64_t seen_frame_ = -1;
 };
 
 // One thing the player knows how to do. Act is called every frame while the finger is free (and
@@ -82,11 +90,6 @@ class Autoplay {
 };
 
 // The stage pieces, each in its own unit.
-// The handlers of the buttons no built-in player reaches for: those that leave the game (quit,
-// the privacy page, the store, more games) and the way into the grown-ups' corner.
-inline constexpr std::array<std::string_view, 6> kButtonsNeverTapped = {
-    "OnClickQuitButton", "OnClickPrivayButton", "rate", "MoreGames", "RequestReview", "parents"};
-
 std::unique_ptr<AutoplayMove> MakeAdCloseMove();
 std::unique_ptr<AutoplayMove> MakeGateMove();
 std::unique_ptr<AutoplayMove> MakeTapMove();

@@ -3,8 +3,7 @@
 
 #include "adnet/ad_panel.h"
 #include "players/autoplay.h"
-#include "platform/box_shape.h"
-#include "platform/input.h"
+#include "platform/world.h"
 
 namespace pw::app {
 
@@ -18,11 +17,10 @@ class AdCloseMove : public AutoplayMove {
     auto& panels = world.GetSystem<AdPanels>();
     if (!panels.IsOpen()) return false;
     if (panels.Elapsed() < kLookSeconds) return true;  // the panel covers everything else
-    SceneObject* close = world.Find("ad_close");
-    if (!close) return true;
-    auto* shape = close->Get<BoxShape2D>();
-    if (!shape || world.GetSystem<PointerInput>().HitTest(shape->WorldBox().center) != shape) return true;
-    finger.Tap(shape->WorldBox().center);
+    // The panel covers the game: what is listed now is the panel's own close.
+    const std::vector<TouchTarget>& seen = finger.Sees();
+    if (seen.empty()) return true;
+    finger.Tap(seen.front().middle);
     return true;
   }
 };

@@ -8,10 +8,6 @@
 #include <string_view>
 
 #include "players/autoplay.h"
-#include "platform/box_shape.h"
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/tap_button.h"
 #include "platform/world.h"
 #include "stages/assembly.h"
 
@@ -21,32 +17,20 @@ namespace {
 
 constexpr int kRestFrames = 6;  // a bar that has not moved for this long has arrived
 
-// The enabled tap button of the named object, with its shape, when a finger can reach it: in
-// view, with nothing in front of its middle.
-BoxShape2D* Reachable(World& world, std::string_view name) {
-  SceneObject* o = world.Find(name);
-  if (!o) return nullptr;
-  auto* button = o->Get<TapButton>();
-  auto* shape = o->Get<BoxShape2D>();
-  if (!button || !shape || !button->enabled || button->Held()) return nullptr;
-  WorldBox2D box = shape->WorldBox();
-  float reach_x = std::fabs(box.half_x.x) + std::fabs(box.half_y.x);
-  float reach_y = std::fabs(box.half_x.y) + std::fabs(box.half_y.y);
-  if (reach_x < 1e-3f || reach_y < 1e-3f) return nullptr;  // scaled away
-  if (std::fabs(box.center.x) + reach_x > Camera::kDesignHalfWidth ||
-      std::fabs(box.center.y) + reach_y > Camera::kDesignHalfHeight)
-    return nullptr;  // (partly) out of view
-  if (world.GetSystem<PointerInput>().HitTest(box.center) != shape) return nullptr;
-  return shape;
+// The named object's button when the game lists it live and wholly in view (a bar still coming
+// in is passed over).
+const TouchTarget* Reachable(Finger& finger, std::string_view name) {
+  const TouchTarget* t = finger.Sees(name);
+  return t && t->kind == TouchKind::kTap && t->Whole() ? t : nullptr;
 }
 
 class AssemblyMove : public AutoplayMove {
  public:
   bool Act(World& world, Finger& finger) override {
     SceneObject* stage = nullptr;
-    if (world.ComponentCount("assembly") > 0)
+    if (world.ComponentCount(assembly::kClassName) > 0)
       world.ForEachObject([&](SceneObject& o) {
-        if (o.ActiveInHierarchy() && o.GetByClass("assembly")) stage = &o;
+        if (o.ActiveInHierarchy() && o.Get<assembly>()) stage = &o;
       });
     if (!stage) {
       stage_ = {};
@@ -60,13 +44,12 @@ class AssemblyMove : public AutoplayMove {
                  std::string(assembly_chain::kBottles[bottle_].handler));
     }
     for (const auto& step : assembly_chain::kParts)
-      if (TapIfReachable(world, finger, step.button)) return true;
+      if (TapIfReachable(finger, step.button)) return true;
     for (std::string_view b : {"next_btn", "btn13"})
-      if (TapIfReachable(world, finger, b)) return true;
-    if (AtRest(world, "tyr_bar", tyre_rest_) && TapIfReachable(world, finger, assembly_chain::kTyres[tyre_].handler))
+      if (TapIfReachable(finger, b)) return true;
+    if (AtRest(world, "tyr_bar", tyre_rest_) && TapIfReachable(finger, assembly_chain::kTyres[tyre_].handler))
       return true;
-    if (AtRest(world, "bottle_bar", bottle_rest_) &&
-        TapIfReachable(world, finger, assembly_chain::kBottles[bottle_].handler))
+    if (AtRest(world, "bottle_bar", bottle_rest_) && TapIfReachable(finger, assembly_chain::kBottles[bottle_].handler))
       return true;
     return true;  // nothing to do yet: wait
   }
@@ -84,10 +67,10 @@ class AssemblyMove : public AutoplayMove {
     rest.last = p;
     return rest.frames >= kRestFrames;
   }
-  static bool TapIfReachable(World& world, Finger& finger, std::string_view name) {
-    BoxShape2D* shape = Reachable(world, name);
-    if (!shape) return false;
-    finger.Tap(shape->WorldBox().center);
+  static bool TapIfReachable(Finger& finger, std::string_view name) {
+    const TouchTarget* t = Reachable(finger, name);
+    if (!t) return false;
+    finger.Tap(t->middle);
     return true;
   }
 

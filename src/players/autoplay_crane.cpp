@@ -8,10 +8,9 @@
 #include <string>
 
 #include "players/autoplay.h"
-#include "platform/box_shape.h"
 #include "platform/hold_control.h"
-#include "platform/input.h"
 #include "platform/world.h"
+#include "stages/collision_script.h"
 
 namespace pw::app {
 
@@ -22,22 +21,20 @@ constexpr float kDrift = 0.35f;   // the arm's swing moves the grabber sideways;
                                   // drift sends the hands back to the side arrows
 constexpr int kStuckFrames = 12;  // a held control that moves nothing for this long is at its end
 
-SceneObject* ControlFor(World& world, std::string_view press_handler) {
-  SceneObject* found = nullptr;
-  world.ForEachObject([&](SceneObject& o) {
-    if (found || !o.ActiveInHierarchy()) return;
-    if (auto* hold = o.Get<HoldControl>(); hold && hold->press == press_handler && o.Get<BoxShape2D>()) found = &o;
-  });
-  return found;
+// The listed crane control whose press is that handler, or nullptr.
+const TouchTarget* ControlFor(Finger& finger, std::string_view press_handler) {
+  for (const TouchTarget& t : finger.Sees())
+    if (auto* hold = t.object->Get<HoldControl>(); hold && hold->press == press_handler) return &t;
+  return nullptr;
 }
 
 class CraneMove : public AutoplayMove {
  public:
   bool Act(World& world, Finger& finger) override {
     SceneObject* grabber = nullptr;
-    if (world.ComponentCount("collision_script") > 0)
+    if (world.ComponentCount(collision_script::kClassName) > 0)
       world.ForEachObject([&](SceneObject& o) {
-        if (o.ActiveInHierarchy() && o.GetByClass("collision_script")) grabber = &o;
+        if (o.ActiveInHierarchy() && o.Get<collision_script>()) grabber = &o;
       });
     if (!grabber) return false;
     SceneObject* target = Target(world, *grabber);
@@ -59,13 +56,11 @@ class CraneMove : public AutoplayMove {
       bool go_down = t.y < g.y;
       want = go_down == down_lowers_ ? "down_down" : "up_down";
     }
-    SceneObject* control = ControlFor(world, want);
+    const TouchTarget* control = ControlFor(finger, want);
     if (!control) return Release(finger);  // the controls are hidden: the stage is busy
 
     if (want != holding_ || !finger.Holding()) {
-      Vec3 middle = control->Get<BoxShape2D>()->WorldBox().center;
-      if (world.GetSystem<PointerInput>().HitTest(middle) != control->Get<BoxShape2D>()) return Release(finger);
-      finger.Hold(middle);
+      finger.Hold(control->middle);
       holding_ = want;
       last_ = g;
       still_frames_ = 0;

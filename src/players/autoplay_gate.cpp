@@ -6,8 +6,6 @@
 #include <string_view>
 
 #include "players/autoplay.h"
-#include "platform/box_shape.h"
-#include "platform/input.h"
 #include "platform/world.h"
 #include "shell/parental_gate.h"
 
@@ -30,10 +28,9 @@ class GateMove : public AutoplayMove {
     if (++looked_ < kLookFrames) return true;  // the gate covers everything else
     const bool pass = gate->What() == kGrownUpsOwn;
     const std::string target = pass ? "gate_key" + std::to_string(gate->Answer()[gate->Progress()]) : "gate_close";
-    SceneObject* key = world.Find(target);
-    auto* shape = key ? key->Get<BoxShape2D>() : nullptr;
-    if (!shape || world.GetSystem<PointerInput>().HitTest(shape->WorldBox().center) != shape) return true;
-    finger.Tap(shape->WorldBox().center);
+    const TouchTarget* key = finger.Sees(target);
+    if (!key) return true;
+    finger.Tap(key->middle);
     looked_ = kLookFrames - kKeyFrames;
     return true;
   }

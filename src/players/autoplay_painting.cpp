@@ -34,24 +34,17 @@ constexpr double kAdmireSeconds = 2;  // the child looks at the finished bicycle
 constexpr float kGunHalfway = 12;     // the gun's count (of 25) at which the player lets go once
 constexpr float kDragReach = 0.6f;    // scene units the gun is moved up and down while spraying
 
-// The middle of the object's box, if it is a tap button a finger could press now: enabled, not
-// held, active, visible and with nothing in front of its middle.
-bool Live(World& world, std::string_view name, Vec3& middle) {
-  SceneObject* o = world.Find(name);
-  if (!o || o->PendingRemoval()) return false;
-  auto* button = o->Get<TapButton>();
-  auto* shape = o->Get<BoxShape2D>();
-  if (!button || !shape || !button->enabled || button->Held()) return false;
-  const Mat4& m = o->WorldMatrix();
-  if (std::fabs(m.m[0] * m.m[5] - m.m[1] * m.m[4]) < 1e-4f) return false;  // scaled away
-  if (auto* sprite = o->Get<SpriteRenderer>(); sprite && (!sprite->shown || sprite->color.a <= 0.05f)) return false;
-  middle = shape->WorldBox().center;
-  return world.GetSystem<PointerInput>().HitTest(middle) == shape;
+// The middle of the named object's box, if the game lists it as a tap a finger can make now.
+bool Live(Finger& finger, std::string_view name, Vec3& middle) {
+  const TouchTarget* t = finger.Sees(name);
+  if (!t || t->kind != TouchKind::kTap) return false;
+  middle = t->middle;
+  return true;
 }
 
-bool TapIfLive(World& world, Finger& finger, std::string_view name) {
+bool TapIfLive(Finger& finger, std::string_view name) {
   Vec3 middle;
-  if (!Live(world, name, middle)) return false;
+  if (!Live(finger, name, middle)) return false;
   finger.Tap(middle);
   return true;
 }
@@ -80,7 +73,7 @@ class Pick {
   template <class Names>
   bool Tap(World& world, Finger& finger, const Names& names) {
     Vec3 middle;
-    if (Live(world, names[index_], middle)) {
+    if (Live(finger, names[index_], middle)) {
       waited_ = 0;
       finger.Tap(middle);
       return true;
@@ -88,7 +81,7 @@ class Pick {
     const int n = static_cast<int>(std::size(names));
     for (int step = 1; step < n; ++step) {
       const int other = (index_ + step) % n;
-      if (!Live(world, names[other], middle)) continue;
+      if (!Live(finger, names[other], middle)) continue;
       // Another could be pressed and the pick could not: the wait counts.
       waited_ += world.DeltaTime();
       if (!Disabled(world, names[index_]) && waited_ < kGiveUpSeconds) return false;
@@ -154,9 +147,8 @@ class PaintingMove : public AutoplayMove {
         --breath_;
         return true;
       }
-      auto* shape = painter->Get<BoxShape2D>();
-      if (shape && world.GetSystem<PointerInput>().HitTest(shape->WorldBox().center) == shape) {
-        finger.Hold(shape->WorldBox().center);
+      if (const TouchTarget* t = TargetOf(finger.Sees(), painter)) {
+        finger.Hold(t->middle);
         held_ = 0;
       }
       return true;
@@ -184,10 +176,10 @@ class EndMove : public AutoplayMove {
     if (!here) return false;
     if (visit_.Seconds(world.Time()) < kAdmireSeconds || tapped_) return true;
     if (!rounds_.Last()) {
-      tapped_ = TapIfLive(world, finger, "replay");
+      tapped_ = TapIfLive(finger, "replay");
       return true;
     }
-    tapped_ = TapIfLive(world, finger, "workshop");
+    tapped_ = TapIfLive(finger, "workshop");
     if (!tapped_ && !world.Find("workshop")) rounds_.done = true;  // an end screen without it
     return true;
   }
@@ -243,9 +235,8 @@ class PaintGunMove : public AutoplayMove {
         }
         return true;
       }
-      auto* shape = gun->Get<BoxShape2D>();
-      if (shape && world.GetSystem<PointerInput>().HitTest(shape->WorldBox().center) == shape) {
-        grip_ = shape->WorldBox().center;
+      if (const TouchTarget* t = TargetOf(finger.Sees(), gun)) {
+        grip_ = t->middle;
         finger.Hold(grip_);
         held_ = 0;
       }
@@ -258,7 +249,7 @@ class PaintGunMove : public AutoplayMove {
     if (rounds_.Last()) {
       rounds_.done = true;
     } else if (!tapped_home_) {
-      tapped_home_ = TapIfLive(world, finger, "home");
+      tapped_home_ = TapIfLive(finger, "home");
     }
     return true;
   }

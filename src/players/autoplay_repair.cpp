@@ -1,5 +1,5 @@
-// The player in repairing: it picks up the tool that can be dragged (the one carrying the drag
-// component) where it is, and draws it over to the middle of the work area `rct2`, the finger
+// The player in repairing: it picks up the tool the game lists as a drag where it is, and draws it
+// over to the middle of the goal the drag shows (the work area `rct2`), the finger
 // moving like a child's, until the tool is taken over. Once a run, on one tool picked with the
 // world's seeded random numbers, it first drags it down beside the area instead, lets go there
 // (short of the area: the tool jumps back) and then tries again.
@@ -8,9 +8,6 @@
 #include <cmath>
 
 #include "players/autoplay.h"
-#include "platform/box_shape.h"
-#include "platform/input.h"
-#include "platform/sprite.h"
 #include "platform/world.h"
 
 namespace pw::app {
@@ -29,11 +26,9 @@ class ToolDragMove : public AutoplayMove {
  public:
   bool Act(World& world, Finger& finger) override {
     SceneObject* area = world.Find("rct2");
-    SceneObject* tool = nullptr;
-    if (world.ComponentCount("Drag") > 0)
-      world.ForEachObject([&](SceneObject& o) {
-        if (o.ActiveInHierarchy() && !o.PendingRemoval() && o.GetByClass("Drag")) tool = &o;
-      });
+    const TouchTarget* tool = nullptr;
+    for (const TouchTarget& t : finger.Sees())
+      if (t.kind == TouchKind::kDrag && t.goal) tool = &t;
     if (area && area->Id() != scene_) {  // a new visit of the stage
       scene_ = area->Id();
       short_tool_ = world.random().Range(0, kTools);
@@ -47,20 +42,14 @@ class ToolDragMove : public AutoplayMove {
       --look_;
       return true;
     }
-    auto* shape = tool->Get<BoxShape2D>();
-    const auto* bounds = area->Get<SpriteRenderer>();
-    if (!shape || !bounds) return false;
-    Vec3 grip = shape->WorldBox().center;
-    if (world.GetSystem<PointerInput>().HitTest(grip) != shape) return false;
-    if (tool->Id() != last_tool_) {
-      last_tool_ = tool->Id();
+    Vec3 grip = tool->middle;
+    if (tool->object->Id() != last_tool_) {
+      last_tool_ = tool->object->Id();
       ++tools_seen_;
     }
-    // Where the finger must go so that the tool itself lands in the middle of the area.
-    Bounds b = bounds->WorldBounds();
-    Vec3 middle{(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2, 0};
+    // Where the finger must go so that the tool itself lands in the middle of the goal.
     from_ = grip;
-    to_ = middle + (grip - tool->Position());
+    to_ = tool->goal->Middle() + (grip - tool->object->Position());
     short_ = !dropped_short_ && tools_seen_ - 1 == short_tool_;
     if (short_) to_ = grip - Vec3{0, kShortDrop, 0};
     frame_ = 0;
@@ -69,7 +58,7 @@ class ToolDragMove : public AutoplayMove {
   }
 
  private:
-  bool Drag(Finger& finger, SceneObject* tool) {
+  bool Drag(Finger& finger, const TouchTarget* tool) {
     if (!tool) {  // taken over by the stage: the finger comes off
       finger.Lift();
       return false;

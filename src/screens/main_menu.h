@@ -19,6 +19,7 @@ class main_menu : public Component {
     c.Field("StoreLink", &main_menu::StoreLink)
         .Handler("play", &main_menu::play)
         .Handler("rate", &main_menu::rate)
+        .Leaves()
         .Sequence("Strt", &main_menu::Strt)
         .Sequence("W8", &main_menu::W8)
         .UsesEach(std::array{"Cycle", "play", "rate"})

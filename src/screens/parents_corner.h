@@ -30,8 +30,11 @@ class parents_corner : public Component {
         .Handler("limit", &parents_corner::limit)
         .Handler("language", &parents_corner::language)
         .Handler("privacy", &parents_corner::privacy)
+        .Leaves()
         .Handler("rate", &parents_corner::rate)
+        .Leaves()
         .Handler("more_games", &parents_corner::more_games)
+        .Leaves()
         .Handler("back", &parents_corner::back);
   }
 
@@ -59,7 +62,7 @@ class parents_corner : public Component {
 class ParentsButton : public Component {
  public:
   PW_COMPONENT(ParentsButton)
-  static void Bind(ClassBuilder<ParentsButton>& c) { c.Handler("parents", &ParentsButton::parents); }
+  static void Bind(ClassBuilder<ParentsButton>& c) { c.Handler("parents", &ParentsButton::parents).Leaves(); }
   void parents();
 };
 

@@ -25,7 +25,9 @@ class PrivacyPolicy : public Component {
         .Handler("OnClickContinueButton", &PrivacyPolicy::OnClickContinueButton)
         .Handler("OnClickAcceptButton", &PrivacyPolicy::OnClickAcceptButton)
         .Handler("OnClickQuitButton", &PrivacyPolicy::OnClickQuitButton)
-        .Handler("OnClickPrivayButton", &PrivacyPolicy::OnClickPrivayButton);
+        .Leaves()
+        .Handler("OnClickPrivayButton", &PrivacyPolicy::OnClickPrivayButton)
+        .Leaves();
   }
 
   // Consent already stored: accept at once, so a returning player never sees the panel.

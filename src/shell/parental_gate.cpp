@@ -7,6 +7,7 @@
 #include "platform/opener.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
+#include "platform/touch_target.h"
 #include "platform/world.h"
 #include "shell/language.h"
 
@@ -127,6 +128,8 @@ bool OpenLinkAfterGate(World& world, const std::string& url) {
   world.Info("open link " + url);
   return OpenLink(url, world.link_opener);
 }
+
+void GateKey::OfferTouch(TouchOffers& offers) const { offers.Target(*this, TouchKind::kTap, Readiness::kLive); }
 
 void GateKey::OnPointerUp() {
   // Let go over this key, not slid off it onto another.

@@ -79,6 +79,8 @@ class GateKey : public Component {
   PW_COMPONENT(GateKey)
   static void Bind(ClassBuilder<GateKey>&) {}
   void OnPointerUp() override;
+  // A tap, live while the gate is up (the X too: a child may close it).
+  void OfferTouch(TouchOffers& offers) const override;
 
   int digit = 0;  // 1 to 9; 0 is the X
 };

@@ -28,7 +28,8 @@ constexpr float kArmMin = crane_controls::kUp.target, kArmMax = crane_controls::
 constexpr float kRailSlack = 0.15f;  // the rail is close enough; the arm does the rest
 constexpr float kArmSlack = 2;       // degrees
 constexpr float kDegrees = 57.29578f;
-constexpr float kSeeThrough = 0.45f;  // alpha of a control the crane is behind
+// Alpha of a control the crane is behind: the crane shows through, and the key still looks live.
+constexpr float kSeeThrough = 0.72f;
 
 // What the grabber should reach: the sheet whose turn it is, or the drop spot while one hangs.
 SceneObject* Goal(World& world, SceneObject& grabber) {

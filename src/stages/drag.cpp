@@ -5,6 +5,7 @@
 #include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/sprite.h"
+#include "platform/touch_target.h"
 
 namespace pw {
 
@@ -50,6 +51,17 @@ const RepairTool* Drag::Tool() const {
   for (const RepairTool& t : kRepairTools)
     if (object().Name() == t.name) return &t;
   return nullptr;
+}
+
+void Drag::OfferTouch(TouchOffers& offers) const {
+  std::optional<Area> goal;
+  if (Tool())
+    if (SceneObject* area = world().Find("rct2"))
+      if (const auto* sprite = area->Get<SpriteRenderer>()) {
+        const Bounds b = sprite->WorldBounds();
+        goal = Area{b.min.x, b.min.y, b.max.x, b.max.y};
+      }
+  offers.Target(*this, TouchKind::kDrag, Readiness::kLive, false, goal);
 }
 
 void Drag::Awake() {

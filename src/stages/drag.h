@@ -40,6 +40,8 @@ class Drag : public Component {
   void OnPointerDown() override;
   void OnDrag() override;
   void OnPointerUp() override;
+  // A drag, live while the component is there; a repair tool's goal is the work area `rct2`.
+  void OfferTouch(TouchOffers& offers) const override;
 
   // The tool's world x and y at the last press of any drag component; a release puts the tool
   // back there. One value for all drag components of a world (so only one tool can be held, and

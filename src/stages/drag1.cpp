@@ -4,6 +4,7 @@
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/scene_object.h"
+#include "platform/touch_target.h"
 #include "platform/world.h"
 
 namespace pw {
@@ -29,6 +30,8 @@ Vec3 Drag1::PointerPoint() const {
   Vec3 p = world().GetSystem<PointerInput>().PointerWorld();
   return {-Camera::kMaxHalfWidth, p.y, 0};
 }
+
+void Drag1::OfferTouch(TouchOffers& offers) const { offers.Target(*this, TouchKind::kDrag, Readiness::kLive); }
 
 void Drag1::OnPointerDown() {
   Vec3 at = object().Position();

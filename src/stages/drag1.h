@@ -25,6 +25,8 @@ class Drag1 : public Component {
   void OnPointerDown() override;
   void OnDrag() override;
   void OnPointerUp() override;
+  // A drag up and down; no goal of its own to see.
+  void OfferTouch(TouchOffers& offers) const override;
 
   // Object world position minus the converted pointer point, at the press.
   Vec3 offset;

@@ -9,6 +9,7 @@
 #include "kit/verbs.h"
 #include "platform/particles.h"
 #include "platform/sprite.h"
+#include "platform/touch_target.h"
 #include "stages/drag1.h"
 #include "stages/paint_fade.h"
 
@@ -98,6 +99,11 @@ void paint::OnPointerDown() {
   isdown = true;
   kit::PauseTweens("gun");  // the pulse stands still while the gun sprays
   kit::SetLocalScale("gun", {1, 1, 0});
+}
+
+void paint::OfferTouch(TouchOffers& offers) const {
+  const bool chosen = isyellow || isblue || ispuprle || ispink || isred || isgreen;
+  offers.Target(*this, TouchKind::kHold, chosen ? Readiness::kLive : Readiness::kWaiting);
 }
 
 void paint::OnPointerUp() {

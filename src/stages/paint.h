@@ -47,6 +47,8 @@ class paint : public Component {
 
   void OnPointerDown() override;
   void OnPointerUp() override;
+  // A hold that sprays, live once a colour is chosen; the gun at rest waits for one.
+  void OfferTouch(TouchOffers& offers) const override;
   // Not held: the painter's sprays `yellow_p` .. `green_p` are stopped. Held: the flagged
   // colour's step.
   void Update() override;

@@ -30,7 +30,6 @@ constexpr std::string_view kGunSprays[] = {"yellow_paint", "blue_paint", "purple
 
 // The workshop's colour buttons carry the names of the painting stage's colours (all but white).
 constexpr std::string_view kColourButtons[] = {"yellow", "green", "brown", "skyblue", "purple", "blue"};
-constexpr float kFaded = 0.35f;  // alpha of a colour button that takes no taps
 
 }  // namespace
 
@@ -68,12 +67,6 @@ void paint_gun::Update() {
   const bool painting = Painting(p);
   if (was_painting_ && !painting) kit::Run(p, p.celeberation(), "celeberation");
   was_painting_ = painting;
-  // A colour button that takes no taps now looks faded, so it does not look like one to tap.
-  for (std::string_view b : kColourButtons) {
-    SceneObject& o = kit::Find(b);
-    auto* button = o.Get<TapButton>();
-    if (auto* sprite = o.Get<SpriteRenderer>(); sprite && button) sprite->color.a = button->enabled ? 1 : kFaded;
-  }
   // The spray hisses while the gun is held with a colour chosen.
   const bool spraying = painting && p.isdown;
   if (spraying != spraying_) {

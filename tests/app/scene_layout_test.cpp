@@ -2,8 +2,8 @@
 // on its own twice (ads that never fill), once left alone for a while and once by the built-in
 // player until it leaves the scene, so the bars and buttons that come in only after a tap are seen
 // too. It is looked at every frame, at
-// 4:3, 16:9 and 21:9 (720 px high). Every live target (an enabled tap button, a hold control or a
-// drag tool, shown and at rest) is measured in screen pixels through the camera at that size, since
+// 4:3, 16:9 and 21:9 (720 px high). Every live target the game lists at that aspect
+// (touch_target.h), at rest, is measured in screen pixels through the camera at that size, since
 // a scene unit is 90 px at 4:3 but 120 px at 16:9 and 21:9. It must be
 //   - at least 96 px across each way (twice the 48 px a finger needs);
 //   - at least half the smaller one's size from every other live target (a 96 px button keeps
@@ -29,6 +29,8 @@
 #include "adnet/ad_options.h"
 #include "adnet/ad_panel.h"
 #include "players/autoplay.h"
+#include "players/child.h"
+#include "effects/home_hold.h"
 #include "app/components.h"
 #include "platform/box_shape.h"
 #include "platform/camera.h"
@@ -38,6 +40,7 @@
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
 #include "platform/tap_button.h"
+#include "platform/touch_target.h"
 #include "platform/world.h"
 #include "shell/scene_table.h"
 #include "support/world_fixture.h"
@@ -93,25 +96,6 @@ bool UnderAnAdOrGate(const SceneObject& o) {
   return false;
 }
 
-bool Shown(const SceneObject& o) {
-  const Mat4& m = o.WorldMatrix();
-  if (std::fabs(m.m[0] * m.m[5] - m.m[1] * m.m[4]) < 1e-4f) return false;
-  if (const auto* sprite = o.Get<SpriteRenderer>()) return sprite->shown && sprite->color.a > 0.05f;
-  return true;
-}
-
-// A target the child can use now: what a finger can press and something answers.
-bool Live(const SceneObject& o) {
-  if (!o.ActiveInHierarchy() || o.PendingRemoval() || UnderAnAdOrGate(o) || !Shown(o)) return false;
-  const auto* shape = o.Get<BoxShape2D>();
-  if (!shape || !shape->enabled || shape->trigger) return false;
-  if (const auto* button = o.Get<TapButton>()) return button->enabled;
-  if (o.Get<HoldControl>() || o.GetByClass("HomeHold")) return true;
-  for (const auto& c : o.Components())
-    if (std::string_view(c->Class().name).find("Drag") != std::string_view::npos) return true;
-  return false;
-}
-
 struct Aspect {
   const char* name;
   int w, h;
@@ -158,10 +142,57 @@ struct LayoutWorld {
   World world;
 };
 
-enum class Play { kAlone, kByThePlayer };
+enum class Play { kAlone, kByThePlayer, kByTheChild };
+
+const char* Words(Play play) {
+  return play == Play::kAlone ? "left alone" : play == Play::kByThePlayer ? "played" : "played by the child";
+}
+
+// How long nothing may happen while something waits for the child before a hint shows.
+constexpr double kHintWithin = 3;
+
+// The looks and hints of a frame, at 16:9: every listed target looks live; every object that makes
+// a target, looks live and lies on the screen with nothing over it is listed (or busy answering
+// the last press); and a target that waits for the child, with no finger down, gets a hint within
+// kHintWithin s (the way home and the ways out of the game are not waiting for the child).
+void LookAndHints(World& world, const Camera& camera, bool hints_owed, double& idle_since,
+                  std::map<std::string, std::string>& once) {
+  const std::vector<TouchTarget> targets = TouchTargets(world, camera);
+  const Area view = ViewOf(camera);
+  const PointerInput& pointer = world.GetSystem<PointerInput>();
+  bool waiting = false, hinted = false;
+  for (const TouchTarget& t : targets) {
+    if (UnderAnAdOrGate(*t.object)) continue;
+    if (!LooksLive(*t.object))
+      once["dim " + t.object->Name()] = t.object->Name() + " is listed as live but looks dimmed or faded";
+    if (t.leaves || t.object->Get<HomeHold>()) continue;
+    waiting = true;
+    hinted = hinted || t.hinted;
+  }
+  world.ForEachObject([&](SceneObject& o) {
+    if (!o.ActiveInHierarchy() || o.PendingRemoval() || UnderAnAdOrGate(o) || !LooksLive(o)) return;
+    const auto readiness = TargetReadiness(o);
+    const auto* shape = o.Get<BoxShape2D>();
+    if (!readiness || *readiness == Readiness::kBusy || !shape || TargetOf(targets, &o)) return;
+    if (!view.Contains(AreaOf(*shape))) return;
+    if (const BoxShape2D* hit = pointer.HitTest(shape->WorldBox().center); hit && hit != shape) return;  // covered
+    once["lies " + o.Name()] = o.Name() + " looks live but a press on it does nothing now";
+  });
+  const double now = world.RunTime();
+  if (pointer.PointerDown() || !waiting || hinted) idle_since = now;
+  if (hints_owed && now - idle_since > kHintWithin + 1e-6)
+    once.try_emplace("hint", "at " + std::to_string(now) + " s something waits for the child and no hint shows after " +
+                                 std::to_string(int(kHintWithin)) + " s of nothing happening");
+}
 
 // Plays one scene file and collects what is wrong with its live targets, once per fault. It stops
 // when the scene loads another (a splash, a finished stage): that one is checked on its own.
+// The screens that wait for a grown-up (the parents' notice, the parents' corner) owe the child no hint.
+bool OwesHints(const fs::path& file) {
+  const std::string name = file.filename().string();
+  return name != "00_splash.json" && name != "parents.json";
+}
+
 std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
   LayoutWorld layout(file);
   World& world = layout.world;
@@ -169,10 +200,13 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
   if (std::string refusal = world.LoadSceneNow(file.string()); !refusal.empty())
     return {"refused: " + refusal};
 
-  Camera player_view;  // the player looks at a 16:9 screen
+  Camera player_view;  // the players look at a 16:9 screen
   std::optional<app::Autoplay> player;
+  std::optional<app::ChildPlayer> child;
   if (play == Play::kByThePlayer) player.emplace(world, player_view, 1);
-  const double watch = play == Play::kByThePlayer ? kPlaySeconds : kWatchSeconds;
+  if (play == Play::kByTheChild) child.emplace(world, player_view, 5);
+  const double watch = play == Play::kAlone ? kWatchSeconds : kPlaySeconds;
+  double idle_since = 0;  // run time of the last finger down, or of the last hint seen
 
   std::map<std::string, std::string> once;  // one line per fault, the first time it is seen
   struct Seen {
@@ -184,18 +218,29 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
   std::string scene;
   while (world.RunTime() < watch && !world.QuitRequested()) {
     if (player) player->BeforeStep();
+    if (child) child->BeforeStep();
     world.Step(kStep);
     if (scene.empty()) scene = world.SceneName();
     if (world.SceneName() != scene) break;
+    LookAndHints(world, player_view, OwesHints(file), idle_since, once);
     struct Target {
       const SceneObject* o;
       Rect r;
+      std::vector<const Aspect*> aspects;  // where the game lists it
     };
+    // What the game lists at each aspect; a target is weighed at the aspects that show it.
+    std::map<const SceneObject*, std::vector<const Aspect*>> listed;
+    for (const Aspect& a : kAspects) {
+      Camera camera;
+      camera.screen_w = a.w;
+      camera.screen_h = a.h;
+      for (const TouchTarget& t : TouchTargets(world, camera))
+        if (!UnderAnAdOrGate(*t.object)) listed[t.object].push_back(&a);
+    }
     std::vector<Target> targets;
     std::map<const SceneObject*, Seen> seen;
     const PointerInput& pointer = world.GetSystem<PointerInput>();
-    for (SceneObject* o : world.AllObjects()) {
-      if (!Live(*o)) continue;
+    for (auto& [o, aspects] : listed) {
       // In the finger's hand: a dragged tool is where the finger takes it, a pressed button grows
       // for as long as it is held. It is weighed once it is let go.
       if (pointer.PointerDown() && o->Get<BoxShape2D>()->Contains(pointer.PointerWorld())) continue;
@@ -212,7 +257,7 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
       Seen& now = seen[o] = {box, moved ? world.RunTime() : before->second.still_since};
       // On its way in (a tween): looked at once it has stood still.
       if (world.RunTime() - now.still_since + 1e-6 < kRest) continue;
-      targets.push_back({o, box});
+      targets.push_back({o, box, aspects});
     }
     last_seen = std::move(seen);
     looked += !targets.empty();
@@ -221,9 +266,10 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
       camera.screen_w = a.w;
       camera.screen_h = a.h;
       const float hw = camera.HalfWidth(), hh = camera.HalfHeight();
-      const Rect view{-hw, -hh, hw, hh};
-      // Out of sight (waiting to come in): not live at this aspect.
-      auto in_sight = [&](const Target& t) { return Overlap(t.r, view); };
+      // Out of sight (waiting to come in): not listed, so not live at this aspect.
+      auto in_sight = [&](const Target& t) {
+        return std::find(t.aspects.begin(), t.aspects.end(), &a) != t.aspects.end();
+      };
       for (const Target& t : targets) {
         if (!in_sight(t)) continue;
         const std::string& name = t.o->Name();
@@ -339,8 +385,8 @@ TEST(SceneLayout, EveryLiveTargetIsLargeApartOnScreenAndClearOfTheBanners) {
   std::sort(files.begin(), files.end());
   ASSERT_GE(files.size(), 6u);
   for (const fs::path& file : files)
-    for (Play play : {Play::kAlone, Play::kByThePlayer}) {
-      SCOPED_TRACE(file.filename().string() + (play == Play::kAlone ? ", left alone" : ", played"));
+    for (Play play : {Play::kAlone, Play::kByThePlayer, Play::kByTheChild}) {
+      SCOPED_TRACE(file.filename().string() + ", " + Words(play));
       std::vector<std::string> faults = Check(file, play);
       // A scene with nothing to press in its first seconds (the loading screen) has nothing to check.
       std::erase_if(faults, [](const std::string& f) { return f.starts_with("(no live target"); });

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sprite.h"
 #include "support/stage_fixture.h"
 
 namespace pw::testing {
@@ -64,12 +65,13 @@ TEST_F(CraneGuide, ANearMissIsEasedOntoTheSheet) {
 
 TEST_F(CraneGuide, AControlOverTheCraneLetsItShowThrough) {
   // The pad lies clear of the crane (below); a control put over the crane all the same lets the
-  // crane show through, and is whole again once it is away.
+  // crane show through, still looking like a key to press, and is whole again once it is away.
   SceneObject& left = Obj("left");
   const Vec3 home = left.LocalPosition();
   left.SetPosition(Obj("m1").Position());
   Frames(3);
-  EXPECT_LT(Alpha("left"), 0.6f);
+  EXPECT_LT(Alpha("left"), 0.9f);
+  EXPECT_TRUE(LooksLive(left)) << "a live key never looks faded: alpha " << Alpha("left");
   left.SetLocalPosition(home);
   Frames(3);
   for (const char* key : {"up", "down", "left", "right"}) EXPECT_EQ(Alpha(key), 1) << key;

@@ -1,0 +1,112 @@
+#include "platform/touch_target.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/box_shape.h"
+#include "platform/camera.h"
+#include "platform/input.h"
+#include "platform/scene_object.h"
+#include "platform/sprite.h"
+#include "platform/world.h"
+
+namespace pw {
+
+namespace {
+
+// A drag is also held, and a hold also begins with a press: the strongest says what the object is.
+int Strength(TouchKind kind) { return kind == TouchKind::kDrag ? 2 : kind == TouchKind::kHold ? 1 : 0; }
+
+void Gather(const SceneObject& o, TouchOffers& offers) {
+  for (const auto& c : o.Components())
+    if (c->Info().offers_touch && !c->removed()) c->OfferTouch(offers);
+}
+
+}  // namespace
+
+Area Area::Clip(const Area& to) const {
+  return {std::max(x0, to.x0), std::max(y0, to.y0), std::min(x1, to.x1), std::min(y1, to.y1)};
+}
+
+Area AreaOf(const BoxShape2D& box) {
+  const WorldBox2D b = box.WorldBox();
+  const float ex = std::fabs(b.half_x.x) + std::fabs(b.half_y.x), ey = std::fabs(b.half_x.y) + std::fabs(b.half_y.y);
+  return {b.center.x - ex, b.center.y - ey, b.center.x + ex, b.center.y + ey};
+}
+
+Area ViewOf(const Camera& camera) {
+  const float hw = camera.HalfWidth(), hh = camera.HalfHeight();
+  return {camera.center.x - hw, camera.center.y - hh, camera.center.x + hw, camera.center.y + hh};
+}
+
+std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera) {
+  const Area view = ViewOf(camera);
+  const PointerInput& input = world.GetSystem<PointerInput>();
+  std::vector<TouchTarget> targets;
+  std::vector<const SceneObject*> hinted_objects;
+  std::vector<Vec3> hinted_places;
+  TouchOffers offers;
+  world.ForEachObject([&](SceneObject& o) {
+    if (!o.ActiveInHierarchy() || o.PendingRemoval()) return;
+    offers.Clear();
+    Gather(o, offers);
+    hinted_objects.insert(hinted_objects.end(), offers.HintedObjects().begin(), offers.HintedObjects().end());
+    hinted_places.insert(hinted_places.end(), offers.HintedPlaces().begin(), offers.HintedPlaces().end());
+    const TouchOffers::Offer* best = nullptr;
+    bool leaves = false;
+    for (const TouchOffers::Offer& offer : offers.Offers()) {
+      if (offer.readiness != Readiness::kLive) continue;
+      leaves = leaves || offer.leaves;
+      if (!best || Strength(offer.kind) > Strength(best->kind)) best = &offer;
+    }
+    if (!best) return;
+    auto* shape = o.Get<BoxShape2D>();
+    if (!shape || !shape->enabled || !LooksShown(o)) return;
+    TouchTarget t;
+    t.box = AreaOf(*shape);
+    t.seen = t.box.Clip(view);
+    if (t.seen.Empty()) return;  // off the screen: no finger reaches it
+    if (input.HitTest(shape->WorldBox().center) != shape) return;  // something lies in front of it
+    t.object = &o;
+    t.middle = shape->WorldBox().center;
+    t.kind = best->kind;
+    t.leaves = leaves;
+    t.goal = best->goal;
+    targets.push_back(t);
+  });
+  for (const SceneObject* o : hinted_objects)
+    for (TouchTarget& t : targets)
+      if (t.object == o) t.hinted = true;
+  for (Vec3 place : hinted_places) {
+    TouchTarget* nearest = nullptr;
+    float best = kHintReach;
+    for (TouchTarget& t : targets) {
+      const Vec3 m = t.middle;
+      if (const float d = std::hypot(place.x - m.x, place.y - m.y); d < best) best = d, nearest = &t;
+    }
+    if (nearest) nearest->hinted = true;
+  }
+  return targets;
+}
+
+const TouchTarget* TargetOf(const std::vector<TouchTarget>& targets, const SceneObject* object) {
+  for (const TouchTarget& t : targets)
+    if (t.object == object) return &t;
+  return nullptr;
+}
+
+std::optional<Readiness> TargetReadiness(const SceneObject& object) {
+  TouchOffers offers;
+  Gather(object, offers);
+  if (offers.Offers().empty()) return std::nullopt;
+  Readiness r = Readiness::kWaiting;
+  for (const TouchOffers::Offer& offer : offers.Offers()) {
+    if (offer.readiness == Readiness::kLive) return Readiness::kLive;
+    if (offer.readiness == Readiness::kBusy) r = Readiness::kBusy;
+  }
+  return r;
+}
+
+bool AnswersPress(const SceneObject& object) { return TargetReadiness(object) == Readiness::kLive; }
+
+}  // namespace pw
