@@ -32,12 +32,11 @@
 #include "platform/box_shape.h"
 #include "platform/camera.h"
 #include "platform/sprite.h"
+#include "platform/touch_target.h"
 #include "platform/draw_list.h"
-#include "platform/hold_control.h"
 #include "platform/input.h"
 #include "platform/opener.h"
 #include "platform/scene_object.h"
-#include "platform/tap_button.h"
 #include "platform/world.h"
 #include "web/gl_drawer.h"
 #include "web/web_audio.h"
@@ -425,8 +424,10 @@ using namespace pw::web;
 
 extern "C" {
 
-// For the browser test: where the live objects are on the page, in CSS pixels, so it can put a
-// finger on a control. The returned text lives until the next call.
+// For the browser test: where the objects are on the page, and what a finger can do now (the
+// game's own answer, touch_target.h: each target's kind, its box as the page shows it, whether a
+// hint points at it, whether it leaves the game or asks the gate, a drag's goal), in CSS pixels,
+// so it can put a finger on a control. The returned text lives until the next call.
 EMSCRIPTEN_KEEPALIVE const char* pw_web_query() {
   static std::string text;
   nlohmann::json out = nlohmann::json::object();
@@ -453,23 +454,28 @@ EMSCRIPTEN_KEEPALIVE const char* pw_web_query() {
     j["y"] = y;
     if (o->GetByClass("collision_script")) j["grabber"] = true;
     if (auto* sprite = o->Get<SpriteRenderer>()) j["image"] = sprite->image;  // what a grown-up reads on it
-    if (auto* box = o->Get<BoxShape2D>()) {
-      WorldBox2D b = box->WorldBox();
-      float cx, cy;
-      camera.WorldToScreen(b.center, cx, cy);
-      j["box_x"] = cx;
-      j["box_y"] = cy;
-      j["hit"] = world.GetSystem<PointerInput>().HitTest(b.center) == box;
-      // The box's sides on the page, in CSS pixels (a finger needs room).
-      const float ppu = camera.PixelsPerUnit();
-      j["box_w"] = 2 * std::hypot(b.half_x.x, b.half_x.y) * ppu;
-      j["box_h"] = 2 * std::hypot(b.half_y.x, b.half_y.y) * ppu;
-      if (auto* hold = o->Get<HoldControl>()) j["press"] = hold->press;
-      if (auto* tap = o->Get<TapButton>()) j["tap"] = tap->handler;
-    }
     objects.push_back(std::move(j));
   }
   out["objects"] = std::move(objects);
+  // A box on the page: its middle and its sides, in CSS pixels (a finger needs room).
+  auto page_box = [&](const Area& a) {
+    float x0, y0, x1, y1;
+    camera.WorldToScreen({a.x0, a.y1, 0}, x0, y0);
+    camera.WorldToScreen({a.x1, a.y0, 0}, x1, y1);
+    return nlohmann::json{{"x", (x0 + x1) / 2}, {"y", (y0 + y1) / 2}, {"w", x1 - x0}, {"h", y1 - y0}};
+  };
+  nlohmann::json targets = nlohmann::json::array();
+  for (const TouchTarget& t : TouchTargets(world, camera)) {
+    nlohmann::json j = page_box(t.seen);
+    j["name"] = t.object->Name();
+    j["kind"] = t.kind == TouchKind::kTap ? "tap" : t.kind == TouchKind::kHold ? "hold" : "drag";
+    j["hinted"] = t.hinted;
+    j["leaves"] = t.leaves;
+    j["whole"] = t.Whole();
+    if (t.goal) j["goal"] = page_box(*t.goal);
+    targets.push_back(std::move(j));
+  }
+  out["targets"] = std::move(targets);
   text = out.dump();
   return text.c_str();
 }

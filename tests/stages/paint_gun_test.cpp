@@ -277,6 +277,8 @@ TEST_F(PaintGun, HomeAndTheBackKeyLeadToTheMainMenuWithoutQuitting) {
 // Two colours half over each other mix to grey; the gun's colour only ever mixes with white: while
 // the old colour is partly seen the white under it is whole, and while the white is partly seen
 // the old colour is gone. The gauge on the gun fills with the same progress.
+// The gauge is full only when the palette takes taps again: until then every colour button waits
+// and is drawn dimmed, and in the frame the colour is complete the others look live again.
 TEST_F(PaintGun, TheNewColourComesThroughWhiteAndTheGaugeFillsWithIt) {
   ASSERT_EQ(world.LoadSceneNow("paint_gun"), "");
   world.Step(kStep);
@@ -295,8 +297,13 @@ TEST_F(PaintGun, TheNewColourComesThroughWhiteAndTheGaugeFillsWithIt) {
     }
     const float fill = world.Find("gun_gauge_fill")->LocalScale().x;
     EXPECT_NEAR(fill, Paint().count / paint::kDone, 0.01f);
+    EXPECT_LT(fill, 1) << "full while the palette is still held back";
     EXPECT_TRUE(Sprite("gun_gauge").shown);
+    for (const char* b : {"yellow", "green", "brown"}) EXPECT_FALSE(LooksLive(Obj(b))) << b << " at count " << Paint().count;
   }
+  EXPECT_FALSE(Painting());
+  for (const char* b : {"yellow", "green", "brown"}) EXPECT_TRUE(LooksLive(Obj(b))) << b << " once the colour is done";
+  EXPECT_FALSE(LooksLive(Obj("blue"))) << "the colour just painted waits";
   finger.Release(1, Grip());
   world.Step(kStep);
   EXPECT_FALSE(Sprite("gun_gauge").shown) << "no gauge once the colour is complete";

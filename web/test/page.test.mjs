@@ -219,9 +219,10 @@ const situations = [
       await page.waitForTimeout(2500);  // the scene's controls have come in
       assert.ok(!(await page.evaluate(() => document.body.classList.contains('turn'))));
       const state = await query(page);
-      const live = state.objects.filter((o) => (o.tap || o.press !== undefined) && o.hit);
+      // What the game lists is on the page; a target still coming in from the side is weighed once it is whole.
+      const live = state.targets.filter((t) => t.whole);
       assert.ok(live.length > 0, `no live target in ${state.scene}`);
-      for (const o of live) assert.ok(Math.min(o.box_w, o.box_h) >= 48, `${state.scene}: ${o.name} is ${o.box_w}x${o.box_h} CSS px`);
+      for (const t of live) assert.ok(Math.min(t.w, t.h) >= 48, `${state.scene}: ${t.name} is ${t.w}x${t.h} CSS px`);
       await context.close();
     }
   }],

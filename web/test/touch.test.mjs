@@ -1,16 +1,16 @@
 // The web build played by touch, as a child's finger would, in headless Chromium at 1280x800:
-// the crane of metal delivery driven through real touch events at its pad until the stage is
-// done; and the consent given by a tap on a first visit holds on a reload with no network, the
+// the crane of metal delivery driven through real touch events at the pad's key the game's hint
+// points at, until the stage is done; and the consent given by a tap on a first visit holds on a reload with no network, the
 // page coming from its offline copy.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { Console, Finger, query, shotDir, serverAndBrowser, tablet, waitFor } from './harness.mjs';
-import { CraneHand } from './crane-hand.mjs';
+import { HintHand } from './hint-hand.mjs';
 
 const shared = serverAndBrowser();
 
-test('metal delivery is played to its end by touches on the crane pad', { timeout: 300000 }, async () => {
+test('metal delivery is played to its end by touches on the hinted keys of the crane pad', { timeout: 300000 }, async () => {
   const context = await tablet(shared.browser, 1280, 800);
   const page = await context.newPage();
   const log = new Console(page);
@@ -20,7 +20,7 @@ test('metal delivery is played to its end by touches on the crane pad', { timeou
   await page.screenshot({ path: join(dir, '0_start.png') });
 
   const finger = await Finger.on(page);
-  const hand = new CraneHand(finger);
+  const hand = new HintHand(finger);
   let shotMiddle = false;
   await waitFor('the load of the next stage', async () => {
     const state = await query(page);
@@ -47,7 +47,7 @@ test('metal delivery is played to its end by touches on the crane pad', { timeou
   const sound = await page.evaluate(() => ({ state: Module.pwAudio.ctx && Module.pwAudio.ctx.state, starts: Module.pwAudio.starts }));
   assert.equal(sound.state, 'running');
   assert.ok(sound.starts > 0, 'clips played after the first touch');
-  console.log(`# metal delivery by touch: ${hand.presses} presses on the pad, ${holds.length} hold events`);
+  console.log(`# metal delivery by touch: ${hand.presses} presses on hinted targets, ${holds.length} hold events`);
   await context.close();
 });
 
@@ -60,7 +60,7 @@ test('the consent given by a tap holds on a reload with no network', { timeout: 
   await waitFor('the first frame', () => page.evaluate(() => window.pedalworksFirstFrameMs));
   // The offline copy is in place once the service worker controls the page.
   await page.evaluate(() => navigator.serviceWorker.ready);
-  const accept = await waitFor('the consent panel', async () => (await query(page)).objects.find((o) => o.name === 'accept' && o.hit));
+  const accept = await waitFor('the consent panel', async () => (await query(page)).targets.find((t) => t.name === 'accept'));
   await page.screenshot({ path: join(dir, '0_consent.png') });
   // Untouched, the panel waits: the menu comes only after the tap.
   assert.equal(log.scenes().some((e) => e.name === 'main_menu'), false);
@@ -68,7 +68,7 @@ test('the consent given by a tap holds on a reload with no network', { timeout: 
   const finger = await Finger.on(page);
   await waitFor('the tap on the consent button', async () => {
     if (log.trace.some((e) => e.ev === 'tap' && e.object === 'accept')) return true;
-    await finger.tap(accept.box_x, accept.box_y);
+    await finger.tap(accept.x, accept.y);
     return false;
   }, { timeout: 60000, every: 400 });
   // The accept asks the grown-ups' gate: a parent reads the three number words and taps their keys.
@@ -79,9 +79,9 @@ test('the consent given by a tap holds on a reload with no network', { timeout: 
     if (words.some((w) => !w)) return false;
     const digits = words.map((w) => Number(/gate_word_(\d)/.exec(w.image)[1]));
     for (const digit of digits) {
-      const key = (await query(page)).objects.find((o) => o.name === `gate_key${digit}` && o.hit);
+      const key = (await query(page)).targets.find((t) => t.name === `gate_key${digit}`);
       if (!key) return false;
-      await finger.tap(key.box_x, key.box_y);
+      await finger.tap(key.x, key.y);
       await new Promise((r) => setTimeout(r, 300));
     }
     return false;
