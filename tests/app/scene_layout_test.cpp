@@ -308,6 +308,58 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
   return faults;
 }
 
+// A hand that knows nothing but what the game lists and where its hints point: a hinted tap is
+// tapped, a hinted hold held a moment, a hinted drag drawn to its goal's middle; with no hint it
+// waits. Returns the game seconds the scene took until it loaded another, or -1 after `limit`.
+double FollowTheHints(const fs::path& file, double limit, int& presses) {
+  LayoutWorld layout(file);
+  World& world = layout.world;
+  if (!world.LoadSceneNow(file.string()).empty()) return -1;
+  const std::string scene = world.SceneName();
+  Camera camera;
+  auto& input = world.GetSystem<PointerInput>();
+  auto step = [&](int frames) {
+    for (int k = 0; k < frames && world.SceneName() == scene; ++k) world.Step(kStep);
+  };
+  presses = 0;
+  while (world.SceneName() == scene && world.Time() < limit && !world.QuitRequested()) {
+    const std::vector<TouchTarget> targets = TouchTargets(world, camera);
+    const TouchTarget* hinted = nullptr;
+    for (const TouchTarget& t : targets)
+      if (t.hinted && !t.leaves && !t.object->Get<HomeHold>()) hinted = &t;
+    if (!hinted) {
+      step(1);
+      continue;
+    }
+    ++presses;
+    const Vec3 from = hinted->middle;
+    input.Press(1, from);
+    if (hinted->kind == TouchKind::kDrag && hinted->goal) {
+      const Vec3 to = hinted->goal->Middle() + (from - hinted->object->Position());
+      for (int k = 1; k <= 30; ++k) {
+        step(1);
+        input.Move(1, from + (to - from) * (k / 30.0f));
+      }
+    } else {
+      step(hinted->kind == TouchKind::kTap ? 3 : 21);
+    }
+    input.Release(1, world.GetSystem<PointerInput>().PointerWorld());
+    step(1);
+  }
+  return world.SceneName() != scene ? world.Time() : -1;
+}
+
+// Every stage can be finished by pressing only what the hints point at.
+TEST(SceneLayout, FollowingOnlyTheHintsFinishesEveryStage) {
+  for (const char* file : {"03_metal_delivery.json", "04_compress.json", "05_melting.json", "06_shaping.json",
+                           "07_freezing.json", "08_assembly.json", "09_repairing.json", "10_painting.json"}) {
+    SCOPED_TRACE(file);
+    int presses = 0;
+    const double took = FollowTheHints(fs::path(PEDALWORKS_SOURCE_DIR) / "scenes" / file, 400, presses);
+    EXPECT_GT(took, 0) << "not done after 400 s and " << presses << " presses on hints";
+  }
+}
+
 // The named art of a scene file that lies under a banner strip at some aspect, once per object,
 // looked at every frame of its first seconds (left alone); an object that is missing is a fault.
 std::vector<std::string> CoveredArt(const fs::path& file, const std::vector<std::string>& names) {
