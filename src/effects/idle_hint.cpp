@@ -53,7 +53,7 @@ void IdleHint::Update() {
   if (!show) return;
   Vec3 at = Middle(*target) + offset;
   const double t = idle - after;
-  if (SceneObject* goal = drag_to.get(); goal && target->GetByClass("Drag")) {
+  if (SceneObject* goal = drag_to.get(); goal && OffersDrag(*target)) {
     // From the tool to the place, eased, and again.
     float f = static_cast<float>(std::fmod(t, kDragSeconds + 0.4) / kDragSeconds);
     f = f > 1 ? 1 : f * f * (3 - 2 * f);

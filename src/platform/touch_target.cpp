@@ -109,4 +109,12 @@ std::optional<Readiness> TargetReadiness(const SceneObject& object) {
 
 bool AnswersPress(const SceneObject& object) { return TargetReadiness(object) == Readiness::kLive; }
 
+bool OffersDrag(const SceneObject& object) {
+  TouchOffers offers;
+  Gather(object, offers);
+  for (const TouchOffers::Offer& offer : offers.Offers())
+    if (offer.kind == TouchKind::kDrag && offer.readiness == Readiness::kLive) return true;
+  return false;
+}
+
 }  // namespace pw

@@ -112,7 +112,8 @@ const TouchTarget* TargetOf(const std::vector<TouchTarget>& targets, const Scene
 // How the object's own offers stand, whatever the view and whatever lies in front: nullopt when
 // no component of it makes a target.
 std::optional<Readiness> TargetReadiness(const SceneObject& object);
-// A press on the object now starts a tap, a hold or a drag.
+// A press on the object now starts a tap, a hold or a drag; and one that starts a drag.
 bool AnswersPress(const SceneObject& object);
+bool OffersDrag(const SceneObject& object);
 
 }  // namespace pw

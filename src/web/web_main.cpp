@@ -452,7 +452,6 @@ EMSCRIPTEN_KEEPALIVE const char* pw_web_query() {
     camera.WorldToScreen(o->Position(), x, y);
     j["x"] = x;
     j["y"] = y;
-    if (o->GetByClass("collision_script")) j["grabber"] = true;
     if (auto* sprite = o->Get<SpriteRenderer>()) j["image"] = sprite->image;  // what a grown-up reads on it
     objects.push_back(std::move(j));
   }
