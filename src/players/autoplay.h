@@ -87,6 +87,10 @@ class Autoplay {
 inline constexpr std::array<std::string_view, 6> kButtonsNeverTapped = {
     "OnClickQuitButton", "OnClickPrivayButton", "rate", "MoreGames", "RequestReview", "parents"};
 
+// Taps the named tap button if a finger could press it now: enabled, not held, active, visible
+// and with nothing in front of its middle. Returns whether it did.
+bool TapIfLive(World& world, Finger& finger, std::string_view name);
+
 std::unique_ptr<AutoplayMove> MakeAdCloseMove();
 std::unique_ptr<AutoplayMove> MakeGateMove();
 std::unique_ptr<AutoplayMove> MakeTapMove();
@@ -99,5 +103,7 @@ std::unique_ptr<AutoplayMove> MakePaintingMove(Random picks);
 std::unique_ptr<AutoplayMove> MakeEndMove(Rounds& rounds);
 std::unique_ptr<AutoplayMove> MakeClosedMove(Rounds& rounds);  // the rest scene: the day is over
 std::unique_ptr<AutoplayMove> MakePaintGunMove(Rounds& rounds, Random picks);
+// The garage: a ride on the newest bicycle, then home.
+std::unique_ptr<AutoplayMove> MakeGarageMove();
 
 }  // namespace pw::app

@@ -22,21 +22,9 @@
 
 namespace pw::app {
 
-namespace {
-
-constexpr std::array<std::string_view, 7> kPaintColours{"white", "brown", "yellow", "blue", "green", "purple", "skyblue"};
-constexpr std::array<std::string_view, 7> kStyleButtons{"sb1", "sb2", "sb3", "sb4", "sb5", "sb6", "sb7"};
-constexpr std::array<std::string_view, 6> kGunButtons{"yellow", "green", "brown", "skyblue", "purple", "blue"};
-
-constexpr int kHalfHold = 200;        // frames: the painter needs about 400 frames of holding
-constexpr int kBreathFrames = 30;     // between letting go and pressing again
-constexpr double kAdmireSeconds = 2;  // the child looks at the finished bicycle
-constexpr float kGunHalfway = 12;     // the gun's count (of 25) at which the player lets go once
-constexpr float kDragReach = 0.6f;    // scene units the gun is moved up and down while spraying
-
 // The middle of the object's box, if it is a tap button a finger could press now: enabled, not
 // held, active, visible and with nothing in front of its middle.
-bool Live(World& world, std::string_view name, Vec3& middle) {
+static bool Live(World& world, std::string_view name, Vec3& middle) {
   SceneObject* o = world.Find(name);
   if (!o || o->PendingRemoval()) return false;
   auto* button = o->Get<TapButton>();
@@ -55,6 +43,18 @@ bool TapIfLive(World& world, Finger& finger, std::string_view name) {
   finger.Tap(middle);
   return true;
 }
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kPaintColours{"white", "brown", "yellow", "blue", "green", "purple", "skyblue"};
+constexpr std::array<std::string_view, 7> kStyleButtons{"sb1", "sb2", "sb3", "sb4", "sb5", "sb6", "sb7"};
+constexpr std::array<std::string_view, 6> kGunButtons{"yellow", "green", "brown", "skyblue", "purple", "blue"};
+
+constexpr int kHalfHold = 200;        // frames: the painter needs about 400 frames of holding
+constexpr int kBreathFrames = 30;     // between letting go and pressing again
+constexpr double kAdmireSeconds = 2;  // the child looks at the finished bicycle
+constexpr float kGunHalfway = 12;     // the gun's count (of 25) at which the player lets go once
+constexpr float kDragReach = 0.6f;    // scene units the gun is moved up and down while spraying
 
 // A button that is there but takes no taps.
 bool Disabled(World& world, std::string_view name) {

@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/sprite.h"
 #include "platform/tap_button.h"
+#include "shell/garage.h"
 
 namespace pw::app {
 
@@ -63,6 +64,8 @@ std::vector<LiveTarget> LiveTargets(World& world, const Camera& camera) {
       t.kind = LiveTarget::Kind::kDrag;
     } else if (o.GetByClass("AdCloseButton")) {
       t.kind = LiveTarget::Kind::kTap;
+    } else if (o.GetByClass("HomeHold") && world.SceneName() == kGarageScene) {
+      t.kind = LiveTarget::Kind::kHold;  // the garage's only way on: held like any other button
     } else {
       return;
     }
