@@ -2,7 +2,7 @@
 // and not held, its object is active and visible (not scaled away, its sprite shown and not
 // transparent), and nothing lies in front of its middle. Among live buttons the player takes the
 // game's way forward first; it never quits, asks for the privacy page, the store or more games, and takes replay
-// over home on the end screen.
+// over home on the end screen. It leaves the garage door shut: its rounds go the factory's way.
 
 #include <algorithm>
 #include <array>
@@ -48,6 +48,7 @@ class TapMove : public AutoplayMove {
       auto* shape = o.Get<BoxShape2D>();
       if (!shape || !button->enabled || button->Held() || !Visible(o)) return;
       if (std::find(kButtonsNeverTapped.begin(), kButtonsNeverTapped.end(), button->handler) != kButtonsNeverTapped.end()) return;
+      if (button->handler == "garage") return;
       auto pref = std::find(kPreferred.begin(), kPreferred.end(), button->handler);
       int rank = static_cast<int>(pref - kPreferred.begin());
       // The first live button of the best rank wins: one that could not beat the one found is

@@ -210,6 +210,22 @@ TEST_F(Garage, AValueNotOursCostsOnlyTheGarage) {
   }
 }
 
+TEST_F(Garage, TheMenusDoorRollsUpAndOpensTheGarage) {
+  Launch l(file);
+  l.Load("1");
+  l.For(3.5);  // the intro has brought the garage in beside the play button
+  SceneObject* shutter = l.world.Find("garage_shutter");
+  ASSERT_NE(shutter, nullptr);
+  const float closed = shutter->LocalScale().y;
+  l.Tap("garage_door");
+  EXPECT_EQ(l.Sounds("door_s"), 1u);
+  l.For(0.65);
+  EXPECT_EQ(l.world.SceneName(), "main_menu") << "the door rolls up first";
+  EXPECT_LT(shutter->LocalScale().y, closed * 0.2f) << "the door has rolled up";
+  l.For(0.3);
+  EXPECT_EQ(l.world.SceneName(), "garage");
+}
+
 // Home from the end screen goes through the garage: the new bicycle rolls in from the right with a
 // celebration, the first time only; the garage's home button goes to the menu.
 TEST_F(Garage, TheNewBicycleRollsInOnceThenStands) {
