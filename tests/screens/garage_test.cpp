@@ -22,6 +22,7 @@
 #include "platform/world.h"
 #include "screens/garage.h"
 #include "screens/garage_bike.h"
+#include "screens/parents_corner.h"
 #include "shell/game_manager.h"
 #include "shell/garage.h"
 #include "shell/parental_gate.h"
@@ -292,6 +293,33 @@ TEST_F(Garage, ATapRidesABicycleAcrossAndBack) {
     EXPECT_GT(turned, 360) << "the wheels turn as it goes";
     EXPECT_TRUE(bike->Get<TapButton>()->enabled);
   }
+}
+
+// The parents' corner clears the garage only after a second tap, which it waits a few seconds for.
+TEST_F(Garage, TheCornerClearsItAfterAskingOnce) {
+  auto image = [](Launch& l) { return l.world.Find("garage")->Get<SpriteRenderer>()->image; };
+  {
+    Launch l(file);
+    l.FinishBicycle(Made(1));
+    l.Load("parents");
+    EXPECT_EQ(image(l), "txt_corner_garage_clear_en");
+    l.Tap("garage");
+    EXPECT_EQ(image(l), "txt_corner_garage_sure_en");
+    l.For(parents_corner::kSureSeconds + 0.2);
+    EXPECT_EQ(image(l), "txt_corner_garage_clear_en") << "an unanswered question lapses";
+    l.Tap("garage");
+    l.For(1);
+    EXPECT_EQ(GarageBicycles(l.world).size(), 1u) << "one tap alone clears nothing";
+    l.Tap("garage");
+    EXPECT_TRUE(GarageBicycles(l.world).empty());
+    EXPECT_EQ(image(l), "txt_corner_garage_empty_en");
+    EXPECT_FALSE(l.world.Find("garage")->Get<TapButton>()->enabled) << "nothing to clear: no button to tap";
+  }
+  Launch l(file);
+  EXPECT_TRUE(GarageBicycles(l.world).empty()) << "kept across launches";
+  EXPECT_EQ(ReadFile().find("Garage"), std::string::npos);
+  l.Load("garage");
+  EXPECT_EQ(l.world.Find("bike1"), nullptr);
 }
 
 }  // namespace
