@@ -7,6 +7,7 @@
 #include "kit/tween.h"
 #include "kit/verbs.h"
 #include "platform/scene_object.h"
+#include "platform/sprite.h"
 #include "platform/tap_button.h"
 
 namespace pw {
@@ -22,8 +23,16 @@ void GarageBike::Update() {
     if (SceneObject* o = w.get()) o->SetLocalEuler(o->LocalEuler() - Vec3{0, 0, turned});
 }
 
-void GarageBike::Enable(bool enabled) {
-  if (auto* button = object().Get<TapButton>()) button->enabled = enabled;
+namespace {
+void RaiseOrders(SceneObject& o, int by) {
+  if (auto* s = o.Get<SpriteRenderer>()) s->sorting_order += by;
+  for (SceneObject* c : o.Children()) RaiseOrders(*c, by);
+}
+}  // namespace
+
+void GarageBike::Riding(bool riding) {
+  if (auto* button = object().Get<TapButton>()) button->enabled = !riding;
+  RaiseOrders(object(), riding ? kRidingOrder : -kRidingOrder);
 }
 
 void GarageBike::ride() { kit::Run(*this, Ride(), "Ride"); }
@@ -37,18 +46,18 @@ Task GarageBike::Roll(float to_x) {
 }
 
 Task GarageBike::Ride() {
-  Enable(false);
+  Riding(true);
   kit::Play("bell_s");
   co_await Roll(kOut);
   object().SetPosition({-kOut, place.y, place.z});
   last_x_ = -kOut;  // the jump round the back is no roll
   co_await Roll(place.x);
   object().SetPosition(place);
-  Enable(true);
+  Riding(false);
 }
 
 Task GarageBike::RollIn() {
-  Enable(false);
+  Riding(true);
   object().SetPosition({kOut, place.y, place.z});
   last_x_ = kOut;
   kit::Play("roll_s");
@@ -56,7 +65,7 @@ Task GarageBike::RollIn() {
   object().SetPosition(place);
   kit::Play("bell_s");
   kit::Celebrate();
-  Enable(true);
+  Riding(false);
 }
 
 }  // namespace pw

@@ -36,9 +36,13 @@ class GarageBike : public Component {
   // Scene units a second, and where a ride leaves the view and comes back into it.
   static constexpr float kSpeed = 6.5f;
   static constexpr float kOut = 7.5f;
+  // Added to its parts' sorting orders while it rides: it passes in front of the bicycles of its
+  // row and still behind the row in front (the garage's rows lie ten orders apart, a bicycle's
+  // parts five).
+  static constexpr int kRidingOrder = 5;
 
  private:
-  void Enable(bool enabled);
+  void Riding(bool riding);  // takes no taps and passes in front, or back in its place
   Task Roll(float to_x);  // rolls along x to `to_x` at kSpeed
   float last_x_ = 0;
 };

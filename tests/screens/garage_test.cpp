@@ -113,6 +113,17 @@ std::set<std::string> EndScreenParts(World& world) {
   return parts;
 }
 
+// The lowest and highest sorting order among the sprites of an object and everything under it.
+std::pair<int, int> Orders(const SceneObject& o) {
+  std::pair<int, int> range{1 << 30, -(1 << 30)};
+  if (const auto* s = o.Get<SpriteRenderer>()) range = {s->sorting_order, s->sorting_order};
+  for (const SceneObject* c : o.Children()) {
+    auto [lo, hi] = Orders(*c);
+    range = {std::min(range.first, lo), std::max(range.second, hi)};
+  }
+  return range;
+}
+
 Bicycle Made(int k) {
   // Every part of the game turns up among the first thirty-five.
   return {.tyres = k % 5 + 1, .bottles = (k / 5) % 5 + 1, .cycles = k % 8, .styles = (k * 3) % 8};
@@ -275,9 +286,21 @@ TEST_F(Garage, ATapRidesABicycleAcrossAndBack) {
     const Vec3 place = bike->Position();
     SceneObject* wheel = l.world.Find(garage::NameOf(k) + "_wheel_back");
     ASSERT_NE(wheel, nullptr);
+    const auto standing = Orders(*bike);
     l.Tap(garage::NameOf(k));
     EXPECT_EQ(l.Sounds("bell_s"), 1u);
     EXPECT_FALSE(bike->Get<TapButton>()->enabled);
+    // It passes in front of its row's bicycles, and behind the row in front of it.
+    const size_t row = k / 6;
+    for (size_t other = 0; other < 8; ++other) {
+      if (other == k) continue;
+      const auto theirs = Orders(*l.world.Find(garage::NameOf(other)));
+      if (other / 6 == row) {
+        EXPECT_GT(Orders(*bike).first, theirs.second) << garage::NameOf(other);
+      } else if (other / 6 < row) {
+        EXPECT_LT(Orders(*bike).second, theirs.first) << garage::NameOf(other);
+      }
+    }
     float rightmost = place.x, leftmost = place.x, turned = 0, last_angle = wheel->LocalEuler().z;
     for (double t = 0; t < 3.5; t += kStep) {
       l.world.Step(kStep);
@@ -292,6 +315,7 @@ TEST_F(Garage, ATapRidesABicycleAcrossAndBack) {
     EXPECT_NEAR(bike->Position().x, place.x, 1e-4);
     EXPECT_GT(turned, 360) << "the wheels turn as it goes";
     EXPECT_TRUE(bike->Get<TapButton>()->enabled);
+    EXPECT_EQ(Orders(*bike), standing) << "back in its row";
   }
 }
 
