@@ -17,16 +17,16 @@ namespace pw {
 namespace {
 
 // Two rows of six, the newest at the right of the front row. Scene units: the front row's
-// bicycles are 1.58 wide, the back row's 1.41; each one's tap box is 1.12 x 1.08 or more (over
-// 96 px on a 4:3 screen 720 px high), half a box apart, below the home button and above the
-// banner strip.
+// bicycles are 1.58 wide, the back row's 1.41, 1.7 apart; each one's tap box is 1.12 x 1.08 (over
+// 96 px on a 4:3 screen 720 px high), over half a box from the next, below the home button and
+// above the banner strip.
 constexpr size_t kPerRow = 6;
 struct Row {
   float y, step, scale;
   int order;
 };
-constexpr Row kRows[] = {{-1.25f, 1.7f, 0.36f, 20}, {0.45f, 1.65f, 0.32f, 10}};
-constexpr Vec3 kBox{3.1f, 3.0f, 0};        // the model's units: the frame and both wheels
+constexpr Row kRows[] = {{-1.25f, 1.7f, 0.36f, 20}, {0.45f, 1.7f, 0.32f, 10}};
+constexpr float kBoxWidth = 1.12f, kBoxHeight = 1.08f;
 constexpr float kModelWheelRadius = 0.83f;  // the model's units
 constexpr int kFirstButton = 10;            // tap button numbers: 10 + k
 
@@ -96,7 +96,7 @@ SceneObject& garage::Stand(const Bicycle& bicycle, size_t k) {
   root.SetLocalScale({place.scale, place.scale, 1});
   bike.place = place.at;
   bike.wheel_radius = kModelWheelRadius * place.scale;
-  root.Add<BoxShape2D>().size = kBox;
+  root.Add<BoxShape2D>().size = {kBoxWidth / place.scale, kBoxHeight / place.scale, 0};
   TapButton& button = root.Add<TapButton>();
   button.target = ObjectRef(root);
   button.handler = "ride";
