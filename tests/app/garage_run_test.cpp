@@ -1,7 +1,7 @@
 // The garage from outside, as the command line gives it: the built-in player's rounds with one
 // settings file, then `--scene garage` with the same file, both read from their traces' snapshots:
 // the garage shows the bicycles the end screens showed, newest first. A recorded garage run
-// replays to the same trace, the kept bicycles included.
+// replays to the same trace, the kept bicycles included. The child model rides one and goes home.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -115,6 +115,30 @@ TEST(GarageRun, ARecordedGarageRunReplaysWithItsBicycles) {
   EXPECT_NE(sa.str().find("bike2_t11"), std::string::npos) << "the garage's bicycles are in the run";
   EXPECT_NE(sa.str().find("\"bell_s\""), std::string::npos) << "the player rode one";
   EXPECT_TRUE(sa.str() == sb.str()) << "the replay differs from the recorded run";
+}
+
+// The child model in a garage of two bicycles: it reaches for what it sees, taps a bicycle now
+// and then, and holds the home button long enough to leave for the menu.
+TEST(GarageRun, TheChildRidesABicycleAndHoldsItsWayHome) {
+  int rides = 0;
+  for (int seed : {1, 2, 3}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    testing::OwnTempDir dir("pw-garage-child");
+    const fs::path settings = dir.path() / "settings.json", trace = dir.path() / "child.jsonl";
+    std::ofstream(settings) << R"({"PolicyAgreed": 1, "Garage": [[3, 5, 4, 2, 20270103], [1, 2, 7, 0, 20270102]]})";
+    ASSERT_EQ(RunGame("--scene garage --child=" + std::to_string(seed) + " --seconds 60 --settings " +
+                      settings.string() + " --trace " + trace.string()),
+              0);
+    std::vector<std::string> scenes;
+    for (const json& e : Lines(trace)) {
+      if (e["ev"] == "scene") scenes.push_back(e["name"]);
+      if (e["ev"] == "tap" && e["handler"] == "ride" && scenes.size() == 1) ++rides;
+    }
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0], "garage");
+    EXPECT_EQ(scenes[1], "main_menu") << "out of the garage by its home button";
+  }
+  EXPECT_GT(rides, 0) << "no child rode a bicycle";
 }
 
 }  // namespace
