@@ -16,6 +16,7 @@ namespace {
 
 constexpr double kGarageLook = 1;   // at the bicycles, before the ride
 constexpr double kGarageRide = 3.5; // a ride across and back takes under 3 s
+constexpr double kGarageHold = 2;   // the home button takes a one-second hold; longer, it did not take
 
 class GarageMove : public AutoplayMove {
  public:
@@ -35,12 +36,22 @@ class GarageMove : public AutoplayMove {
       since_ -= kGarageRide;  // no bicycle to ride: home at once
       return true;
     }
-    if (seconds < kGarageLook + kGarageRide || finger.Busy()) return true;
+    if (seconds < kGarageLook + kGarageRide) return true;
+    if (finger.Holding()) {
+      // A hold that has not taken us home (its finger was lifted while another played) is let go
+      // and made again.
+      if (world.Time() - held_at_ > kGarageHold) finger.Lift();
+      return true;
+    }
+    if (finger.Busy()) return true;
     SceneObject* home = world.Find("home_hold");
     auto* shape = home ? home->Get<BoxShape2D>() : nullptr;
     if (!shape) return true;
     const Vec3 middle = shape->WorldBox().center;
-    if (world.GetSystem<PointerInput>().HitTest(middle) == shape) finger.Hold(middle);
+    if (world.GetSystem<PointerInput>().HitTest(middle) == shape) {
+      finger.Hold(middle);
+      held_at_ = world.Time();
+    }
     return true;
   }
 
@@ -48,6 +59,7 @@ class GarageMove : public AutoplayMove {
   bool inside_ = false;
   bool rode_ = false;
   double since_ = 0;
+  double held_at_ = 0;
 };
 
 }  // namespace

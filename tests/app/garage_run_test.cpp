@@ -117,6 +117,17 @@ TEST(GarageRun, ARecordedGarageRunReplaysWithItsBicycles) {
   EXPECT_TRUE(sa.str() == sb.str()) << "the replay differs from the recorded run";
 }
 
+// The random player in a full garage, which it leaves and finds again through the menu's door many
+// times: each time the built-in player takes over, it rides and holds the home button until the
+// menu opens, however the random finger left things; the run ends by itself.
+TEST(GarageRun, TheRandomPlayerAlwaysGetsOutOfTheGarage) {
+  testing::OwnTempDir dir("pw-garage-monkey");
+  const fs::path settings = dir.path() / "settings.json";
+  std::ofstream(settings) << R"({"PolicyAgreed": 1, "Garage": [[1,1,1,1,1],[2,2,2,2,2],[3,3,3,3,3],[4,4,4,4,4],)"
+                          << R"([5,5,5,5,5],[1,2,3,4,5],[2,3,4,5,6],[3,4,5,6,7],[4,5,6,7,1],[5,1,7,1,2],[1,3,5,7,3],[2,4,6,1,4]]})";
+  EXPECT_EQ(RunGame("--scene garage --monkey=60 --seed 1 --settings " + settings.string()), 0);
+}
+
 // The child model in a garage of two bicycles: it reaches for what it sees, taps a bicycle now
 // and then, and holds the home button long enough to leave for the menu.
 TEST(GarageRun, TheChildRidesABicycleAndHoldsItsWayHome) {
