@@ -173,3 +173,21 @@ done
 tone dh pluck G6 0.7 fade q 0.002 0.7 0.5
 sox "${dparts[@]}" "$tmp/dh.wav" "$tmp/done_raw.wav"
 sox "$tmp/done_raw.wav" "${fmt[@]}" "$out/done.wav" reverb 20 gain -n -5
+
+# bell: the bicycle's bell, a bright two-tone ring, twice.
+tone be1 sine 2100 0.28 fade q 0.001 0.28 0.26
+tone be2 sine 3150 0.28 vol 0.45 fade q 0.001 0.28 0.2
+tone be3 sine 2500 0.28 vol 0.3 tremolo 28 60 fade q 0.001 0.28 0.24
+sox -m "$tmp/be1.wav" "$tmp/be2.wav" "$tmp/be3.wav" "$tmp/be.wav"
+sox "$tmp/be.wav" "$tmp/be.wav" "$tmp/bell_raw.wav"
+sox "$tmp/bell_raw.wav" "${fmt[@]}" "$out/bell.wav" reverb 15 gain -n -9
+
+# door: the garage's roller door rolls up, a soft rattle that rises and ends in a little clunk.
+tone gd1 brownnoise 0 0.7 lowpass 900 tremolo 18 70 fade q 0.05 0.7 0.15
+tone gd2 sine 90:160 0.7 vol 0.5 fade q 0.05 0.7 0.2
+tone gd3 sine 140:60 0.12 fade q 0.002 0.12 0.1 pad 0.66
+mix_to "$out/door.wav" -9 "$tmp/gd1.wav" "$tmp/gd2.wav" "$tmp/gd3.wav"
+
+# roll: tyres rolling over the garage floor, a quiet hum that fades as the bicycle stops.
+tone ro1 brownnoise 0 1.2 lowpass 300 tremolo 7 30 fade q 0.08 1.2 0.5
+mix_to "$out/roll.wav" -14 "$tmp/ro1.wav"

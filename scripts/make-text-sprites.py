@@ -185,6 +185,9 @@ SPRITES["corner_lang"] = corner_button(lambda t: t["language_name"], "#7b61ff", 
 SPRITES["corner_privacy"] = corner_button(lambda t: t["privacy"])
 SPRITES["corner_rate"] = corner_button(lambda t: t["rate"])
 SPRITES["corner_more"] = corner_button(lambda t: t["more"])
+SPRITES["corner_garage_clear"] = corner_button(lambda t: t["garage_clear"], "#ef8354", "#b85c33")
+SPRITES["corner_garage_sure"] = corner_button(lambda t: t["garage_sure"], "#ef476f", "#a8243f")
+SPRITES["corner_garage_empty"] = corner_button(lambda t: t["garage_empty"], "#8d93a8", "#5e6479")
 
 
 def main():

@@ -39,7 +39,7 @@ case "$what" in
   test)
     build
     cd web/test
-    exec node --test autoplay.test.mjs touch.test.mjs page.test.mjs
+    exec node --test autoplay.test.mjs touch.test.mjs page.test.mjs garage.test.mjs
     ;;
   measure)
     build

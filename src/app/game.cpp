@@ -69,11 +69,14 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
       !start_error_.empty() ? "" : options.settings ? *options.settings : Settings::DefaultPath(),
       [this](const std::string& line) { world_.Info(line); });
   // A replay starts from the recorded run's settings, in memory: a first launch replays as one.
-  if (replay_)
+  if (replay_) {
     for (const auto& [key, value] : replay_->StartSettings()) settings_->SetInt(key, value);
+    for (const auto& [key, rows] : replay_->StartRows()) settings_->SetRows(key, rows);
+  }
   // The front end tells the game the system's language and the local date; the game reads neither.
   // A replay plays in the recorded run's language and on its day.
   RunRecorder::Start begun{settings_->Values(),
+                           settings_->RowValues(),
                            std::string(!options.lang.empty()
                                            ? LanguageOfLocale(options.lang)
                                            : LanguageOfEnvironment(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),

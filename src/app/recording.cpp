@@ -119,6 +119,8 @@ RunRecorder::RunRecorder(World& world, const std::string& path, const Options& o
   }
   json start = json::object();
   for (const auto& [key, value] : begun.settings) start[key] = value;
+  json rows = json::object();
+  for (const auto& [key, value] : begun.rows) rows[key] = value;
   json head = {{kMarker, kFormat},
                {"build", build},
                {"seed", options.seed},
@@ -132,6 +134,7 @@ RunRecorder::RunRecorder(World& world, const std::string& path, const Options& o
                {"ads", options.ads},
                {"settings", SettingsKind(options)},
                {"settings_start", std::move(start)},
+               {"settings_rows", std::move(rows)},
                {"lang", begun.lang},
                {"date", begun.date},
                {"play_limit", options.play_limit ? *options.play_limit : -1}};
@@ -309,6 +312,24 @@ std::string RunReplay::Load(const std::string& path, const std::string& scenes_d
              (it->get<int64_t>() < INT32_MIN || it->get<int64_t>() > INT32_MAX)))
           return refuse("settings value '" + it.key() + "' is not a 32-bit whole number");
         settings_start_[it.key()] = static_cast<int>(it->get<int64_t>());
+      }
+      rows_start_.clear();
+      if (auto rows = j.find("settings_rows"); rows != j.end()) {
+        if (!rows->is_object()) return refuse("'settings_rows' is not an object");
+        for (auto it = rows->begin(); it != rows->end(); ++it) {
+          auto& kept = rows_start_[it.key()];
+          bool fits = it->is_array();
+          for (auto row = it->begin(); fits && row != it->end(); ++row) {
+            fits = row->is_array();
+            auto& out = kept.emplace_back();
+            for (auto v = row->begin(); fits && v != row->end(); ++v) {
+              fits = v->is_number_integer() && !(v->is_number_unsigned() && v->get<uint64_t>() > INT32_MAX) &&
+                     (v->is_number_unsigned() || (v->get<int64_t>() >= INT32_MIN && v->get<int64_t>() <= INT32_MAX));
+              if (fits) out.push_back(static_cast<int>(v->get<int64_t>()));
+            }
+          }
+          if (!fits) return refuse("settings rows '" + it.key() + "' are not rows of 32-bit whole numbers");
+        }
       }
       int play_limit = -1;
       if (!f.String("lang", run_.lang) || !f.Int("date", 0, 99991231, date_) ||

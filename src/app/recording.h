@@ -5,12 +5,13 @@
 // The file is JSON Lines. The first line holds what makes the run repeatable:
 //   {"pedalworks_recording":1,"build":"...","seed":1,"step":0.016666..,"scene":"0","headless":true,
 //    "autoplay":0,"monkey":30.0,"seconds":-1.0,"until_scene":-1,"ads":"","settings":"memory",
-//    "settings_start":{},"lang":"en","date":20270101,"play_limit":-1}
+//    "settings_start":{},"settings_rows":{},"lang":"en","date":20270101,"play_limit":-1}
 // the format's version; the build (the program's version and a hash of the scene files: a
 // recording from another build is refused rather than played into other scenes); the seed, the
 // fixed step and the options that shape the run, as they were given (the players' options only
 // say who played: a replay runs no player); where the settings lived and the values they held at
-// the start ({} for a first launch); the parent's language the run began in, the local date it
+// the start ({} for a first launch), the keys holding rows apart ("settings_rows", absent in an
+// older recording: none); the parent's language the run began in, the local date it
 // began on (yyyymmdd: the daily play count depends on it) and the play limit given for the run
 // (-1: none given).
 //
@@ -55,6 +56,7 @@ class RunRecorder : public WorldListener {
   // the language the front end handed in and the local date.
   struct Start {
     std::map<std::string, int> settings;
+    std::map<std::string, std::vector<std::vector<int>>> rows;
     std::string lang;
     int date = 0;
   };
@@ -102,6 +104,7 @@ class RunReplay {
   void ApplyTo(Options& options) const;
   // The settings' values at the start of the recorded run.
   const std::map<std::string, int>& StartSettings() const { return settings_start_; }
+  const std::map<std::string, std::vector<std::vector<int>>>& StartRows() const { return rows_start_; }
   // The local date (yyyymmdd) the recorded run began on: the replay plays on that day.
   int Date() const { return date_; }
 
@@ -130,6 +133,7 @@ class RunReplay {
 
   Options run_;
   std::map<std::string, int> settings_start_;
+  std::map<std::string, std::vector<std::vector<int>>> rows_start_;
   int date_ = 0;
   std::vector<Line> lines_;
   size_t next_ = 0;

@@ -25,6 +25,8 @@
 #include "screens/loading.h"
 #include "screens/main_menu.h"
 #include "screens/factory_closed.h"
+#include "screens/garage.h"
+#include "screens/garage_bike.h"
 #include "screens/parents_corner.h"
 #include "screens/privacy_policy.h"
 #include "screens/splash.h"
@@ -64,6 +66,8 @@ void RegisterGameComponents(ComponentRegistry& r) {
   r.Register<main_menu>();
   r.Register<loading>();
   r.Register<end>();
+  r.Register<garage>();
+  r.Register<GarageBike>();
   // Factory stages: metal delivery and compress.
   r.Register<metal_delivery>();
   r.Register<collision_script>();

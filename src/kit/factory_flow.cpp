@@ -27,6 +27,7 @@ std::vector<FlowScene> GameFlow() {
       {"painting", kStage, true},
       {"end", kRoundEnd, true},
       {"paint_gun", kAside, true},
+      {"garage", kAside, true},  // the bicycles made, from the menu's door and the end screen's home
   };
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The factory's order: the scenes a launch and a round go through, by name, from the splash to
-// the end screen, and the scenes reached off it by name (the paint gun workshop). It says which
+// the end screen, and the scenes reached off it by name (the paint gun workshop, the garage). It says which
 // scene follows which, which of them count as the day's play, which screen ends a round, and
 // where home and a new round begin. Stages go on with kit::CelebrateThenNext; the screens, the
 // players, the play clock, the ads and the web page ask here. Scene files and the command line
@@ -25,7 +25,7 @@ enum class FlowRole {
   kRoundStart,  // the first scene of a round: the menu's play and the end screen's replay
   kStage,       // a machine of the factory, which the child plays
   kRoundEnd,    // the screen that ends a round (the bicycle on its podium)
-  kAside,       // reached by name, off the order (the paint gun workshop); nothing follows it
+  kAside,       // reached by name, off the order (the paint gun workshop, the garage); nothing follows it
 };
 
 struct FlowScene {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,9 +30,31 @@ struct Look {
   enum Kind { Missing, Ours, Foreign } kind = Missing;
   std::string reason;  // for Foreign: what the file is, in words for the log
   std::map<std::string, int> values;
+  std::map<std::string, Settings::Rows> rows;
+  std::vector<std::string> dropped;  // list values that are not rows of integers
   bool blank = false;  // an empty file of ours
   mode_t mode = 0600;  // the file's permission bits, kept by the next write
 };
+
+bool FitsInt(const json& v) {
+  // nlohmann keeps a number without a sign as unsigned; it counts as an integer too.
+  return v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                : v.is_number_integer() && v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX;
+}
+
+// A list of rows of 32-bit integers, or nothing.
+std::optional<Settings::Rows> RowsOf(const json& list) {
+  Settings::Rows rows;
+  for (const json& row : list) {
+    if (!row.is_array()) return std::nullopt;
+    std::vector<int>& out = rows.emplace_back();
+    for (const json& v : row) {
+      if (!FitsInt(v)) return std::nullopt;
+      out.push_back(static_cast<int>(v.get<int64_t>()));
+    }
+  }
+  return rows;
+}
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
@@ -82,13 +105,18 @@ Look Inspect(const std::string& path) {
   }
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const json& v = it.value();
-    // nlohmann keeps a number without a sign as unsigned; it counts as an integer too.
-    bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                                       : v.is_number_integer() && v.get<int64_t>() >= INT_MIN &&
-                                             v.get<int64_t>() <= INT_MAX;
-    if (!fits) {
+    if (v.is_array()) {
+      if (std::optional<Settings::Rows> rows = RowsOf(v))
+        look.rows[it.key()] = std::move(*rows);
+      else
+        look.dropped.push_back(it.key());
+      continue;
+    }
+    if (!FitsInt(v)) {
       look.reason = "holds '" + it.key() + "', which is not a 32-bit integer, so it is not a settings object";
       look.values.clear();
+      look.rows.clear();
+      look.dropped.clear();
       return look;
     }
     look.values[it.key()] = static_cast<int>(v.get<int64_t>());
@@ -154,7 +182,10 @@ void Settings::Read() {
   } else if (look.blank) {
     Log("settings: " + path_ + " is empty; every setting reads as its default");
   }
+  for (const std::string& key : look.dropped)
+    Log("settings: '" + key + "' in " + path_ + " is not a list of rows of whole numbers; it reads as empty");
   values_ = std::move(look.values);
+  rows_ = std::move(look.rows);
 }
 
 void Settings::RemoveLeftovers() const {
@@ -186,6 +217,29 @@ void Settings::SetInt(const std::string& key, int value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value) return;  // unchanged: the file stays untouched
   values_[key] = value;  // holds for this run even if the file cannot be written
+  rows_.erase(key);
+  Save(key);
+}
+
+const Settings::Rows& Settings::GetRows(const std::string& key) const {
+  static const Rows kNone;
+  auto it = rows_.find(key);
+  return it == rows_.end() ? kNone : it->second;
+}
+
+void Settings::SetRows(const std::string& key, Rows rows) {
+  auto it = rows_.find(key);
+  const bool held = it != rows_.end() || values_.count(key);
+  if (it != rows_.end() ? it->second == rows : rows.empty() && !held) return;  // unchanged
+  values_.erase(key);
+  if (rows.empty())
+    rows_.erase(key);
+  else
+    rows_[key] = std::move(rows);
+  Save(key);
+}
+
+void Settings::Save(const std::string& key) {
   if (!Persists()) return;
   std::string error;
   if (!Write(error)) Log("settings: cannot write " + path_ + " (" + error + "); '" + key + "' is kept for this run only");
@@ -221,7 +275,12 @@ bool Settings::Write(std::string& error) const {
   }
   json doc = json::object();
   for (auto& [k, v] : values_) doc[k] = v;
-  const std::string text = doc.dump(2) + "\n";
+  for (auto& [k, rows] : rows_) doc[k] = rows;
+  // One key a line, and a key's rows on that line too: the file stays short and readable.
+  std::string text = doc.empty() ? "{}" : "{";
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    text += (it == doc.begin() ? "\n  " : ",\n  ") + json(it.key()).dump() + ": " + it.value().dump();
+  text += doc.empty() ? "\n" : "\n}\n";
 
   // The temporary file sits beside the target so the rename stays on one file system.
   std::string tmp = target_ + ".tmp-XXXXXX";

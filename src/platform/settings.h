@@ -1,7 +1,10 @@
 #pragma once
 // The settings store: integers by key, kept across launches in one small JSON file
 // ({"PolicyAgreed": 1}). The game stores its consent flag here, and what a parent sets in the
-// parents' corner with the day's play time.
+// parents' corner with the day's play time. A key may instead hold rows of integers
+// ({"Garage": [[3, 5, 4, 2, 20270103]]}), for a short list of records such as the bicycles the
+// child has made; a list value that is not rows of 32-bit integers reads as no rows (one log line)
+// and costs only that key, which the next write leaves out.
 //
 // The store only ever writes its own file. When the store is made it looks at the path once:
 // - nothing there (or an empty file): the values start as defaults and the first SetInt makes
@@ -24,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace pw {
 
@@ -33,10 +37,18 @@ class Settings {
   // keeps the values in memory only.
   explicit Settings(std::string path, std::function<void(const std::string&)> log = {});
 
+  using Rows = std::vector<std::vector<int>>;
+
   int GetInt(const std::string& key, int def = 0) const;
   void SetInt(const std::string& key, int value);
-  // Every stored value (what a recorded run notes of the store at its start).
+  // The rows kept under `key`; none when the key is absent or holds an integer.
+  const Rows& GetRows(const std::string& key) const;
+  // Keeps the rows under `key` (no rows: the key goes), in place of what it held.
+  void SetRows(const std::string& key, Rows rows);
+  // Every stored value (what a recorded run notes of the store at its start): the integers, and
+  // the keys that hold rows.
   const std::map<std::string, int>& Values() const { return values_; }
+  const std::map<std::string, Rows>& RowValues() const { return rows_; }
 
   const std::string& Path() const { return path_; }
   // False when the values live in memory only: an empty path, or a path that is not ours.
@@ -54,12 +66,14 @@ class Settings {
   void RemoveLeftovers() const;
   bool Write(std::string& error) const;
   void Log(const std::string& line) const;
+  void Save(const std::string& key);
 
   std::string path_;    // as given
   std::string target_;  // the file really written: path_, or the file a link at path_ names
   bool foreign_ = false;
   std::function<void(const std::string&)> log_;
   std::map<std::string, int> values_;
+  std::map<std::string, Rows> rows_;
 };
 
 }  // namespace pw

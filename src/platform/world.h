@@ -178,6 +178,13 @@ class World {
     return static_cast<T&>(*systems_.back());
   }
 
+  // The system of type T if one has been made, else nullptr (nothing is made).
+  template <class T>
+  T* FindSystem() {
+    auto it = system_index_.find(std::type_index(typeid(T)));
+    return it == system_index_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+  }
+
   // The world's own record of type T (the game state, the ad manager's registration), made with
   // T's starting values on first use and kept until the world goes: no scene load resets it, and
   // another world has a record of its own. T is default-constructible by the world.

@@ -77,6 +77,7 @@ Autoplay::Autoplay(World& world, const Camera& camera, int playthroughs)
   moves_.push_back(MakeEndMove(rounds_));
   moves_.push_back(MakeClosedMove(rounds_));
   moves_.push_back(MakePaintGunMove(rounds_, world.random()));
+  moves_.push_back(MakeGarageMove());
   moves_.push_back(MakeTapMove());
 }
 

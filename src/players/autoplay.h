@@ -93,6 +93,8 @@ class Autoplay {
 std::unique_ptr<AutoplayMove> MakeAdCloseMove();
 std::unique_ptr<AutoplayMove> MakeGateMove();
 std::unique_ptr<AutoplayMove> MakeTapMove();
+// Taps the named object if the game lists it as a tap a finger can make now; whether it did.
+bool TapIfLive(Finger& finger, std::string_view name);
 std::unique_ptr<AutoplayMove> MakeCraneMove();
 std::unique_ptr<AutoplayMove> MakeAssemblyMove();
 std::unique_ptr<AutoplayMove> MakeToolDragMove();
@@ -102,5 +104,7 @@ std::unique_ptr<AutoplayMove> MakePaintingMove(Random picks);
 std::unique_ptr<AutoplayMove> MakeEndMove(Rounds& rounds);
 std::unique_ptr<AutoplayMove> MakeClosedMove(Rounds& rounds);  // the rest scene: the day is over
 std::unique_ptr<AutoplayMove> MakePaintGunMove(Rounds& rounds, Random picks);
+// The garage: a ride on the newest bicycle, then home.
+std::unique_ptr<AutoplayMove> MakeGarageMove();
 
 }  // namespace pw::app

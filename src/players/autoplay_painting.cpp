@@ -42,12 +42,6 @@ bool Live(Finger& finger, std::string_view name, Vec3& middle) {
   return true;
 }
 
-bool TapIfLive(Finger& finger, std::string_view name) {
-  Vec3 middle;
-  if (!Live(finger, name, middle)) return false;
-  finger.Tap(middle);
-  return true;
-}
 
 // A button that is there but takes no taps.
 bool Disabled(World& world, std::string_view name) {
@@ -266,6 +260,13 @@ class PaintGunMove : public AutoplayMove {
 };
 
 }  // namespace
+
+bool TapIfLive(Finger& finger, std::string_view name) {
+  Vec3 middle;
+  if (!Live(finger, name, middle)) return false;
+  finger.Tap(middle);
+  return true;
+}
 
 std::unique_ptr<AutoplayMove> MakePaintingMove(Random picks) { return std::make_unique<PaintingMove>(picks); }
 std::unique_ptr<AutoplayMove> MakeEndMove(Rounds& rounds) { return std::make_unique<EndMove>(rounds); }

@@ -1,6 +1,7 @@
 // The player's tap: a tap button the game lists as live (touch_target.h), as a child sees it.
 // Among live buttons the player takes the game's way forward first; it never presses a button
 // that leaves the game or asks the grown-ups' gate, and takes replay over home on the end screen.
+// It leaves the garage door shut: its rounds go the factory's way.
 
 #include <algorithm>
 #include <array>
@@ -30,6 +31,7 @@ class TapMove : public AutoplayMove {
       const auto* button = t.object->Get<TapButton>();
       // A button coming in from the side is tapped once it is wholly on the screen.
       if (!button || t.leaves || !t.Whole()) continue;
+      if (button->handler == "garage") continue;
       auto pref = std::find(kPreferred.begin(), kPreferred.end(), button->handler);
       int rank = static_cast<int>(pref - kPreferred.begin());
       // The first live button of the best rank wins.

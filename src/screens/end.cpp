@@ -2,23 +2,27 @@
 
 #include "kit/ad_request.h"
 #include "kit/verbs.h"
-#include "shell/chosen_colour.h"
-#include "shell/chosen_style.h"
-#include "shell/chosen_parts.h"
+#include "platform/world.h"
+#include "shell/bicycle.h"
 #include "shell/game_manager.h"
+#include "shell/garage.h"
+#include "shell/play_clock.h"
 
 namespace pw {
 
 void end::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
-  ShowChosenParts(GameManager::Instance(world()));
-  ShowChosenColour(GameManager::Instance(world()));
-  ShowChosenStyle(GameManager::Instance(world()));
+  Bicycle bicycle = BicycleOf(GameManager::Instance(world()));
+  ShowBicycle(bicycle);
+  // The finished bicycle goes to the garage, with the day it was made.
+  if (PlayClock* clock = world().FindSystem<PlayClock>()) bicycle.day = clock->Today();
+  KeepBicycle(world(), bicycle);
 }
 
 void end::replay() { kit::LoadRoundStart(); }
 
-void end::home() { kit::LoadHome(); }
+// The way home goes through the garage, where the new bicycle rolls in.
+void end::home() { kit::LoadScene(std::string_view(kGarageScene)); }
 
 void end::paint_gun() { kit::LoadScene("paint_gun"); }
 

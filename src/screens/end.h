@@ -1,7 +1,8 @@
 #pragma once
 // The end screen's controller (scene 11): the finished bicycle with the tyres and bottle the child
-// chose in assembly and the colour painted on it, and three buttons: replay (a new playthrough
-// through the loading screen), home (the main menu) and the paint gun workshop.
+// chose in assembly and the colour painted on it, which goes into the garage as it is shown, and
+// three buttons: replay (a new playthrough through the loading screen), home (the way home
+// through the garage, where the new bicycle rolls in) and the paint gun workshop.
 
 #include "platform/component.h"
 
@@ -16,7 +17,7 @@ class end : public Component {
 
   // The ad request first, then the chosen parts: `b<bottles>`, `t<tyres>` and `t<tyres><tyres>`
   // grow from scale 0 to (1, 1, 0); then the frame's layer of the painted colour (`cycles`) is
-  // shown at full colour.
+  // shown at full colour; the bicycle is kept in the garage.
   void Start() override;
   void replay();
   void home();

@@ -1,8 +1,10 @@
 #pragma once
 // The main menu's controller (scene 1). Its intro `Strt` slides the bicycle `Cycle` and the play
-// button in from the sides and drops the rate button onto the floor; it is over 3.25 s after the
-// scene starts. `play` leaves for the loading screen 1.2 s later, intro or not; `rate` asks the
-// grown-ups' gate and, after a pass, opens the game's store page.
+// button in from the sides (the garage `garage_door` comes in beside the play button) and drops
+// the rate button onto the floor; it is over 3.25 s after the scene starts. `play` leaves for the
+// loading screen 1.2 s later, intro or not; `rate` asks the grown-ups' gate and, after a pass,
+// opens the game's store page. A tap on the garage rolls its door up and opens the garage, where
+// the bicycles the child has made stand.
 
 #include <array>
 #include <string>
@@ -20,6 +22,8 @@ class main_menu : public Component {
         .Handler("play", &main_menu::play)
         .Handler("rate", &main_menu::rate)
         .Leaves()
+        .Handler("garage", &main_menu::garage)
+        .Sequence("Door", &main_menu::Door)
         .Sequence("Strt", &main_menu::Strt)
         .Sequence("W8", &main_menu::W8)
         .UsesEach(std::array{"Cycle", "play", "rate"})
@@ -30,7 +34,10 @@ class main_menu : public Component {
   void Start() override;
   void play();
   void rate();
+  void garage();
   Task Strt();
+  // The garage's door rolls up (0.6 s), then the garage opens.
+  Task Door();
   // Waits 1.2 s, then loads scene 2. A second tap starts a second one; the first load ends both.
   Task W8();
 

@@ -3,7 +3,9 @@
 #include "ads/reveiwrequest.h"
 #include "kit/verbs.h"
 #include "platform/scene_object.h"
+#include "platform/tap_button.h"
 #include "platform/world.h"
+#include "shell/garage.h"
 #include "shell/language.h"
 #include "shell/parent_settings.h"
 #include "shell/parental_gate.h"
@@ -25,6 +27,30 @@ void parents_corner::Show() {
   SetWords(w, "music", MusicOn(w) ? "corner_music_on" : "corner_music_off");
   SetWords(w, "sounds", SoundsOn(w) ? "corner_sounds_on" : "corner_sounds_off");
   SetWords(w, "limit", "corner_limit_" + std::to_string(PlayLimitMinutes(w)));
+  const bool empty = GarageBicycles(w).empty();
+  if (empty) asked_ = false;
+  SetWords(w, "garage", empty ? "corner_garage_empty" : asked_ ? "corner_garage_sure" : "corner_garage_clear");
+  if (SceneObject* o = w.Find("garage"))
+    if (auto* button = o->Get<TapButton>()) button->enabled = !empty;
+}
+
+void parents_corner::Update() {
+  if (asked_ && world().Time() >= asked_at_ + kSureSeconds) {
+    asked_ = false;
+    Show();
+  }
+}
+
+void parents_corner::clear_garage() {
+  if (!asked_) {
+    asked_ = true;
+    asked_at_ = world().Time();
+  } else {
+    ClearGarage(world());
+    asked_ = false;
+    world().Info("garage: cleared in the parents' corner");
+  }
+  Show();
 }
 
 void parents_corner::music() {

@@ -11,6 +11,9 @@
 //   music, sounds   on or off
 //   limit           no limit, 15, 30 or 60 minutes, in turn
 //   language        the next of the six languages, each named in its own words
+//   garage          clears the garage, behind a confirmation: the first tap asks ("Sure? Tap
+//                   again") for a few seconds, the second clears; with nothing in the garage it
+//                   says so and takes no taps
 //   privacy, rate, more_games, back
 
 #include <string>
@@ -35,10 +38,13 @@ class parents_corner : public Component {
         .Leaves()
         .Handler("more_games", &parents_corner::more_games)
         .Leaves()
+        .Handler("clear_garage", &parents_corner::clear_garage)
         .Handler("back", &parents_corner::back);
   }
 
   void Start() override { Show(); }
+  // Lets an unanswered question of the garage button lapse.
+  void Update() override;
 
   void music();
   void sounds();
@@ -47,7 +53,11 @@ class parents_corner : public Component {
   void privacy();
   void rate();  // the store's rating prompt (the Reveiwrequest on the object `review`)
   void more_games();
+  void clear_garage();
   void back();
+
+  // Seconds the garage button waits for the second tap.
+  static constexpr double kSureSeconds = 4;
 
   std::string PrivacyPolicyLink = "https://pedalworks.example/privacy";
   std::string MoreGamesLink = "https://store.pedalworks.example/developer";
@@ -55,6 +65,8 @@ class parents_corner : public Component {
  private:
   // Each button's words from the settings as they stand.
   void Show();
+  bool asked_ = false;  // the garage button asks whether to clear
+  double asked_at_ = 0;
 };
 
 // The grown-ups' button of a screen (the main menu, the rest scene): asks the gate, and after a

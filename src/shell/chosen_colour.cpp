@@ -1,6 +1,7 @@
 #include "shell/chosen_colour.h"
 
 #include "kit/verbs.h"
+#include "shell/bicycle.h"
 #include "shell/game_manager.h"
 
 namespace pw {
@@ -11,8 +12,10 @@ const PaintColour* PaintColourOf(int cycles) {
   return nullptr;
 }
 
-void ShowChosenColour(const GameManager& game) {
-  if (const PaintColour* c = PaintColourOf(game.cycles)) kit::SetColor(c->layer, {1, 1, 1, 1});
+void ShowChosenColour(const GameManager& game) { ShowChosenColour(BicycleOf(game)); }
+
+void ShowChosenColour(const Bicycle& bicycle) {
+  if (const PaintColour* c = PaintColourOf(bicycle.cycles)) kit::SetColor(c->layer, {1, 1, 1, 1});
 }
 
 }  // namespace pw

@@ -10,6 +10,7 @@
 namespace pw {
 
 class GameManager;
+struct Bicycle;
 
 struct PaintColour {
   int code;                    // the value of `cycles`
@@ -33,6 +34,7 @@ const PaintColour* PaintColourOf(int cycles);
 
 // Shows the layer of the painted colour at full colour (1, 1, 1, 1); a value of `cycles` outside
 // 1 to 7 shows none. A missing layer stops the caller's start routine at that step.
-void ShowChosenColour(const GameManager& game);
+void ShowChosenColour(const Bicycle& bicycle);
+void ShowChosenColour(const GameManager& game);  // the bicycle of the game state
 
 }  // namespace pw

@@ -5,9 +5,11 @@
 namespace pw {
 
 class GameManager;
+struct Bicycle;
 
 // Shows `b<bottles>`, then `t<tyres>` and `t<tyres><tyres>`. A value outside 1 to 5 shows nothing of
 // that kind; a missing object stops the caller's start routine at that step.
-void ShowChosenParts(const GameManager& game);
+void ShowChosenParts(const Bicycle& bicycle);
+void ShowChosenParts(const GameManager& game);  // the bicycle of the game state
 
 }  // namespace pw

@@ -3,13 +3,16 @@
 #include <string>
 
 #include "kit/verbs.h"
+#include "shell/bicycle.h"
 #include "shell/game_manager.h"
 
 namespace pw {
 
-void ShowChosenStyle(const GameManager& game) {
-  if (game.styles >= 1 && game.styles <= kStickerStyles)
-    kit::SetLocalScale("s" + std::to_string(game.styles), {1, 1, 0});
+void ShowChosenStyle(const GameManager& game) { ShowChosenStyle(BicycleOf(game)); }
+
+void ShowChosenStyle(const Bicycle& bicycle) {
+  if (bicycle.styles >= 1 && bicycle.styles <= kStickerStyles)
+    kit::SetLocalScale("s" + std::to_string(bicycle.styles), {1, 1, 0});
 }
 
 }  // namespace pw

@@ -7,11 +7,13 @@
 namespace pw {
 
 class GameManager;
+struct Bicycle;
 
 inline constexpr int kStickerStyles = 7;
 
 // Shows the sticker group of the chosen style; a value of `styles` outside 1 to 7 shows none. A
 // missing group stops the caller's start routine at that step.
-void ShowChosenStyle(const GameManager& game);
+void ShowChosenStyle(const Bicycle& bicycle);
+void ShowChosenStyle(const GameManager& game);  // the bicycle of the game state
 
 }  // namespace pw

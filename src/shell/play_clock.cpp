@@ -12,7 +12,7 @@ namespace pw {
 namespace {
 
 // The scenes whose time counts as play are the factory order's own: from the loading screen to
-// the end screen, and the paint gun workshop.
+// the end screen, the paint gun workshop and the garage.
 bool CountsAsPlay(World& world) { return kit::FactoryFlow::Of(world).CountsAsPlay(world.scenes().SceneName()); }
 
 // Writes are whole seconds, at most one every few seconds of play: a relaunch loses less than that.
@@ -61,6 +61,11 @@ void PlayClock::LateUpdate() {
   if (!CountsAsPlay(world_)) return;
   seconds_ += world_.DeltaTime();
   if (static_cast<int>(seconds_) >= kept_ + kKeepEvery || LimitReached()) Keep();
+}
+
+int PlayClock::Today() {
+  Roll();
+  return today_ ? day_ : 0;
 }
 
 double PlayClock::PlayedToday() {

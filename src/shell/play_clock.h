@@ -36,6 +36,8 @@ class PlayClock : public System {
 
   void LateUpdate() override;
 
+  // Today's local date (yyyymmdd) as the front end gave it; 0 when it gave no clock.
+  int Today();
   // Seconds of play today, the limit in seconds (0: none), and whether it has been reached.
   double PlayedToday();
   int LimitSeconds();

@@ -12,7 +12,7 @@ struct Row {
   std::string_view file;
 };
 // The twelve scenes by index, then those reached only by name (index -1).
-constexpr std::array<Row, kSceneCount + 3> kScenes{{
+constexpr std::array<Row, kSceneCount + 4> kScenes{{
     {0, "splash", "00_splash.json"},
     {1, "main_menu", "01_main_menu.json"},
     {2, "Loading", "02_loading.json"},
@@ -26,6 +26,7 @@ constexpr std::array<Row, kSceneCount + 3> kScenes{{
     {10, "painting", "10_painting.json"},
     {11, "end", "11_end.json"},
     {-1, "paint_gun", "paint_gun.json"},  // the paint gun workshop, from the end screen
+    {-1, "garage", "garage.json"},        // the bicycles made, from the menu's door and the end screen
     {-1, "parents", "parents.json"},      // the parents' corner, behind the grown-ups' gate
     {-1, "closed", "closed.json"},        // the rest scene once the day's play is used up
 }};

@@ -216,8 +216,16 @@ TEST_F(AdScenes, ComingHomeFromTheEndScreenShowsNoSecondAdWithinTheCap) {
   const size_t before = timeline.size();
   Tap("home");
   world.Step(kStep);
+  ASSERT_EQ(Lines("scene -1", before).size(), 1u) << "home goes through the garage\n" << Dump();
+  // Held home in the garage: the menu.
+  auto& input = world.GetSystem<PointerInput>();
+  const Vec3 at = world.Find("home_hold")->Position();
+  input.Press(1, at);
+  For(1.2);
+  input.Release(1, at);
+  world.Step(kStep);
   // The menu asks for an ad as it starts; the ad manager holds it back, and keeps it for later.
-  EXPECT_EQ(Lines("scene 1", before).size(), 1u);
+  EXPECT_EQ(Lines("scene 1", before).size(), 1u) << Dump();
   EXPECT_TRUE(Lines("ad display show", before).empty()) << Dump();
   EXPECT_TRUE(Lines("ad video show", before).empty()) << Dump();
   EXPECT_TRUE(Lines("ad display request interstitial", before).empty()) << "the loaded one is kept\n" << Dump();

@@ -11,7 +11,7 @@
 //   - clear of the banner strips: x in [-2.7, 2.7] below y = -2.1 and above y = 2.1, and the strip a
 //     banner takes at the screen's own top and bottom edge;
 //   - wholly on the screen, with a quarter of its size to spare from every edge.
-// Scenes added later are walked the same way.
+// Scenes added later are walked the same way; the garage also with all it keeps.
 // The art a stage needs (the stand the bicycle is mended on, the podium, the belts) lies clear of
 // the same banner strips at every aspect, for its whole first seconds.
 
@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -42,6 +43,7 @@
 #include "platform/tap_button.h"
 #include "platform/touch_target.h"
 #include "platform/world.h"
+#include "shell/garage.h"
 #include "shell/scene_table.h"
 #include "support/world_fixture.h"
 
@@ -187,15 +189,18 @@ void LookAndHints(World& world, const Camera& camera, bool hints_owed, double& i
 
 // Plays one scene file and collects what is wrong with its live targets, once per fault. It stops
 // when the scene loads another (a splash, a finished stage): that one is checked on its own.
-// The screens that wait for a grown-up (the parents' notice, the parents' corner) owe the child no hint.
+// The screens that wait for a grown-up (the parents' notice, the parents' corner) owe the child no
+// hint, nor does the garage, where nothing waits: its bicycles are there to be played with.
 bool OwesHints(const fs::path& file) {
   const std::string name = file.filename().string();
-  return name != "00_splash.json" && name != "parents.json";
+  return name != "00_splash.json" && name != "parents.json" && name != "garage.json";
 }
 
-std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone) {
+std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone,
+                               const std::function<void(World&)>& keep = {}) {
   LayoutWorld layout(file);
   World& world = layout.world;
+  if (keep) world.Run([&] { keep(world); });
   std::vector<std::string> faults;
   if (std::string refusal = world.LoadSceneNow(file.string()); !refusal.empty())
     return {"refused: " + refusal};
@@ -446,6 +451,21 @@ TEST(SceneLayout, EveryLiveTargetIsLargeApartOnScreenAndClearOfTheBanners) {
       for (const std::string& f : faults) all += "\n  " + f;
       EXPECT_TRUE(faults.empty()) << all;
     }
+}
+
+// The garage with what it keeps at most: twelve bicycles, the newest rolling in.
+TEST(SceneLayout, AFullGarageKeepsItsTargetsLargeApartAndClearOfTheBanners) {
+  for (Play play : {Play::kAlone, Play::kByThePlayer}) {
+    SCOPED_TRACE(play == Play::kAlone ? "left alone" : "played");
+    std::vector<std::string> faults =
+        Check(fs::path(PEDALWORKS_SOURCE_DIR) / "scenes/garage.json", play, [](World& world) {
+          for (int k = 0; k < static_cast<int>(kGarageSize); ++k)
+            KeepBicycle(world, {.tyres = k % 5 + 1, .bottles = k % 5 + 1, .cycles = k % 8, .styles = k % 8});
+        });
+    std::string all;
+    for (const std::string& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << all;
+  }
 }
 
 // The checker itself: a fixture scene with one fault of each kind is caught.

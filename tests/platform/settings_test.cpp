@@ -162,6 +162,66 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"huge", std::string(Settings::kMaxFileBytes + 1, ' '), "larger than"}),
     [](const ::testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.title); });
 
+// A key that holds rows: read back as written; a list that is not rows of 32-bit whole numbers
+// reads as none, with one line, and costs only its own key, which the next write leaves out.
+TEST_F(SettingsTest, RowsAreKeptAndAListNotOfRowsCostsOnlyItsKey) {
+  struct Case {
+    const char* title;
+    const char* list;
+    Settings::Rows rows;  // what GetRows("List") reads
+    size_t log_lines;
+  } cases[] = {
+      {"rows", "[[3, 5, 4, 2, 20270103], [1, -2]]", {{3, 5, 4, 2, 20270103}, {1, -2}}, 0},
+      {"no rows", "[]", {}, 0},
+      {"an empty row", "[[]]", {{}}, 0},
+      {"numbers, not rows", "[1, 2]", {}, 1},
+      {"a text in a row", R"([[1, "two"]])", {}, 1},
+      {"a fraction in a row", "[[1, 2.5]]", {}, 1},
+      {"too big for 32 bits", "[[4294967296]]", {}, 1},
+      {"a row in a row", "[[[1]]]", {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    log.clear();
+    const fs::path path = dir / (std::string(c.title) + ".json");
+    WriteFile(path, std::string(R"({"PolicyAgreed": 1, "List": )") + c.list + "}");
+    {
+      Settings s(path.string(), Recorder());
+      EXPECT_TRUE(s.Persists()) << "the file stays ours";
+      EXPECT_EQ(s.GetInt("PolicyAgreed"), 1);
+      EXPECT_EQ(s.GetRows("List"), c.rows);
+      ASSERT_EQ(log.size(), c.log_lines);
+      if (c.log_lines) {
+        EXPECT_NE(log[0].find("'List'"), std::string::npos) << log[0];
+      }
+      EXPECT_TRUE(s.GetRows("Absent").empty());
+      s.SetInt("Volume", 3);
+    }
+    Settings again(path.string(), Recorder());
+    EXPECT_EQ(again.GetInt("PolicyAgreed"), 1);
+    EXPECT_EQ(again.GetRows("List"), c.rows);
+    EXPECT_EQ(log.size(), c.log_lines) << "the next write left out what was not ours";
+  }
+}
+
+TEST_F(SettingsTest, SettingRowsReplacesTheKeyAndNoRowsRemoveIt) {
+  const fs::path path = dir / "settings.json";
+  {
+    Settings s(path.string(), Recorder());
+    s.SetInt("Garage", 7);
+    s.SetRows("Garage", {{1, 2}, {3, 4}});
+    EXPECT_EQ(s.GetInt("Garage", -1), -1) << "rows in place of the integer";
+  }
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(path))["Garage"], nlohmann::json::parse("[[1, 2], [3, 4]]"));
+  EXPECT_NE(ReadFile(path).find("[[1,2],[3,4]]"), std::string::npos) << "a key's rows on one line:\n" << ReadFile(path);
+  {
+    Settings s(path.string(), Recorder());
+    EXPECT_EQ(s.GetRows("Garage"), (Settings::Rows{{1, 2}, {3, 4}}));
+    s.SetRows("Garage", {});
+  }
+  EXPECT_FALSE(nlohmann::json::parse(ReadFile(path)).contains("Garage"));
+}
+
 // Whatever is at the path that is not a regular file: never opened, never replaced, never waited on.
 TEST_F(SettingsTest, NonRegularFilesAreNeverOpenedOrReplaced) {
   struct Row {

@@ -530,11 +530,11 @@ TEST(EndScreen, ShowsExactlyTheChosenTyresAndBottle) {
   }
 }
 
-TEST(EndScreen, ReplayGoesToTheLoadingScreenAndHomeToTheMenu) {
+TEST(EndScreen, ReplayGoesToTheLoadingScreenAndHomeThroughTheGarage) {
   struct Case {
     const char* button;
     const char* scene;  // the scene line that follows the tap
-  } cases[] = {{"replay", "scene 2 Loading"}, {"home", "scene 1 main_menu"}};
+  } cases[] = {{"replay", "scene 2 Loading"}, {"home", "scene -1 garage"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     Game g;
