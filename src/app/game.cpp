@@ -150,7 +150,7 @@ std::string Game::Start() {
   world_.echo_log = true;
   if (error.empty())
     for (const auto& [level, text] : held_log_->lines)
-      std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(level)).c_str(), text.c_str());
+      std::fprintf(stderr, "%s\n", TerminalLine(level, text).c_str());
   held_log_.reset();
   return error;
 }

@@ -119,10 +119,9 @@ class RunReplay {
     int64_t frame = 0;
     Kind kind = Kind::kPointer;
     PointerEvent pointer{};
-    std::string text;  // the key, or the logged line
-    bool down = false;
+    bool down = false;  // the back key's
     LogLevel level = LogLevel::Info;
-    uint64_t number = 0;  // draws, or the exit code
+    uint64_t number = 0;  // draws, the exit code, or the logged line in texts_
   };
 
   // The lines of the frames up to this one.
@@ -132,6 +131,7 @@ class RunReplay {
   std::map<std::string, int> settings_start_;
   int date_ = 0;
   std::vector<Line> lines_;
+  std::vector<std::string> texts_;  // the logged lines
   size_t next_ = 0;
   int64_t end_frame_ = 0;
   std::map<std::string, bool> keys_;

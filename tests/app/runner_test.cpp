@@ -160,6 +160,11 @@ TEST(Runner, EveryCommandLineRefusalIsOneShortEscapedLine) {
       {{"--trace", "/dev/null"}, "--trace: /dev/null is a character device"},
       {{"--trace", "no/such/dir/t.jsonl"}, "--trace: no/such/dir/t.jsonl cannot be made: its directory does not exist"},
       {{"--shots", "pipe"}, "--shots: pipe is a FIFO"},
+      // One file for two outputs: refused, whichever words name it.
+      {{"--record", "x.rec", "--trace", "x.rec"}, "--trace and --record name one file (x.rec)"},
+      {{"--record", "./box/../x", "--trace", "x"}, "--trace and --record name one file"},
+      {{"--settings", "s.json", "--trace", "s.json"}, "--trace and --settings name one file"},
+      {{"--settings", "box/../s.json", "--record", "./s.json"}, "--record and --settings name one file"},
       {{"--shots", "new/shots", "--scene", "99"}, "scene index 99 is not in the scene table"},
       {{"--settings", "pipe"}, "--settings: pipe is a FIFO"},
       {{"--settings", "new/sub/"}, "--settings: new/sub/ ends in '/', so it names a directory, not a file"},
