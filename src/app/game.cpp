@@ -97,10 +97,10 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
   }
   if (!options.trace.empty() && start_error_.empty()) {
     trace_ = std::make_unique<TraceWriter>(world_, options.trace);
-    if (trace_->Ok())
+    if (trace_->File().Error().empty())
       world_.AddListener(trace_.get());
     else
-      start_error_ = "--trace: " + options.trace + " " + trace_->Error();
+      start_error_ = "--trace: " + options.trace + " " + trace_->File().Error();
   }
   if (options.until_scene >= 0) {
     world_.scenes().on_load_requested = [this](int index) {
@@ -121,10 +121,10 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
   if (!options.record.empty() && start_error_.empty()) {
     recorder_ = std::make_unique<RunRecorder>(world_, options.record, options, begun,
                                               BuildId(ScenesDir(), options.scene));
-    if (recorder_->Ok())
+    if (recorder_->File().Error().empty())
       world_.AddListener(recorder_.get());
     else
-      start_error_ = "--record: " + options.record + " " + recorder_->Error();
+      start_error_ = "--record: " + options.record + " " + recorder_->File().Error();
   }
 }
 
@@ -142,9 +142,19 @@ std::string Game::Start() {
     error = world_.LoadSceneNow(options_.scene.empty() ? "0" : options_.scene);
     if (recorder_) recorder_->GameTurn(false);
   }
-  if (!error.empty() && trace_) {
-    world_.RemoveListener(trace_.get());
-    trace_->Discard();  // a refused run leaves no trace file of its own behind
+  // The outputs are opened only now that everything else has passed, and all of them before any is
+  // emptied: a run refused at its start leaves every file it names as it was.
+  std::pair<const char*, OutputFile*> outputs[] = {{"--trace", trace_ ? &trace_->File() : nullptr},
+                                                   {"--record", recorder_ ? &recorder_->File() : nullptr}};
+  for (auto [option, file] : outputs)
+    if (error.empty() && file && !file->Open()) error = std::string(option) + ": " + file->Path() + " " + file->Error();
+  for (auto [option, file] : outputs)
+    if (error.empty() && file && !file->Begin()) error = std::string(option) + ": " + file->Path() + " " + file->Error();
+  if (!error.empty()) {
+    if (trace_) world_.RemoveListener(trace_.get());
+    if (recorder_) world_.RemoveListener(recorder_.get());
+    for (auto [option, file] : outputs)
+      if (file) file->Discard();
   }
   world_.RemoveListener(held_log_.get());
   world_.echo_log = true;
@@ -176,6 +186,7 @@ bool Game::Step() {
 }
 
 int Game::Finish() {
+  world_.Pause();  // the run ends here: what the game keeps is written now
   if (recorder_) recorder_->GameTurn(true);
   if (replay_) replay_->AtExit(world_);
   world_.Emit([&](WorldListener& l) { l.OnSnapshot(world_); });

@@ -125,14 +125,7 @@ std::string BuildId(const std::string& scenes_dir, const std::string& scene) {
 
 RunRecorder::RunRecorder(World& world, const std::string& path, const Options& options, const Start& begun,
                          const std::string& build)
-    : world_(world) {
-  if (const int fd = OpenFileToWrite(path, error_); fd >= 0) {
-    file_ = fdopen(fd, "w");
-    if (!file_) {
-      error_ = std::string("cannot be written (") + std::strerror(errno) + ")";
-      close(fd);
-    }
-  }
+    : world_(world), file_(path) {
   json start = json::object();
   for (const auto& [key, value] : begun.settings) start[key] = value;
   json head = {{kMarker, kFormat},
@@ -155,14 +148,9 @@ RunRecorder::RunRecorder(World& world, const std::string& path, const Options& o
   for (const char* key : kKeys) keys_[key] = world_.KeyDown(key);
 }
 
-RunRecorder::~RunRecorder() {
-  if (file_) std::fclose(file_);
-}
-
 void RunRecorder::Write(const std::string& line) {
-  if (!file_) return;
-  std::fwrite(line.data(), 1, line.size(), file_);
-  std::fputc('\n', file_);
+  file_.Write(line);
+  file_.Write("\n");
 }
 
 void RunRecorder::BeginPlayerTurn() {
@@ -200,7 +188,7 @@ void RunRecorder::BeforeStep() {
 
 void RunRecorder::Finish() {
   Write(json({{"frame", world_.Frame()}, {"end", world_.ExitCode()}}).dump());
-  if (file_) std::fflush(file_);
+  file_.Flush();
 }
 
 // --- replay ------------------------------------------------------------------------------------

@@ -29,12 +29,12 @@
 // its last line (a run killed midway) is refused.
 
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "app/output_file.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -58,13 +58,11 @@ class RunRecorder : public WorldListener {
     std::string lang;
     int date = 0;
   };
-  // Opens `path` (a regular file or nothing yet: never waits on a FIFO) and writes the first line;
-  // Ok() says whether the file could be made, Error() why not.
+  // Looks at `path` and writes the first line, which waits in memory with the rest until the run
+  // has started (output_file.h).
   RunRecorder(World& world, const std::string& path, const Options& options, const Start& start,
               const std::string& build);
-  ~RunRecorder() override;
-  bool Ok() const { return file_ != nullptr; }
-  const std::string& Error() const { return error_; }
+  OutputFile& File() { return file_; }
 
   // Around what the game does itself (its scene load at the start, each world step, its exit): a
   // line logged outside of these comes from the player or the front end, so the replay gives it
@@ -84,8 +82,7 @@ class RunRecorder : public WorldListener {
  private:
   void Write(const std::string& line);
   World& world_;
-  std::FILE* file_ = nullptr;
-  std::string error_;  // why the file could not be made
+  OutputFile file_;
   bool game_turn_ = false;
   uint64_t draws_before_ = 0;
   bool quit_before_ = false;

@@ -30,6 +30,7 @@ struct Look {
   std::string reason;  // for Foreign: what the file is, in words for the log
   std::map<std::string, int> values;
   bool blank = false;  // an empty file of ours
+  std::string dropped;  // the values of a file of ours that are not 32-bit integers, in words
   mode_t mode = 0600;  // the file's permission bits, kept by the next write
 };
 
@@ -80,6 +81,11 @@ Look Inspect(const std::string& path) {
     look.reason = "holds " + std::string(doc.type_name()) + ", not a settings object";
     return look;
   }
+  // A value that is not a 32-bit integer costs only itself: it reads as its key's default and the
+  // next write leaves it out. A file most of whose values are not ours (a package file, another
+  // program's settings) is not ours at all.
+  size_t bad = 0;
+  std::string first_bad;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const json& v = it.value();
     // nlohmann keeps a number without a sign as unsigned; it counts as an integer too.
@@ -87,12 +93,18 @@ Look Inspect(const std::string& path) {
                                        : v.is_number_integer() && v.get<int64_t>() >= INT_MIN &&
                                              v.get<int64_t>() <= INT_MAX;
     if (!fits) {
-      look.reason = "holds '" + it.key() + "', which is not a 32-bit integer, so it is not a settings object";
-      look.values.clear();
-      return look;
+      if (bad++ == 0) first_bad = it.key();
+      continue;
     }
     look.values[it.key()] = static_cast<int>(v.get<int64_t>());
   }
+  if (bad > look.values.size()) {
+    look.reason = "holds '" + first_bad + "', which is not a 32-bit integer, so it is not a settings object";
+    look.values.clear();
+    return look;
+  }
+  if (bad > 0)
+    look.dropped = "'" + first_bad + "'" + (bad > 1 ? " and " + std::to_string(bad - 1) + " more" : std::string());
   look.kind = Look::Ours;
   return look;
 }
@@ -153,6 +165,8 @@ void Settings::Read() {
     Log("settings: no file at " + path_ + " yet; every setting reads as its default");
   } else if (look.blank) {
     Log("settings: " + path_ + " is empty; every setting reads as its default");
+  } else if (!look.dropped.empty()) {
+    Log("settings: " + path_ + ": " + look.dropped + " not a 32-bit integer; it reads as its default and the next write leaves it out");
   }
   values_ = std::move(look.values);
 }
@@ -182,14 +196,22 @@ int Settings::GetInt(const std::string& key, int def) const {
   return it == values_.end() ? def : it->second;
 }
 
-void Settings::SetInt(const std::string& key, int value) {
-  auto it = values_.find(key);
-  if (it != values_.end() && it->second == value) return;  // unchanged: the file stays untouched
-  values_[key] = value;  // holds for this run even if the file cannot be written
-  if (!Persists()) return;
+void Settings::SetInt(const std::string& key, int value) { SetInts({{key, value}}); }
+
+void Settings::SetInts(std::initializer_list<std::pair<std::string, int>> values) {
+  std::string changed;
+  for (const auto& [key, value] : values) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) continue;  // unchanged: the file stays untouched
+    values_[key] = value;  // holds for this run even if the file cannot be written
+    changed += (changed.empty() ? "'" : ", '") + key + "'";
+  }
+  if (changed.empty() || !Persists() || Held()) return;
   std::string error;
-  if (!Write(error)) Log("settings: cannot write " + path_ + " (" + error + "); '" + key + "' is kept for this run only");
+  if (!Write(error)) Log("settings: cannot write " + path_ + " (" + error + "); " + changed + " kept for this run only");
 }
+
+bool Settings::Held() const { return !written_after_.empty() && GetInt(written_after_) == 0; }
 
 bool Settings::Write(std::string& error) const {
   // Look again: whatever took the file's place since the start is not ours to replace.

@@ -361,7 +361,12 @@ void World::Quit(int exit_code) {
   if (quit_) return;
   quit_ = true;
   exit_code_ = exit_code;
+  Pause();
   Emit([](WorldListener& l) { l.OnQuit(); });
+}
+
+void World::Pause() {
+  for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->OnPause();
 }
 
 void World::SetKeyDown(const std::string& key, bool down) {

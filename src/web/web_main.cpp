@@ -489,6 +489,14 @@ EMSCRIPTEN_KEEPALIVE void pw_web_play_again() {
   if (!StartGame(page->options)) std::fprintf(stderr, "pedalworks: the game does not start again\n");
 }
 
+// The page was put away (another tab, the phone's home screen): the day's play is kept now, as
+// the browser may end the page without another word.
+EMSCRIPTEN_KEEPALIVE void pw_web_pause() {
+  if (!page || !page->game || page->over) return;
+  page->game->world().Pause();
+  SaveSettingsIfChanged();
+}
+
 EMSCRIPTEN_KEEPALIVE int pw_web_scenes_shown() { return page ? page->scenes_shown : 0; }
 EMSCRIPTEN_KEEPALIVE void pw_web_release_scene(int count) {
   if (page && count > page->scenes_released) page->scenes_released = count;

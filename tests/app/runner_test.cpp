@@ -217,6 +217,45 @@ TEST(Runner, EveryCommandLineRefusalIsOneShortEscapedLine) {
   fs::remove(err);
 }
 
+// A run refused at its start leaves every file it names as it found it: the outputs it would
+// write keep their bytes, and one it would have made is not there.
+TEST(Runner, ARefusedRunLeavesItsOutputsAsItFoundThem) {
+  const fs::path dir = fs::temp_directory_path() / ("pw_refused_outputs_" + std::to_string(::getpid()));
+  const fs::path err = dir.string() + ".err";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"a scene index not in the table", {"--scene", "99", "--record", "keep.rec", "--trace", "keep.jsonl"}},
+      {"a scene index not in the table, new outputs", {"--scene", "99", "--record", "new.rec", "--trace", "new.jsonl"}},
+      {"a broken scene file", {"--scene", Fixture("broken_field.json"), "--trace", "keep.jsonl", "--record", "keep.rec"}},
+      {"a recording that cannot be made", {"--trace", "keep.jsonl", "--record", "no/such/x.rec", "--seconds", "1"}},
+      {"a trace that cannot be made", {"--record", "keep.rec", "--trace", "box", "--seconds", "1"}},
+      {"settings with the consent given", {"--settings", "agreed.json", "--scene", "99", "--trace", "keep.jsonl"}},
+      {"settings not made yet", {"--settings", "new.json", "--scene", "99"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "box");
+    const std::pair<const char*, const char*> files[] = {
+        {"keep.rec", "a recording kept\n"}, {"keep.jsonl", "a trace kept\n"}, {"agreed.json", "{\"PolicyAgreed\": 1}\n"}};
+    for (auto [name, text] : files) std::ofstream(dir / name) << text;
+    const std::vector<std::string> before = Entries(dir);
+    std::vector<std::string> args = {"--headless"};
+    if (c.args[0] != "--settings") args.insert(args.end(), {"--settings", ""});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(RunIn(dir, args, err), 2);
+    EXPECT_EQ(Entries(dir), before) << "nothing made, nothing removed";
+    for (auto [name, text] : files) {
+      std::ifstream in(dir / name);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << name;
+    }
+  }
+  fs::remove_all(dir);
+  fs::remove(err);
+}
+
 TEST(Runner, TraceToStandardOutputIsTheProgramsOwnStream) {
   const fs::path dir = fs::temp_directory_path() / ("pw_stdout_" + std::to_string(::getpid()));
   fs::create_directories(dir);
