@@ -1,8 +1,10 @@
 #include "app/game.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/log.h"
 #include "shell/language.h"
 #include "shell/parent_settings.h"
+#include "shell/parental_gate.h"
 #include "shell/play_clock.h"
 #include "shell/scene_table.h"
 
@@ -30,6 +33,12 @@ std::string ScenesDir() {
   PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
   return std::string(PEDALWORKS_SOURCE_DIR) + "/scenes";
   PW_GCC12_STRING_FALSE_POSITIVES_END
+}
+
+uint64_t DeviceSeed() {
+  std::random_device device;
+  const uint64_t clock = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  return (static_cast<uint64_t>(device()) << 32 ^ device()) ^ clock * 0x9e3779b97f4a7c15ULL;
 }
 
 int LocalDate() {
@@ -51,6 +60,12 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
   world_.scenes().check_scene = CheckSceneAssets;
   world_.scenes().home_scene = std::string(kit::FactoryFlow::Of(world_).Home());
   world_.random().Seed(options.seed);
+  // The gate's question: a replay asks what the recorded run asked; a headless run asks from its
+  // seed; on a device the clock and the system's randomness make every launch ask anew.
+  const uint64_t gate_seed = replay_                ? replay_->GateSeed()
+                             : options.headless ? GateSeedOfRun(options.seed)
+                                                : DeviceSeed();
+  SeedGate(world_, gate_seed);
   world_.echo_debug = options.log_debug;
   AdNetworkOptions ads;
   if (!options.ads.empty()) ParseAdOptions(options.ads, ads);  // refused at parsing if bad
@@ -78,7 +93,7 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
                                            ? LanguageOfLocale(options.lang)
                                            : LanguageOfEnvironment(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
                                                                    std::getenv("LANG"))),
-                           replay_ ? replay_->Date() : LocalDate()};
+                           replay_ ? replay_->Date() : LocalDate(), gate_seed};
   world_.SetSettings(settings_.get());
   ApplyParentSettings(world_);
   SetSystemLanguage(world_, begun.lang);

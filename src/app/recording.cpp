@@ -21,6 +21,7 @@
 #include "platform/settings.h"
 #include "platform/text_line.h"
 #include "shell/language.h"
+#include "shell/parental_gate.h"
 #include "shell/scene_table.h"
 
 namespace pw::app {
@@ -143,7 +144,8 @@ RunRecorder::RunRecorder(World& world, const std::string& path, const Options& o
                {"settings_start", std::move(start)},
                {"lang", begun.lang},
                {"date", begun.date},
-               {"play_limit", options.play_limit ? *options.play_limit : -1}};
+               {"play_limit", options.play_limit ? *options.play_limit : -1},
+               {"gate_seed", begun.gate_seed}};
   Write(head.dump(-1, ' ', false, json::error_handler_t::replace));
   for (const char* key : kKeys) keys_[key] = world_.KeyDown(key);
 }
@@ -326,6 +328,9 @@ std::string RunReplay::Load(const std::string& path, const std::string& scenes_d
       if (!run_.lang.empty() && LanguageOfLocale(run_.lang).empty())
         return refuse("'lang' is not a language of the game");
       if (play_limit >= 0) run_.play_limit = play_limit;
+      gate_seed_ = GateSeedOfRun(run_.seed);
+      if (f.Has("gate_seed") && !f.Int("gate_seed", uint64_t{0}, std::numeric_limits<uint64_t>::max(), gate_seed_))
+        return refuse(f.error());
       continue;
     }
     Line line;

@@ -5,14 +5,14 @@
 // The file is JSON Lines. The first line holds what makes the run repeatable:
 //   {"pedalworks_recording":1,"build":"...","seed":1,"step":0.016666..,"scene":"0","headless":true,
 //    "autoplay":0,"monkey":30.0,"seconds":-1.0,"until_scene":-1,"ads":"","settings":"memory",
-//    "settings_start":{},"lang":"en","date":20270101,"play_limit":-1}
+//    "settings_start":{},"lang":"en","date":20270101,"play_limit":-1,"gate_seed":1735680101}
 // the format's version; the build (the program's version and a hash of the scene files: a
 // recording from another build is refused rather than played into other scenes); the seed, the
 // fixed step and the options that shape the run, as they were given (the players' options only
 // say who played: a replay runs no player); where the settings lived and the values they held at
 // the start ({} for a first launch); the parent's language the run began in, the local date it
-// began on (yyyymmdd: the daily play count depends on it) and the play limit given for the run
-// (-1: none given).
+// began on (yyyymmdd: the daily play count depends on it), the play limit given for the run
+// (-1: none given) and the seed of the grown-ups' gate's own numbers.
 //
 // Then, in frame order, one line for each thing that reached the world from outside during the
 // run. `frame` is the number of frames the world had stepped when it came; the world takes it in
@@ -57,6 +57,7 @@ class RunRecorder : public WorldListener {
     std::map<std::string, int> settings;
     std::string lang;
     int date = 0;
+    uint64_t gate_seed = 0;  // the grown-ups' gate's own numbers (shell/parental_gate.h)
   };
   // Looks at `path` and writes the first line, which waits in memory with the rest until the run
   // has started (output_file.h).
@@ -101,6 +102,9 @@ class RunReplay {
   const std::map<std::string, int>& StartSettings() const { return settings_start_; }
   // The local date (yyyymmdd) the recorded run began on: the replay plays on that day.
   int Date() const { return date_; }
+  // The seed of the grown-ups' gate's numbers in the recorded run (a recording without one was
+  // made headless, whose gate takes its seed from the run's).
+  uint64_t GateSeed() const { return gate_seed_; }
 
   // Gives the world what came in this frame of the recorded run (the front end's own input is
   // dropped: the input comes from the file only).
@@ -127,6 +131,7 @@ class RunReplay {
   Options run_;
   std::map<std::string, int> settings_start_;
   int date_ = 0;
+  uint64_t gate_seed_ = 0;
   std::vector<Line> lines_;
   std::vector<std::string> texts_;  // the logged lines
   size_t next_ = 0;

@@ -256,6 +256,35 @@ TEST(Runner, ARefusedRunLeavesItsOutputsAsItFoundThem) {
   fs::remove(err);
 }
 
+// The grown-ups' gate asks from numbers of its own: a first launch, whose notice the player
+// passes through the gate, chooses the same tyres and bottle as a launch with consent given.
+TEST(Runner, AGatedFirstLaunchChoosesWhatALaunchWithConsentChooses) {
+  const fs::path dir = fs::temp_directory_path() / ("pw_runner_gate_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::vector<std::string> chosen[2];
+  for (int agreed = 0; agreed < 2; ++agreed) {
+    const fs::path settings = dir / (agreed ? "agreed.json" : "first.json");
+    if (agreed) std::ofstream(settings) << "{\"PolicyAgreed\": 1}\n";
+    const fs::path trace = dir / "t.jsonl";
+    const std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --autoplay --until-scene 9 --settings " +
+                            settings.string() + " --trace " + trace.string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(trace);
+    bool gate = false, in_assembly = false;
+    for (std::string line; std::getline(in, line);) {
+      const json e = json::parse(line);
+      if (e["ev"] == "log" && e["text"].get<std::string>().starts_with("parental gate: passed")) gate = true;
+      if (e["ev"] == "scene") in_assembly = e["name"] == "assembly";
+      if (in_assembly && e["ev"] == "tap") chosen[agreed].push_back(e["object"].get<std::string>());
+    }
+    EXPECT_EQ(gate, !agreed) << "only the first launch meets the gate";
+  }
+  EXPECT_FALSE(chosen[0].empty());
+  EXPECT_EQ(chosen[0], chosen[1]);
+  fs::remove_all(dir);
+}
+
 TEST(Runner, TraceToStandardOutputIsTheProgramsOwnStream) {
   const fs::path dir = fs::temp_directory_path() / ("pw_stdout_" + std::to_string(::getpid()));
   fs::create_directories(dir);
