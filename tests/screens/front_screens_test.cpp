@@ -432,7 +432,9 @@ TEST(MainMenu, RateOpensTheStorePageAfterAPassedGateWithNoAdInBetween) {
         after.push_back(g.timeline.entries[k].what);
     std::vector<std::string> expected;
     expected.push_back("tap rate");  // the button asks the gate, and reports its tap
+    if (manager) expected.push_back("ad display hide banner");  // no banner beside the gate
     expected.push_back(std::string("link ") + kStoreLink);
+    if (manager) expected.push_back("ad display show banner");
     EXPECT_EQ(after, expected) << g.timeline.Dump();
     EXPECT_FALSE(g.world.GetSystem<AdPanels>().IsOpen()) << "no full-screen ad in front of the store page";
   }
