@@ -154,7 +154,11 @@ std::string Game::Start() {
   std::string error = start_error_;
   if (error.empty()) {
     if (recorder_) recorder_->GameTurn(true);
-    error = world_.LoadSceneNow(options_.scene.empty() ? "0" : options_.scene);
+    // The first scene is asked for as every later one: on a used-up day a stage named on the
+    // command line (or kept by the page, or in a link) is the rest scene too.
+    std::string first = options_.scene.empty() ? "0" : options_.scene;
+    if (world_.scenes().redirect_load) first = world_.scenes().redirect_load(first);
+    error = world_.LoadSceneNow(first);
     if (recorder_) recorder_->GameTurn(false);
   }
   // The outputs are opened only now that everything else has passed, and all of them before any is

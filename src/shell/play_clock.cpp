@@ -81,7 +81,9 @@ bool PlayClock::LimitReached() {
 }
 
 std::string PlayClock::Redirect(const std::string& request) {
-  Keep();  // a scene change is a good moment to keep the count
+  // A scene change is a good moment to keep the count; the first scene of a run has none to keep
+  // yet (and a run refused at its start writes nothing).
+  if (!world_.scenes().SceneName().empty()) Keep();
   if (!LimitReached()) return request;
   const kit::FactoryFlow& flow = kit::FactoryFlow::Of(world_);
   for (const SceneEntry& e : world_.scenes().SceneTable()) {

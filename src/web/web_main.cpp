@@ -26,6 +26,7 @@
 #include "app/front_end.h"
 #include "app/scene_watch.h"
 #include "app/game.h"
+#include "shell/play_clock.h"
 #include "app/options.h"
 #include "app/frame_clock.h"
 #include "kit/factory_flow.h"
@@ -247,6 +248,8 @@ class StageKeeper : public WorldListener {
   explicit StageKeeper(World& world) : world_(world) { world_.AddListener(this); }
   ~StageKeeper() override { world_.RemoveListener(this); }
   void OnScene(int index, const std::string& name) override {
+    // The rest scene of a used-up day ends the stage: tomorrow starts from the menu.
+    if (name == kClosedScene) world_.settings().SetInt(kStageKey, 0);
     // A scene off the order (the workshop, the parents' corner, the rest scene) belongs to the
     // stage it came from.
     if (!kit::FactoryFlow::Of(world_).InOrder(name)) return;

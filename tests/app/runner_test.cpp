@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -282,6 +283,47 @@ TEST(Runner, AGatedFirstLaunchChoosesWhatALaunchWithConsentChooses) {
   }
   EXPECT_FALSE(chosen[0].empty());
   EXPECT_EQ(chosen[0], chosen[1]);
+  fs::remove_all(dir);
+}
+
+// On a day whose play is used up every way into play leads to the rest scene: a stage named on
+// the command line by index, by name or by file, as a page's kept stage or a link names it. The
+// splash and the parents' corner stay open.
+TEST(Runner, AUsedUpDayClosesEveryWayIntoPlay) {
+  const fs::path dir = fs::temp_directory_path() / ("pw_runner_closed_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const int today = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+  struct Case {
+    std::string scene, first;  // the scene asked for, the one that starts
+  } cases[] = {
+      {"5", "closed"},
+      {"melting", "closed"},
+      {std::string(PEDALWORKS_SOURCE_DIR) + "/scenes/05_melting.json", "closed"},
+      {"2", "closed"},
+      {"11", "closed"},
+      {"paint_gun", "closed"},
+      {"0", "splash"},
+      {"parents", "parents"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    const fs::path settings = dir / "settings.json";
+    std::ofstream(settings) << "{\"PolicyAgreed\": 1, \"PlayLimit\": 15, \"PlayDay\": " << today
+                            << ", \"PlaySeconds\": 900}\n";
+    const fs::path trace = dir / "t.jsonl";
+    const std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --seconds 1 --scene " + c.scene +
+                            " --settings " + settings.string() + " --trace " + trace.string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(trace);
+    json first;
+    for (std::string line; first.is_null() && std::getline(in, line);)
+      if (json e = json::parse(line); e["ev"] == "scene") first = e;
+    EXPECT_EQ(first["name"], c.first);
+  }
   fs::remove_all(dir);
 }
 
