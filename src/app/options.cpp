@@ -164,9 +164,12 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       if (std::find(std::begin(kReplayCompanions), std::end(kReplayCompanions), option) == std::end(kReplayCompanions))
         return "--replay takes the run's options from its file; give only --headless, --trace and --shots with it, not " +
                option;
-  // Each output its own file: two writers of one file would leave neither whole.
-  const std::pair<const char*, std::string> outputs[] = {
-      {"--trace", out.trace}, {"--record", out.record}, {"--settings", out.settings.value_or("")}};
+  // Each output its own file: two writers of one file would leave neither whole, and a trace
+  // written over the recording it replays would end that recording.
+  const std::pair<const char*, std::string> outputs[] = {{"--trace", out.trace},
+                                                         {"--record", out.record},
+                                                         {"--settings", out.settings.value_or("")},
+                                                         {"--replay", out.replay}};
   for (size_t i = 0; i < std::size(outputs); ++i)
     for (size_t j = i + 1; j < std::size(outputs); ++j)
       if (!outputs[i].second.empty() && !outputs[j].second.empty() && SameFile(outputs[i].second, outputs[j].second))

@@ -141,6 +141,18 @@ TEST(HostileRecording, IsRefusedInOneShortEscapedLineWithoutDoingItsWork) {
   }
 }
 
+// A trace written over the recording it replays would end the recording: refused, and the
+// recording keeps every byte.
+TEST(HostileRecording, ATraceOverItsOwnRecordingIsRefused) {
+  pw::testing::OwnTempDir dir("pw_hostile_self");
+  const std::string text = Header(dir.path()).dump() + "\n" + R"({"frame":3,"end":0})" "\n";
+  WriteFile(dir.path() / "run.rec", text);
+  const Outcome run = Launch(dir.path(), {"--headless", "--replay", "run.rec", "--trace", "./run.rec"});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.err.find("--trace and --replay name one file"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(dir.path() / "run.rec"), text);
+}
+
 // A logged line of a recording reaches the terminal as every other log line: escaped.
 TEST(HostileRecording, ALoggedLineIsEscapedOnTheTerminal) {
   pw::testing::OwnTempDir dir("pw_hostile_log");
