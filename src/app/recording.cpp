@@ -45,8 +45,10 @@ constexpr const char* kMarker = "pedalworks_recording";
 constexpr const char* kKeys[] = {"escape"};
 // Far beyond any scene (the scenes span tens of units), and far within a float.
 constexpr double kMaxCoordinate = 1e6;
-// Ten years of frames, as the longest run the command line takes.
-constexpr int64_t kMaxFrame = int64_t{10} * 365 * 24 * 3600 * 60;
+// The longest run a replay plays: a day of frames (5,184,000), which the headless runner steps in
+// about 5 s. A monkey soak of 600 s in every scene is about 9 hours; a run meant to go on longer
+// is not one to replay, and a file of a few bytes cannot ask for years of stepping.
+constexpr int64_t kMaxFrame = int64_t{24} * 3600 * 60;
 // The most raw numbers a built-in player draws from the game's numbers in one frame: it picks a
 // tyre and a bottle, or one painting move, a handful at most. A recording asking to skip more is
 // not a run of this game (and skipping 2^40 would take an hour).
@@ -334,7 +336,10 @@ std::string RunReplay::Load(const std::string& path, const std::string& scenes_d
       continue;
     }
     Line line;
-    if (!f.Int("frame", int64_t{0}, kMaxFrame, line.frame)) return refuse(f.error());
+    if (!f.Int("frame", int64_t{0}, std::numeric_limits<int64_t>::max(), line.frame)) return refuse(f.error());
+    if (line.frame > kMaxFrame)
+      return refuse("frame " + std::to_string(line.frame) + " is more than a day of play after the start (" +
+                    std::to_string(kMaxFrame) + " frames), longer than a replay plays");
     if (line.frame < last_frame) return refuse("frame " + std::to_string(line.frame) + " comes after frame " +
                                                std::to_string(last_frame));
     if (line.frame != last_frame) frame_draws = 0;

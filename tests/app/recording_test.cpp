@@ -122,9 +122,11 @@ TEST(HostileRecording, IsRefusedInOneShortEscapedLineWithoutDoingItsWork) {
        [&] {
          json h = head;
          h["seconds"] = 1.0;
-         return h.dump() + "\n" + R"({"frame":100000000,"end":0})" "\n";
+         return h.dump() + "\n" + R"({"frame":100000,"end":0})" "\n";
        }(),
        ":2:", "after its own 'seconds'"},
+      {"a few bytes that ask for years of frames", "years.rec", head.dump() + "\n" + R"({"frame":18000000000,"end":0})" "\n",
+       ":2:", "more than a day of play"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
