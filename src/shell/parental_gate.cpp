@@ -166,7 +166,10 @@ bool OpenLinkAfterGate(World& world, const std::string& url) {
   return OpenLink(url, world.link_opener);
 }
 
-void GateKey::OfferTouch(TouchOffers& offers) const { offers.Target(*this, TouchKind::kTap, Readiness::kLive); }
+void GateKey::OfferTouch(TouchOffers& offers) const {
+  // The backdrop is where a finger misses the card, no target of its own.
+  if (digit >= 0) offers.Target(*this, TouchKind::kTap, Readiness::kLive);
+}
 
 void GateKey::OnPointerUp() {
   // Let go over this key, not slid off it onto another.
