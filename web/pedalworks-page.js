@@ -115,6 +115,7 @@
   document.addEventListener('visibilitychange', () => {
     audio.hidden = document.hidden;
     audio.apply();
+    if (document.hidden && Module.calledRun) Module.ccall('pw_web_pause', null, [], []);
   });
   const unlock = () => audio.unlock();
   for (const type of ['touchstart', 'touchend', 'mousedown', 'keydown']) window.addEventListener(type, unlock, { capture: true, passive: true });

@@ -184,13 +184,18 @@ class SimBanner final : public BannerView, public SimDisplayAd {
  public:
   SimBanner(SimDisplayAds& net, std::string unit, AdSize size, AdPosition position)
       : SimDisplayAd(net, "banner", std::move(unit)), size_(size), position_(position) {}
-  ~SimBanner() override { Destroy(); }
+  ~SimBanner() override {
+    on_screen_ = false;  // a banner dropped with its owner says nothing more
+    visible_ = false;
+    Destroy();
+  }
   void LoadAd(const AdRequest& request) override { StartLoad(request); }
   void Show() override { SetVisible(true); }
   void Hide() override { SetVisible(false); }
   void Destroy() override {
     if (SceneObject* o = world().Get(strip_)) world().Destroy(*o);
     strip_ = {};
+    TraceOnScreen();
     Withdraw();
   }
 
@@ -199,18 +204,28 @@ class SimBanner final : public BannerView, public SimDisplayAd {
     if (state_ == State::kDestroyed) return;
     visible_ = visible;
     if (SceneObject* o = world().Get(strip_)) o->SetActive(visible);
-    Trace(std::string(visible ? "show " : "hide ") + kind_);
+    TraceOnScreen();
   }
   void Loaded() override {
     if (!world().Get(strip_)) strip_ = MakeBannerObject(world(), size_, position_).Id();
     if (SceneObject* o = world().Get(strip_)) o->SetActive(visible_);
+    TraceOnScreen();
     Fire(OnAdLoaded);
+  }
+  // The trace says when the strip comes onto the screen and when it goes: at its load (unless
+  // hidden), at a show or hide, at its end.
+  void TraceOnScreen() {
+    const bool now = visible_ && world().Get(strip_) != nullptr;
+    if (now == on_screen_) return;
+    on_screen_ = now;
+    Trace(std::string(now ? "show " : "hide ") + kind_);
   }
   void LoadFailed(const AdError& e) override { Fire(OnAdFailedToLoad, e); }
 
   AdSize size_;
   AdPosition position_;
   bool visible_ = true;
+  bool on_screen_ = false;
   ObjectId strip_;
 };
 

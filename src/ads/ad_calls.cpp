@@ -9,6 +9,8 @@
 #include "kit/factory_flow.h"
 #include "platform/scene_object.h"
 #include "platform/world.h"
+#include "shell/parental_gate.h"
+#include "shell/play_clock.h"
 
 namespace pw {
 
@@ -159,7 +161,22 @@ void AdCalls::OnScene(int, const std::string& name) {
   scene_frame_ = world().Frame();
 }
 
+bool AdCalls::AdFreeNow() const {
+  World& w = world();
+  const std::string& scene = w.SceneName();
+  return scene == kCornerScene || scene == kClosedScene || w.QuitRequested() || ParentalGate::Open(w) != nullptr;
+}
+
+void AdCalls::KeepBannersAway() {
+  const bool away = AdFreeNow();
+  if (away == banners_away_) return;
+  banners_away_ = away;
+  for (BannerView* banner : {bannerView1.get(), bannerView2.get()})
+    if (banner) away ? banner->Hide() : banner->Show();
+}
+
 bool AdCalls::FullScreenMayShow(bool asked) const {
+  if (AdFreeNow()) return false;
   const AdPacingRules& rules = AdPacing(world());
   if (rules.first_after_stage && !first_machine_done_) return false;
   const AdPanels& panels = world().GetSystem<AdPanels>();
@@ -266,11 +283,13 @@ std::unique_ptr<BannerView> AdCalls::RequestBanner(const std::string& unit, AdPo
 void AdCalls::RequestBanner1() {
   world().Info("Banner Ad 1 Req");
   bannerView1 = RequestBanner(Heron_Banner_Android1, _bannerPosition1);
+  if (banners_away_) bannerView1->Hide();
 }
 
 void AdCalls::RequestBanner2() {
   world().Info("Banner Ad 2 Req");
   bannerView2 = RequestBanner(Heron_Banner_Android2, _bannerPosition2);
+  if (banners_away_) bannerView2->Hide();
 }
 
 void AdCalls::RequestNativeAd() {

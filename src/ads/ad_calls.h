@@ -10,6 +10,10 @@
 // child: a missing fill or a failed load leaves the ad "not loaded", and the next placement call
 // or close asks again.
 //
+// No ad where no child plays: in the parents' corner, behind the grown-ups' gate, on the rest
+// scene of a used-up day and once the game has quit (the page's "see you"), the banners are
+// hidden and no full-screen ad opens; they come back with the next scene of play.
+//
 // Pacing (AdPacing, from the --ads option): no full-screen ad shows before the child has finished
 // the first machine in this launch (the load of compress after metal delivery), none closer than
 // the cap's seconds of play to the last one of either network, and an interstitial or video the
@@ -80,6 +84,11 @@ class AdCalls : public Component, public kit::AdPlacements, public VideoAdsListe
   bool FirstMachineDone() const { return first_machine_done_; }
   // The world's scene changes: the frame of each and the end of the first machine.
   void OnScene(int index, const std::string& name) override;
+  void OnQuit() override { KeepBannersAway(); }
+  // Each frame: the banners off the screen while no child plays (AdFreeNow), back on after.
+  void Update() override { KeepBannersAway(); }
+  // The corner, the gate, the rest scene, the quit: a grown-up's or nobody's screen.
+  bool AdFreeNow() const;
 
   // --- fields, in the order of the ad manager's data ---------------------------------------
  private:
@@ -97,6 +106,8 @@ class AdCalls : public Component, public kit::AdPlacements, public VideoAdsListe
   std::unique_ptr<BannerView> bannerView3;  // never used
   std::unique_ptr<RewardedAd> rewardedAd;   // replaced by each load
   bool nativeAdLoaded = false;
+  bool banners_away_ = false;  // hidden by KeepBannersAway
+  void KeepBannersAway();
   std::shared_ptr<const NativeAdContent> nativeAd;
 
  public:

@@ -1,8 +1,10 @@
 #include "app/game.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/log.h"
 #include "shell/language.h"
 #include "shell/parent_settings.h"
+#include "shell/parental_gate.h"
 #include "shell/play_clock.h"
 #include "shell/scene_table.h"
 
@@ -30,6 +33,12 @@ std::string ScenesDir() {
   PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
   return std::string(PEDALWORKS_SOURCE_DIR) + "/scenes";
   PW_GCC12_STRING_FALSE_POSITIVES_END
+}
+
+uint64_t DeviceSeed() {
+  std::random_device device;
+  const uint64_t clock = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  return (static_cast<uint64_t>(device()) << 32 ^ device()) ^ clock * 0x9e3779b97f4a7c15ULL;
 }
 
 int LocalDate() {
@@ -51,6 +60,12 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
   world_.scenes().check_scene = CheckSceneAssets;
   world_.scenes().home_scene = std::string(kit::FactoryFlow::Of(world_).Home());
   world_.random().Seed(options.seed);
+  // The gate's question: a replay asks what the recorded run asked; a headless run asks from its
+  // seed; on a device the clock and the system's randomness make every launch ask anew.
+  const uint64_t gate_seed = replay_                ? replay_->GateSeed()
+                             : options.headless ? GateSeedOfRun(options.seed)
+                                                : DeviceSeed();
+  SeedGate(world_, gate_seed);
   world_.echo_debug = options.log_debug;
   AdNetworkOptions ads;
   if (!options.ads.empty()) ParseAdOptions(options.ads, ads);  // refused at parsing if bad
@@ -81,7 +96,7 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
                                            ? LanguageOfLocale(options.lang)
                                            : LanguageOfEnvironment(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
                                                                    std::getenv("LANG"))),
-                           replay_ ? replay_->Date() : LocalDate()};
+                           replay_ ? replay_->Date() : LocalDate(), gate_seed};
   world_.SetSettings(settings_.get());
   ApplyParentSettings(world_);
   SetSystemLanguage(world_, begun.lang);
@@ -100,10 +115,10 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
   }
   if (!options.trace.empty() && start_error_.empty()) {
     trace_ = std::make_unique<TraceWriter>(world_, options.trace);
-    if (trace_->Ok())
+    if (trace_->File().Error().empty())
       world_.AddListener(trace_.get());
     else
-      start_error_ = "--trace: " + options.trace + " " + trace_->Error();
+      start_error_ = "--trace: " + options.trace + " " + trace_->File().Error();
   }
   if (options.until_scene >= 0) {
     world_.scenes().on_load_requested = [this](int index) {
@@ -124,10 +139,10 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
   if (!options.record.empty() && start_error_.empty()) {
     recorder_ = std::make_unique<RunRecorder>(world_, options.record, options, begun,
                                               BuildId(ScenesDir(), options.scene));
-    if (recorder_->Ok())
+    if (recorder_->File().Error().empty())
       world_.AddListener(recorder_.get());
     else
-      start_error_ = "--record: " + options.record + " " + recorder_->Error();
+      start_error_ = "--record: " + options.record + " " + recorder_->File().Error();
   }
 }
 
@@ -142,18 +157,32 @@ std::string Game::Start() {
   std::string error = start_error_;
   if (error.empty()) {
     if (recorder_) recorder_->GameTurn(true);
-    error = world_.LoadSceneNow(options_.scene.empty() ? "0" : options_.scene);
+    // The first scene is asked for as every later one: on a used-up day a stage named on the
+    // command line (or kept by the page, or in a link) is the rest scene too.
+    std::string first = options_.scene.empty() ? "0" : options_.scene;
+    if (world_.scenes().redirect_load) first = world_.scenes().redirect_load(first);
+    error = world_.LoadSceneNow(first);
     if (recorder_) recorder_->GameTurn(false);
   }
-  if (!error.empty() && trace_) {
-    world_.RemoveListener(trace_.get());
-    trace_->Discard();  // a refused run leaves no trace file of its own behind
+  // The outputs are opened only now that everything else has passed, and all of them before any is
+  // emptied: a run refused at its start leaves every file it names as it was.
+  std::pair<const char*, OutputFile*> outputs[] = {{"--trace", trace_ ? &trace_->File() : nullptr},
+                                                   {"--record", recorder_ ? &recorder_->File() : nullptr}};
+  for (auto [option, file] : outputs)
+    if (error.empty() && file && !file->Open()) error = std::string(option) + ": " + file->Path() + " " + file->Error();
+  for (auto [option, file] : outputs)
+    if (error.empty() && file && !file->Begin()) error = std::string(option) + ": " + file->Path() + " " + file->Error();
+  if (!error.empty()) {
+    if (trace_) world_.RemoveListener(trace_.get());
+    if (recorder_) world_.RemoveListener(recorder_.get());
+    for (auto [option, file] : outputs)
+      if (file) file->Discard();
   }
   world_.RemoveListener(held_log_.get());
   world_.echo_log = true;
   if (error.empty())
     for (const auto& [level, text] : held_log_->lines)
-      std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(level)).c_str(), text.c_str());
+      std::fprintf(stderr, "%s\n", TerminalLine(level, text).c_str());
   held_log_.reset();
   return error;
 }
@@ -179,6 +208,7 @@ bool Game::Step() {
 }
 
 int Game::Finish() {
+  world_.Pause();  // the run ends here: what the game keeps is written now
   if (recorder_) recorder_->GameTurn(true);
   if (replay_) replay_->AtExit(world_);
   world_.Emit([&](WorldListener& l) { l.OnSnapshot(world_); });

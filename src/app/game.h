@@ -56,5 +56,7 @@ class Game {
 std::string ScenesDir();
 // Today's local date as yyyymmdd, from the system clock: what the front end hands the play clock.
 int LocalDate();
+// A seed no two launches share: the system's randomness and the clock.
+uint64_t DeviceSeed();
 
 }  // namespace pw::app

@@ -1,5 +1,10 @@
 #include "app/options.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <utility>
+#include <set>
 
 #include "adnet/ad_options.h"
 #include "platform/number_text.h"
@@ -29,6 +34,20 @@ bool ParseWhole(const std::string& s, Int& out) {
 // A value that reads as a number is a scene index; anything else a scene name or file.
 bool LooksLikeIndex(const std::string& s) {
   return !s.empty() && s.find_first_not_of("-+0123456789") == std::string::npos;
+}
+
+// The options a replay goes with: where it is shown and what it writes, never how it plays.
+constexpr const char* kReplayCompanions[] = {"--replay", "--headless", "--trace", "--shots", "--help"};
+
+// Whether two paths name one file: the same words, the same file on the disk, or (for files not
+// made yet) the same place once "." and ".." and links are resolved.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  namespace fs = std::filesystem;
+  std::error_code ea, eb;
+  if (fs::exists(a, ea) && fs::exists(b, eb)) return fs::equivalent(a, b, ea) && !ea;
+  const fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea), cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+  return !ea && !eb && ca == cb;
 }
 
 }  // namespace
@@ -66,9 +85,10 @@ std::string RefusalText(std::string_view message) {
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
-  bool seed_given = false;
+  std::set<std::string> given;  // the options named, without their values
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& a = args[k];
+    given.insert(a.substr(0, a.find('=')));
     auto value = [&](std::string& v) -> bool {
       if (k + 1 >= args.size()) return false;
       v = args[++k];
@@ -118,7 +138,6 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       out.settings = v;
     } else if (a == "--seed") {
       if (!value(v) || !ParseWhole(v, out.seed)) return "--seed takes a whole number (0 to 18446744073709551615)";
-      seed_given = true;
     } else if (a == "--lang") {
       if (!value(out.lang) || (!out.lang.empty() && LanguageOfLocale(out.lang).empty()))
         return "--lang takes a language: en, de, fr, es, pt or it (or a locale such as de_DE.UTF-8)";
@@ -140,10 +159,22 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     }
   }
   if ((out.monkey > 0) + (out.autoplay > 0) + out.child > 1) return "--monkey, --autoplay and --child are players; choose one";
-  if (!out.replay.empty() && (out.autoplay > 0 || out.monkey > 0 || out.child || !out.scene.empty() || out.seconds >= 0 ||
-                              out.until_scene >= 0 || out.settings || seed_given || !out.ads.empty() ||
-                              !out.record.empty()))
-    return "--replay takes the run's options from its file; give only --headless, --trace and --shots with it";
+  if (!out.replay.empty())
+    for (const std::string& option : given)
+      if (std::find(std::begin(kReplayCompanions), std::end(kReplayCompanions), option) == std::end(kReplayCompanions))
+        return "--replay takes the run's options from its file; give only --headless, --trace and --shots with it, not " +
+               option;
+  // Each output its own file: two writers of one file would leave neither whole, and a trace
+  // written over the recording it replays would end that recording.
+  const std::pair<const char*, std::string> outputs[] = {{"--trace", out.trace},
+                                                         {"--record", out.record},
+                                                         {"--settings", out.settings.value_or("")},
+                                                         {"--replay", out.replay}};
+  for (size_t i = 0; i < std::size(outputs); ++i)
+    for (size_t j = i + 1; j < std::size(outputs); ++j)
+      if (!outputs[i].second.empty() && !outputs[j].second.empty() && SameFile(outputs[i].second, outputs[j].second))
+        return std::string(outputs[i].first) + " and " + outputs[j].first + " name one file (" + outputs[i].second +
+               "); give each its own";
   return std::nullopt;
 }
 

@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <iterator>
 #include <limits>
-#include <sstream>
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include <unistd.h>
@@ -18,18 +19,25 @@
 #include "app/front_end.h"
 #include "platform/file_open.h"
 #include "platform/settings.h"
+#include "platform/text_line.h"
 #include "shell/language.h"
+#include "shell/parental_gate.h"
 #include "shell/scene_table.h"
 
 namespace pw::app {
 
 using json = nlohmann::ordered_json;
+// A recording is read into sorted maps: an object with many keys reads in n log n, where the
+// ordered form (kept for writing, so a header reads in a fixed order) looks up every key anew.
+using read_json = nlohmann::json;
 
 namespace {
 
 constexpr int kFormat = 2;
-// The largest recording read: a whole round is a few megabytes.
-constexpr size_t kMaxRecording = size_t{256} << 20;
+// The largest recording (or scene file) read. A playthrough records about 25 bytes a frame (a
+// monkey round from the loading screen to the end, 98,000 frames, is 2.5 MB): 64 MB is ten hours
+// of play, and is read and replayed within a few seconds whatever it holds.
+constexpr size_t kMaxRecording = size_t{64} << 20;
 // The program's version, part of the build a recording belongs to.
 constexpr const char* kProgramVersion = "1.0.0";
 constexpr const char* kMarker = "pedalworks_recording";
@@ -37,8 +45,19 @@ constexpr const char* kMarker = "pedalworks_recording";
 constexpr const char* kKeys[] = {"escape"};
 // Far beyond any scene (the scenes span tens of units), and far within a float.
 constexpr double kMaxCoordinate = 1e6;
-// Ten years of frames, as the longest run the command line takes.
-constexpr int64_t kMaxFrame = int64_t{10} * 365 * 24 * 3600 * 60;
+// The longest run a replay plays: a day of frames (5,184,000), which the headless runner steps in
+// about 5 s. A monkey soak of 600 s in every scene is about 9 hours; a run meant to go on longer
+// is not one to replay, and a file of a few bytes cannot ask for years of stepping.
+constexpr int64_t kMaxFrame = int64_t{24} * 3600 * 60;
+// The most raw numbers a built-in player draws from the game's numbers in one frame: it picks a
+// tyre and a bottle, or one painting move, a handful at most. A recording asking to skip more is
+// not a run of this game (and skipping 2^40 would take an hour).
+constexpr uint64_t kMaxDrawsPerFrame = 64;
+// The most settings a run can begin with: as many keys as fit into the largest settings file the
+// store reads, at six bytes each ("a":0,).
+constexpr size_t kMaxSettingsKeys = static_cast<size_t>(Settings::kMaxFileBytes) / 6;
+// How much of a recorded text a refusal repeats.
+constexpr size_t kQuoted = 60;
 
 uint64_t Fnv(uint64_t h, std::string_view bytes) {
   for (unsigned char c : bytes) {
@@ -109,14 +128,7 @@ std::string BuildId(const std::string& scenes_dir, const std::string& scene) {
 
 RunRecorder::RunRecorder(World& world, const std::string& path, const Options& options, const Start& begun,
                          const std::string& build)
-    : world_(world) {
-  if (const int fd = OpenFileToWrite(path, error_); fd >= 0) {
-    file_ = fdopen(fd, "w");
-    if (!file_) {
-      error_ = std::string("cannot be written (") + std::strerror(errno) + ")";
-      close(fd);
-    }
-  }
+    : world_(world), file_(path) {
   json start = json::object();
   for (const auto& [key, value] : begun.settings) start[key] = value;
   json rows = json::object();
@@ -137,19 +149,15 @@ RunRecorder::RunRecorder(World& world, const std::string& path, const Options& o
                {"settings_rows", std::move(rows)},
                {"lang", begun.lang},
                {"date", begun.date},
-               {"play_limit", options.play_limit ? *options.play_limit : -1}};
+               {"play_limit", options.play_limit ? *options.play_limit : -1},
+               {"gate_seed", begun.gate_seed}};
   Write(head.dump(-1, ' ', false, json::error_handler_t::replace));
   for (const char* key : kKeys) keys_[key] = world_.KeyDown(key);
 }
 
-RunRecorder::~RunRecorder() {
-  if (file_) std::fclose(file_);
-}
-
 void RunRecorder::Write(const std::string& line) {
-  if (!file_) return;
-  std::fwrite(line.data(), 1, line.size(), file_);
-  std::fputc('\n', file_);
+  file_.Write(line);
+  file_.Write("\n");
 }
 
 void RunRecorder::BeginPlayerTurn() {
@@ -187,7 +195,7 @@ void RunRecorder::BeforeStep() {
 
 void RunRecorder::Finish() {
   Write(json({{"frame", world_.Frame()}, {"end", world_.ExitCode()}}).dump());
-  if (file_) std::fflush(file_);
+  file_.Flush();
 }
 
 // --- replay ------------------------------------------------------------------------------------
@@ -197,13 +205,13 @@ namespace {
 // Reads one field of a line, or says what is wrong with it.
 class Fields {
  public:
-  explicit Fields(const json& j) : j_(j) {}
+  explicit Fields(const read_json& j) : j_(j) {}
   const std::string& error() const { return error_; }
   bool Has(const char* key) const { return j_.contains(key); }
 
   template <class T>
   bool Int(const char* key, T lo, T hi, T& out) {
-    const json* v = Find(key);
+    const read_json* v = Find(key);
     if (!v) return false;
     if (!v->is_number_integer()) return Fail(std::string("'") + key + "' is not a whole number");
     auto take = [&](auto x) {
@@ -216,7 +224,7 @@ class Fields {
     return v->is_number_unsigned() ? take(v->get<uint64_t>()) : take(v->get<int64_t>());
   }
   bool Number(const char* key, double lo, double hi, double& out) {
-    const json* v = Find(key);
+    const read_json* v = Find(key);
     if (!v) return false;
     if (!v->is_number()) return Fail(std::string("'") + key + "' is not a number");
     out = v->get<double>();
@@ -224,14 +232,14 @@ class Fields {
     return true;
   }
   bool String(const char* key, std::string& out) {
-    const json* v = Find(key);
+    const read_json* v = Find(key);
     if (!v) return false;
     if (!v->is_string()) return Fail(std::string("'") + key + "' is not a string");
     out = v->get<std::string>();
     return true;
   }
   bool Bool(const char* key, bool& out) {
-    const json* v = Find(key);
+    const read_json* v = Find(key);
     if (!v) return false;
     if (!v->is_boolean()) return Fail(std::string("'") + key + "' is not true or false");
     out = v->get<bool>();
@@ -243,7 +251,7 @@ class Fields {
   }
 
  private:
-  const json* Find(const char* key) {
+  const read_json* Find(const char* key) {
     auto it = j_.find(key);
     if (it == j_.end()) {
       Fail(std::string("no '") + key + "'");
@@ -251,7 +259,7 @@ class Fields {
     }
     return &*it;
   }
-  const json& j_;
+  const read_json& j_;
   std::string error_;
 };
 
@@ -261,16 +269,18 @@ std::string RunReplay::Load(const std::string& path, const std::string& scenes_d
   // A recording is read whole, from a regular file only: a FIFO or a device is refused at once.
   std::string why, whole;
   if (!ReadWhole(path, whole, why)) return path + ": " + why;
-  std::istringstream in(whole);
   size_t n = 0;
   auto refuse = [&](const std::string& why) { return path + ":" + std::to_string(n) + ": " + why; };
-  std::string text;
   bool ended = false;
   int64_t last_frame = 0;
-  while (std::getline(in, text)) {
+  uint64_t frame_draws = 0;  // drawn in the frame of the last line
+  for (size_t at = 0; at < whole.size();) {
+    const size_t eol = std::min(whole.find('\n', at), whole.size());
+    const std::string_view text(whole.data() + at, eol - at);
+    at = eol + 1;
     ++n;
     if (ended) return refuse("a line after the run's last line");
-    json j = json::parse(text, nullptr, false);
+    read_json j = read_json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return refuse("not a JSON object");
     Fields f(j);
     if (n == 1) {
@@ -283,7 +293,7 @@ std::string RunReplay::Load(const std::string& path, const std::string& scenes_d
       std::string recorded_build;
       if (!f.String("build", recorded_build) || !f.String("scene", run_.scene)) return refuse(f.error());
       if (const std::string build = BuildId(scenes_dir, run_.scene); recorded_build != build)
-        return refuse("recorded by another build (" + recorded_build + "; this one is " + build +
+        return refuse("recorded by another build (" + OneLine(recorded_build, kQuoted) + "; this one is " + build +
                       "): record it again with this build");
       double step = 0;
       if (!f.Number("step", 0, 1, step)) return refuse(f.error());
@@ -305,17 +315,23 @@ std::string RunReplay::Load(const std::string& path, const std::string& scenes_d
         return refuse("'settings' is not default, memory or file");
       auto start = j.find("settings_start");
       if (start == j.end() || !start->is_object()) return refuse("no 'settings_start' object");
+      if (start->size() > kMaxSettingsKeys)
+        return refuse("'settings_start' holds " + std::to_string(start->size()) + " settings; a run begins with at most " +
+                      std::to_string(kMaxSettingsKeys));
       settings_start_.clear();
       for (auto it = start->begin(); it != start->end(); ++it) {
         if (!it->is_number_integer() || (it->is_number_unsigned() && it->get<uint64_t>() > INT32_MAX) ||
             (!it->is_number_unsigned() &&
              (it->get<int64_t>() < INT32_MIN || it->get<int64_t>() > INT32_MAX)))
-          return refuse("settings value '" + it.key() + "' is not a 32-bit whole number");
+          return refuse("settings value '" + OneLine(it.key(), kQuoted) + "' is not a 32-bit whole number");
         settings_start_[it.key()] = static_cast<int>(it->get<int64_t>());
       }
       rows_start_.clear();
       if (auto rows = j.find("settings_rows"); rows != j.end()) {
         if (!rows->is_object()) return refuse("'settings_rows' is not an object");
+        if (rows->size() > kMaxSettingsKeys)
+          return refuse("'settings_rows' holds " + std::to_string(rows->size()) + " settings; a run begins with at most " +
+                        std::to_string(kMaxSettingsKeys));
         for (auto it = rows->begin(); it != rows->end(); ++it) {
           auto& kept = rows_start_[it.key()];
           bool fits = it->is_array();
@@ -328,7 +344,8 @@ std::string RunReplay::Load(const std::string& path, const std::string& scenes_d
               if (fits) out.push_back(static_cast<int>(v->get<int64_t>()));
             }
           }
-          if (!fits) return refuse("settings rows '" + it.key() + "' are not rows of 32-bit whole numbers");
+          if (!fits)
+            return refuse("settings rows '" + OneLine(it.key(), kQuoted) + "' are not rows of 32-bit whole numbers");
         }
       }
       int play_limit = -1;
@@ -338,12 +355,19 @@ std::string RunReplay::Load(const std::string& path, const std::string& scenes_d
       if (!run_.lang.empty() && LanguageOfLocale(run_.lang).empty())
         return refuse("'lang' is not a language of the game");
       if (play_limit >= 0) run_.play_limit = play_limit;
+      gate_seed_ = GateSeedOfRun(run_.seed);
+      if (f.Has("gate_seed") && !f.Int("gate_seed", uint64_t{0}, std::numeric_limits<uint64_t>::max(), gate_seed_))
+        return refuse(f.error());
       continue;
     }
     Line line;
-    if (!f.Int("frame", int64_t{0}, kMaxFrame, line.frame)) return refuse(f.error());
+    if (!f.Int("frame", int64_t{0}, std::numeric_limits<int64_t>::max(), line.frame)) return refuse(f.error());
+    if (line.frame > kMaxFrame)
+      return refuse("frame " + std::to_string(line.frame) + " is more than a day of play after the start (" +
+                    std::to_string(kMaxFrame) + " frames), longer than a replay plays");
     if (line.frame < last_frame) return refuse("frame " + std::to_string(line.frame) + " comes after frame " +
                                                std::to_string(last_frame));
+    if (line.frame != last_frame) frame_draws = 0;
     last_frame = line.frame;
     if (f.Has("pointer")) {
       std::string phase;
@@ -369,12 +393,16 @@ std::string RunReplay::Load(const std::string& path, const std::string& scenes_d
       line.pointer.world = {v[0], v[1], v[2]};
       line.kind = Kind::kPointer;
     } else if (f.Has("key")) {
-      if (!f.String("key", line.text) || !f.Bool("down", line.down)) return refuse(f.error());
-      if (line.text != "escape") return refuse("'key' is not a key the game knows ('escape')");
+      std::string key;
+      if (!f.String("key", key) || !f.Bool("down", line.down)) return refuse(f.error());
+      if (key != "escape") return refuse("'key' is not a key the game knows ('escape')");
       line.kind = Kind::kKey;
     } else if (f.Has("log")) {
       std::string level;
-      if (!f.String("log", level) || !f.String("text", line.text)) return refuse(f.error());
+      std::string logged;
+      if (!f.String("log", level) || !f.String("text", logged)) return refuse(f.error());
+      line.number = texts_.size();
+      texts_.push_back(std::move(logged));
       if (level == "info")
         line.level = LogLevel::Info;
       else if (level == "warning")
@@ -383,7 +411,10 @@ std::string RunReplay::Load(const std::string& path, const std::string& scenes_d
         return refuse("'log' is not info or warning");
       line.kind = Kind::kLog;
     } else if (f.Has("draws")) {
-      if (!f.Int("draws", uint64_t{1}, uint64_t{1} << 40, line.number)) return refuse(f.error());
+      if (!f.Int("draws", uint64_t{1}, kMaxDrawsPerFrame, line.number)) return refuse(f.error());
+      if ((frame_draws += line.number) > kMaxDrawsPerFrame)
+        return refuse("more than " + std::to_string(kMaxDrawsPerFrame) + " draws in frame " + std::to_string(line.frame) +
+                      ", more than a player draws");
       line.kind = Kind::kDraws;
     } else if (f.Has("quit")) {
       if (!f.Int("quit", uint64_t{0}, uint64_t{255}, line.number)) return refuse(f.error());
@@ -402,6 +433,9 @@ std::string RunReplay::Load(const std::string& path, const std::string& scenes_d
   if (n == 0) return path + ":1: empty, not a recorded run";
   ++n;
   if (!ended) return refuse("the run's last line ('end') is missing: the recording was cut short");
+  if (run_.seconds >= 0 && end_frame_ > static_cast<int64_t>(run_.seconds / kFixedStep + 0.5) + 1)
+    return path + ":" + std::to_string(n - 1) + ": the run ends at frame " + std::to_string(end_frame_) +
+           ", after its own 'seconds' (" + std::to_string(run_.seconds) + ")";
   return {};
 }
 
@@ -431,8 +465,8 @@ void RunReplay::Give(World& world) {
     const Line& line = lines_[next_];
     switch (line.kind) {
       case Kind::kPointer: pointers.Queue(line.pointer); break;
-      case Kind::kKey: keys_[line.text] = line.down; break;
-      case Kind::kLog: world.Log(line.level, line.text); break;
+      case Kind::kKey: keys_[kKeys[0]] = line.down; break;
+      case Kind::kLog: world.Log(line.level, texts_[line.number]); break;
       case Kind::kDraws: world.random().Skip(line.number); break;
       case Kind::kQuit: world.Quit(static_cast<int>(line.number)); break;
     }

@@ -5,15 +5,15 @@
 // The file is JSON Lines. The first line holds what makes the run repeatable:
 //   {"pedalworks_recording":1,"build":"...","seed":1,"step":0.016666..,"scene":"0","headless":true,
 //    "autoplay":0,"monkey":30.0,"seconds":-1.0,"until_scene":-1,"ads":"","settings":"memory",
-//    "settings_start":{},"settings_rows":{},"lang":"en","date":20270101,"play_limit":-1}
+//    "settings_start":{},"settings_rows":{},"lang":"en","date":20270101,"play_limit":-1,"gate_seed":1735680101}
 // the format's version; the build (the program's version and a hash of the scene files: a
 // recording from another build is refused rather than played into other scenes); the seed, the
 // fixed step and the options that shape the run, as they were given (the players' options only
 // say who played: a replay runs no player); where the settings lived and the values they held at
 // the start ({} for a first launch), the keys holding rows apart ("settings_rows", absent in an
-// older recording: none); the parent's language the run began in, the local date it
-// began on (yyyymmdd: the daily play count depends on it) and the play limit given for the run
-// (-1: none given).
+// older recording: none); the parent's language the run began in, the local date it began on
+// (yyyymmdd: the daily play count depends on it), the play limit given for the run (-1: none
+// given) and the seed of the grown-ups' gate's own numbers.
 //
 // Then, in frame order, one line for each thing that reached the world from outside during the
 // run. `frame` is the number of frames the world had stepped when it came; the world takes it in
@@ -30,12 +30,12 @@
 // its last line (a run killed midway) is refused.
 
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
+#include "app/output_file.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -59,14 +59,13 @@ class RunRecorder : public WorldListener {
     std::map<std::string, std::vector<std::vector<int>>> rows;
     std::string lang;
     int date = 0;
+    uint64_t gate_seed = 0;  // the grown-ups' gate's own numbers (shell/parental_gate.h)
   };
-  // Opens `path` (a regular file or nothing yet: never waits on a FIFO) and writes the first line;
-  // Ok() says whether the file could be made, Error() why not.
+  // Looks at `path` and writes the first line, which waits in memory with the rest until the run
+  // has started (output_file.h).
   RunRecorder(World& world, const std::string& path, const Options& options, const Start& start,
               const std::string& build);
-  ~RunRecorder() override;
-  bool Ok() const { return file_ != nullptr; }
-  const std::string& Error() const { return error_; }
+  OutputFile& File() { return file_; }
 
   // Around what the game does itself (its scene load at the start, each world step, its exit): a
   // line logged outside of these comes from the player or the front end, so the replay gives it
@@ -86,8 +85,7 @@ class RunRecorder : public WorldListener {
  private:
   void Write(const std::string& line);
   World& world_;
-  std::FILE* file_ = nullptr;
-  std::string error_;  // why the file could not be made
+  OutputFile file_;
   bool game_turn_ = false;
   uint64_t draws_before_ = 0;
   bool quit_before_ = false;
@@ -107,6 +105,9 @@ class RunReplay {
   const std::map<std::string, std::vector<std::vector<int>>>& StartRows() const { return rows_start_; }
   // The local date (yyyymmdd) the recorded run began on: the replay plays on that day.
   int Date() const { return date_; }
+  // The seed of the grown-ups' gate's numbers in the recorded run (a recording without one was
+  // made headless, whose gate takes its seed from the run's).
+  uint64_t GateSeed() const { return gate_seed_; }
 
   // Gives the world what came in this frame of the recorded run (the front end's own input is
   // dropped: the input comes from the file only).
@@ -122,10 +123,9 @@ class RunReplay {
     int64_t frame = 0;
     Kind kind = Kind::kPointer;
     PointerEvent pointer{};
-    std::string text;  // the key, or the logged line
-    bool down = false;
+    bool down = false;  // the back key's
     LogLevel level = LogLevel::Info;
-    uint64_t number = 0;  // draws, or the exit code
+    uint64_t number = 0;  // draws, the exit code, or the logged line in texts_
   };
 
   // The lines of the frames up to this one.
@@ -135,7 +135,9 @@ class RunReplay {
   std::map<std::string, int> settings_start_;
   std::map<std::string, std::vector<std::vector<int>>> rows_start_;
   int date_ = 0;
+  uint64_t gate_seed_ = 0;
   std::vector<Line> lines_;
+  std::vector<std::string> texts_;  // the logged lines
   size_t next_ = 0;
   int64_t end_frame_ = 0;
   std::map<std::string, bool> keys_;

@@ -2,15 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
-#include "platform/file_open.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
 
@@ -27,36 +22,14 @@ json Vec(Vec3 v) { return json::array({Round(v.x), Round(v.y), Round(v.z)}); }
 double Seconds(double t) { return std::round(t * 1000.0) / 1000.0; }
 }  // namespace
 
-TraceWriter::TraceWriter(World& world, const std::string& path) : world_(world), path_(path) {
-  struct stat st {};
-  made_ = stat(path.c_str(), &st) != 0 && errno == ENOENT;
-  // A FIFO, a device or a directory at the path is refused at once, never waited on.
-  const int fd = OpenFileToWrite(path, error_);
-  if (fd < 0) return;
-  file_ = fdopen(fd, "w");
-  if (!file_) {
-    error_ = std::string("cannot be written (") + std::strerror(errno) + ")";
-    close(fd);
-  }
-}
-
-void TraceWriter::Discard() {
-  if (file_) std::fclose(std::exchange(file_, nullptr));
-  if (made_) unlink(path_.c_str());
-  made_ = false;
-}
-
-TraceWriter::~TraceWriter() {
-  if (file_) std::fclose(file_);
-}
+TraceWriter::TraceWriter(World& world, const std::string& path) : world_(world), file_(path) {}
 
 void TraceWriter::Write(const json& fields) {
-  if (!file_) return;
   json line = {{"t", Seconds(world_.Time())}, {"frame", world_.Frame()}};
   line.update(fields);
   std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace);
   text += '\n';
-  std::fwrite(text.data(), 1, text.size(), file_);
+  file_.Write(text);
 }
 
 void TraceWriter::OnScene(int index, const std::string& name) {
@@ -93,7 +66,7 @@ void TraceWriter::OnCover(bool covered) {
 
 void TraceWriter::Finish() {
   Write({{"ev", "quit"}});
-  if (file_) std::fflush(file_);
+  file_.Flush();
 }
 
 void TraceWriter::OnSnapshot(const World& world) {

@@ -2,23 +2,19 @@
 // The event trace: one JSON object per line, each with the game time `t` (seconds), the `frame`
 // and the event `ev`. Tools and tests outside the code read it; fields are added, never renamed.
 
-#include <cstdio>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "app/output_file.h"
 #include "platform/world_listener.h"
 
 namespace pw::app {
 
 class TraceWriter : public WorldListener {
  public:
+  // Looks at the path; the lines wait in memory until the run has started (output_file.h).
   TraceWriter(World& world, const std::string& path);
-  ~TraceWriter() override;
-  bool Ok() const { return file_ != nullptr; }
-  // Why the file could not be opened ("is a FIFO"), when it could not.
-  const std::string& Error() const { return error_; }
-  // Closes and removes the file, if this run made it: a run refused at its start leaves nothing.
-  void Discard();
+  OutputFile& File() { return file_; }
 
   void OnScene(int index, const std::string& name) override;
   void OnTap(const SceneObject& o, std::string_view handler, int i) override;
@@ -37,9 +33,7 @@ class TraceWriter : public WorldListener {
  private:
   void Write(const nlohmann::ordered_json& event);
   World& world_;
-  std::FILE* file_ = nullptr;
-  std::string path_, error_;
-  bool made_ = false;  // the file was not there before this run
+  OutputFile file_;
 };
 
 }  // namespace pw::app

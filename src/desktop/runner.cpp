@@ -27,7 +27,7 @@ int Main(int argc, char** argv) {
   if (!options.replay.empty()) {
     replay = std::make_unique<RunReplay>();
     if (std::string error = replay->Load(options.replay, ScenesDir()); !error.empty()) {
-      std::fprintf(stderr, "pedalworks: %s\n", error.c_str());
+      std::fprintf(stderr, "%s\n", RefusalText(error).c_str());
       return 2;
     }
     replay->ApplyTo(options);

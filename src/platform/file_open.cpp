@@ -71,7 +71,7 @@ std::string NotADirectory(const std::string& path) {
   return S_ISREG(st.st_mode) ? "is a file, not a directory" : KindOf(st.st_mode);
 }
 
-int OpenFileToWrite(const std::string& path, std::string& why) {
+int OpenFileToWrite(const std::string& path, std::string& why, bool empty) {
   // The program's own standard streams are open already: used as they are, nothing is opened.
   if (path == kStandardOutput || path == kStandardError) {
     const int fd = fcntl(path == kStandardOutput ? 1 : 2, F_DUPFD_CLOEXEC, 3);
@@ -82,7 +82,7 @@ int OpenFileToWrite(const std::string& path, std::string& why) {
   if (!why.empty()) return -1;
   // Not O_TRUNC: a file is emptied only once it is known to be a regular one.
   int fd = OpenRegular(path, O_WRONLY | O_CREAT, "cannot be written", why);
-  if (fd >= 0 && ftruncate(fd, 0) != 0) {
+  if (fd >= 0 && empty && ftruncate(fd, 0) != 0) {
     why = Failed("cannot be emptied");
     close(fd);
     return -1;

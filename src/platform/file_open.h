@@ -34,8 +34,9 @@ inline constexpr const char* kStandardError = "/dev/stderr";
 // The regular file at `path` opened for writing, made if missing (mode 0666 less the umask) and
 // emptied if there: its descriptor, or -1 with `why` set. Nothing else is made on the way: a
 // missing directory is refused. A path that ends in '/' names a directory and is refused.
-// kStandardOutput and kStandardError are the program's own streams, written as they are.
-int OpenFileToWrite(const std::string& path, std::string& why);
+// kStandardOutput and kStandardError are the program's own streams, written as they are. With
+// `empty` false a file that is there keeps what it holds (the caller empties it later).
+int OpenFileToWrite(const std::string& path, std::string& why, bool empty = true);
 
 // All of the open file `fd`, at most `max` bytes; false with `why` set if it cannot be read or
 // holds more. The descriptor stays open.

@@ -1,5 +1,7 @@
 #include "platform/log.h"
 
+#include "platform/text_line.h"
+
 namespace pw {
 
 std::string_view LogLevelName(LogLevel level) {
@@ -12,6 +14,10 @@ std::string_view LogLevelName(LogLevel level) {
       return "debug";
   }
   return "info";
+}
+
+std::string TerminalLine(LogLevel level, std::string_view text) {
+  return "[" + std::string(LogLevelName(level)) + "] " + OneLine(text, text.size());
 }
 
 }  // namespace pw

@@ -13,4 +13,8 @@ enum class LogLevel { Info, Warning, Debug };
 
 std::string_view LogLevelName(LogLevel level);
 
+// A log line as the terminal shows it: "[info] text", the text escaped (platform/text_line.h), so
+// a line from outside (a recording, a file name) cannot break the line or drive the terminal.
+std::string TerminalLine(LogLevel level, std::string_view text);
+
 }  // namespace pw

@@ -31,8 +31,9 @@ struct Look {
   std::string reason;  // for Foreign: what the file is, in words for the log
   std::map<std::string, int> values;
   std::map<std::string, Settings::Rows> rows;
-  std::vector<std::string> dropped;  // list values that are not rows of integers
+  std::vector<std::string> dropped_rows;  // list values that are not rows of integers
   bool blank = false;  // an empty file of ours
+  std::string dropped;  // the values of a file of ours that are not 32-bit integers, in words
   mode_t mode = 0600;  // the file's permission bits, kept by the next write
 };
 
@@ -103,24 +104,35 @@ Look Inspect(const std::string& path) {
     look.reason = "holds " + std::string(doc.type_name()) + ", not a settings object";
     return look;
   }
+  // A value that is not a 32-bit integer costs only itself: it reads as its key's default and the
+  // next write leaves it out. A file most of whose values are not ours (a package file, another
+  // program's settings) is not ours at all.
+  size_t bad = 0;
+  std::string first_bad;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const json& v = it.value();
     if (v.is_array()) {
       if (std::optional<Settings::Rows> rows = RowsOf(v))
         look.rows[it.key()] = std::move(*rows);
       else
-        look.dropped.push_back(it.key());
+        look.dropped_rows.push_back(it.key());
       continue;
     }
     if (!FitsInt(v)) {
-      look.reason = "holds '" + it.key() + "', which is not a 32-bit integer, so it is not a settings object";
-      look.values.clear();
-      look.rows.clear();
-      look.dropped.clear();
-      return look;
+      if (bad++ == 0) first_bad = it.key();
+      continue;
     }
     look.values[it.key()] = static_cast<int>(v.get<int64_t>());
   }
+  if (bad > look.values.size() + look.rows.size()) {
+    look.reason = "holds '" + first_bad + "', which is not a 32-bit integer, so it is not a settings object";
+    look.values.clear();
+    look.rows.clear();
+    look.dropped_rows.clear();
+    return look;
+  }
+  if (bad > 0)
+    look.dropped = "'" + first_bad + "'" + (bad > 1 ? " and " + std::to_string(bad - 1) + " more" : std::string());
   look.kind = Look::Ours;
   return look;
 }
@@ -181,8 +193,10 @@ void Settings::Read() {
     Log("settings: no file at " + path_ + " yet; every setting reads as its default");
   } else if (look.blank) {
     Log("settings: " + path_ + " is empty; every setting reads as its default");
+  } else if (!look.dropped.empty()) {
+    Log("settings: " + path_ + ": " + look.dropped + " not a 32-bit integer; it reads as its default and the next write leaves it out");
   }
-  for (const std::string& key : look.dropped)
+  for (const std::string& key : look.dropped_rows)
     Log("settings: '" + key + "' in " + path_ + " is not a list of rows of whole numbers; it reads as empty");
   values_ = std::move(look.values);
   rows_ = std::move(look.rows);
@@ -213,12 +227,18 @@ int Settings::GetInt(const std::string& key, int def) const {
   return it == values_.end() ? def : it->second;
 }
 
-void Settings::SetInt(const std::string& key, int value) {
-  auto it = values_.find(key);
-  if (it != values_.end() && it->second == value) return;  // unchanged: the file stays untouched
-  values_[key] = value;  // holds for this run even if the file cannot be written
-  rows_.erase(key);
-  Save(key);
+void Settings::SetInt(const std::string& key, int value) { SetInts({{key, value}}); }
+
+void Settings::SetInts(std::initializer_list<std::pair<std::string, int>> values) {
+  std::string changed;
+  for (const auto& [key, value] : values) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) continue;  // unchanged: the file stays untouched
+    values_[key] = value;  // holds for this run even if the file cannot be written
+    rows_.erase(key);
+    changed += (changed.empty() ? "'" : ", '") + key + "'";
+  }
+  if (!changed.empty()) Save(changed);
 }
 
 const Settings::Rows& Settings::GetRows(const std::string& key) const {
@@ -236,14 +256,16 @@ void Settings::SetRows(const std::string& key, Rows rows) {
     rows_.erase(key);
   else
     rows_[key] = std::move(rows);
-  Save(key);
+  Save("'" + key + "'");
 }
 
-void Settings::Save(const std::string& key) {
-  if (!Persists()) return;
+void Settings::Save(const std::string& changed) {
+  if (!Persists() || Held()) return;
   std::string error;
-  if (!Write(error)) Log("settings: cannot write " + path_ + " (" + error + "); '" + key + "' is kept for this run only");
+  if (!Write(error)) Log("settings: cannot write " + path_ + " (" + error + "); " + changed + " kept for this run only");
 }
+
+bool Settings::Held() const { return !written_after_.empty() && GetInt(written_after_) == 0; }
 
 bool Settings::Write(std::string& error) const {
   // Look again: whatever took the file's place since the start is not ours to replace.

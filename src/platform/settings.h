@@ -10,7 +10,8 @@
 // - nothing there (or an empty file): the values start as defaults and the first SetInt makes
 //   the file;
 // - a regular file holding a JSON object of 32-bit integers: those are the values, and later
-//   writes replace it;
+//   writes replace it; a value of another kind costs only itself (it reads as its key's default
+//   and the next write leaves it out), as long as at least half of the values are integers;
 // - anything else (a file of another program, JSON of another shape, a directory, a FIFO, a
 //   device, a link to one of those or to nothing): the file is left exactly as it is, every
 //   value lives in memory for this run, and one log line says so.
@@ -25,9 +26,11 @@
 // line; the value still holds for this run). Nothing here ever stops the game.
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
+#include <utility>
 
 namespace pw {
 
@@ -45,6 +48,11 @@ class Settings {
   const Rows& GetRows(const std::string& key) const;
   // Keeps the rows under `key` (no rows: the key goes), in place of what it held.
   void SetRows(const std::string& key, Rows rows);
+  // Several values in one write of the file.
+  void SetInts(std::initializer_list<std::pair<std::string, int>> values);
+  // Nothing reaches the file until `key` holds a value other than 0 (the consent flag): until
+  // then every value lives in memory, and the write that sets `key` stores them all.
+  void WriteOnlyAfter(std::string key) { written_after_ = std::move(key); }
   // Every stored value (what a recorded run notes of the store at its start): the integers, and
   // the keys that hold rows.
   const std::map<std::string, int>& Values() const { return values_; }
@@ -66,11 +74,14 @@ class Settings {
   void RemoveLeftovers() const;
   bool Write(std::string& error) const;
   void Log(const std::string& line) const;
-  void Save(const std::string& key);
+  // Writes the file for a change of `changed` (the keys, in words), unless held or in memory only.
+  void Save(const std::string& changed);
+  bool Held() const;
 
   std::string path_;    // as given
   std::string target_;  // the file really written: path_, or the file a link at path_ names
   bool foreign_ = false;
+  std::string written_after_;
   std::function<void(const std::string&)> log_;
   std::map<std::string, int> values_;
   std::map<std::string, Rows> rows_;

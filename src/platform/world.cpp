@@ -347,7 +347,7 @@ void World::ReportStop(const Component& who, std::string_view what, const std::e
 // --- services ----------------------------------------------------------------------------
 
 void World::Log(LogLevel level, const std::string& text) {
-  if (echo_log && (level != LogLevel::Debug || echo_debug)) std::fprintf(stderr, "[%s] %s\n", std::string(LogLevelName(level)).c_str(), text.c_str());
+  if (echo_log && (level != LogLevel::Debug || echo_debug)) std::fprintf(stderr, "%s\n", TerminalLine(level, text).c_str());
   Emit([&](WorldListener& l) { l.OnLog(level, text); });
 }
 
@@ -361,7 +361,12 @@ void World::Quit(int exit_code) {
   if (quit_) return;
   quit_ = true;
   exit_code_ = exit_code;
+  Pause();
   Emit([](WorldListener& l) { l.OnQuit(); });
+}
+
+void World::Pause() {
+  for (size_t k = 0; k < systems_.size(); ++k) systems_[k]->OnPause();
 }
 
 void World::SetKeyDown(const std::string& key, bool down) {

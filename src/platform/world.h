@@ -154,6 +154,8 @@ class World {
   void SetSettings(Settings* settings) { settings_ = settings; }
   Settings& settings();
   void Quit(int exit_code = 0);
+  // The front end puts the game away, or the run ends: every system's OnPause (the quit calls it too).
+  void Pause();
   bool QuitRequested() const { return quit_; }
   int ExitCode() const { return exit_code_; }
 

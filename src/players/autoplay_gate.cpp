@@ -1,5 +1,5 @@
 // The player and the grown-ups' gate. In front of the parents' notice the player stands in for
-// the parent who set the device up: after a look it reads the three numbers and taps their keys,
+// the parent who set the device up: after a look it reads the four numbers and taps their keys,
 // one a moment after the other. In front of a way out of the game (a link, the store, the
 // parents' corner) it does what a child does: it taps the X after a look, and never passes.
 

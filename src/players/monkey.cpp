@@ -23,15 +23,17 @@ Vec3 Monkey::AnyPoint() {
 }
 
 void Monkey::BeforeStep() {
+  const double now = world_.Time();
   if (!scene_seen_ || world_.scenes().SceneName() != scene_) {
+    if (scene_seen_ && !handed_over_) played_[scene_] += now - visit_start_;
     scene_seen_ = true;
     scene_ = world_.scenes().SceneName();
-    scene_start_ = world_.Time();
+    visit_start_ = now;
     handed_over_ = false;
-    if (kit::FactoryFlow::Of(world_).EndsRound(scene_)) end_reached_ = true;
   }
-  const double in_scene = world_.Time() - scene_start_;
-  if (in_scene < per_scene_) {
+  // The random play this scene has had, in earlier visits and in this one.
+  const double in_scene = played_[scene_] + (now - visit_start_);
+  if (!handed_over_ && in_scene < per_scene_) {
     Play();
     return;
   }
@@ -40,15 +42,17 @@ void Monkey::BeforeStep() {
     frames_left_ = 0;
     dragging_ = false;
     handed_over_ = true;
-    if (end_reached_) {
+    handed_at_ = now;
+    played_[scene_] = per_scene_;
+    if (kit::FactoryFlow::Of(world_).EndsRound(scene_)) {  // the end screen has had its time: every scene has
       world_.Info("monkey: played " + std::to_string(per_scene_) + " s in every scene up to the end screen");
       world_.Quit(0);
       return;
     }
   }
-  if (in_scene - per_scene_ > kStuckSeconds) {
-    world_.Warn("monkey: scene " + std::to_string(world_.scenes().SceneIndex()) + " did not move on in " + std::to_string(kStuckSeconds) +
-                " s of play after the random play; the game is stuck");
+  if (now - handed_at_ > kStuckSeconds) {
+    world_.Warn("monkey: scene " + std::to_string(world_.scenes().SceneIndex()) + " did not move on in " +
+                std::to_string(kStuckSeconds) + " s of play after the random play; the game is stuck");
     world_.Quit(kStuckExitCode);
     return;
   }

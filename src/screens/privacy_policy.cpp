@@ -5,12 +5,13 @@
 #include "platform/scene_object.h"
 #include "platform/settings.h"
 #include "platform/world.h"
+#include "shell/parent_settings.h"
 #include "shell/parental_gate.h"
 
 namespace pw {
 
 namespace {
-constexpr const char* kPolicyAgreed = "PolicyAgreed";
+constexpr const char* kPolicyAgreed = kPolicyAgreedKey;
 }
 
 void PrivacyPolicy::Start() {

@@ -192,6 +192,7 @@ int RunWindow(World& world, const Options& /*options*/, const std::function<bool
           running = false;
         } else if (e.type == SDL_WINDOWEVENT) {
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+            if (!minimised) world.Pause();
             minimised = true;
           } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                      e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {

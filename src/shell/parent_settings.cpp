@@ -9,6 +9,7 @@
 namespace pw {
 
 void ApplyParentSettings(World& world) {
+  world.settings().WriteOnlyAfter(kPolicyAgreedKey);
   Mix(world).music = MusicOn(world);
   Mix(world).sounds = SoundsOn(world);
 }
@@ -26,9 +27,11 @@ void SetSounds(World& world, bool on) {
   Mix(world).sounds = on;
 }
 
-int PlayLimitMinutes(World& world) {
+int PlayLimitMinutes(World& world) { return PlayLimitUnknown(world) ? 0 : world.settings().GetInt(kPlayLimitKey, 0); }
+
+bool PlayLimitUnknown(World& world) {
   const int stored = world.settings().GetInt(kPlayLimitKey, 0);
-  return std::find(kPlayLimits.begin(), kPlayLimits.end(), stored) != kPlayLimits.end() ? stored : 0;
+  return std::find(kPlayLimits.begin(), kPlayLimits.end(), stored) == kPlayLimits.end();
 }
 
 void SetPlayLimitMinutes(World& world, int minutes) { world.settings().SetInt(kPlayLimitKey, minutes); }

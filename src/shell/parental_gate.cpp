@@ -1,10 +1,12 @@
 #include "shell/parental_gate.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/opener.h"
+#include "platform/random.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
 #include "platform/touch_target.h"
@@ -16,14 +18,15 @@ namespace pw {
 namespace {
 
 constexpr const char* kRootName = "parental_gate";
+constexpr uint64_t kGateStream = 0x67617465ULL;  // "gate": its seed apart from the run's
 
 // Scene units. The keys are 1.1 across (99 px even on a 4:3 screen 720 px high) with half a key
 // between neighbours; the whole pad stays clear of the banner strips at the top and bottom.
 constexpr Vec3 kBackdropSize{40, 40, 0};
 constexpr Vec3 kCardAt{0, 0.3f, 0};
 constexpr Vec3 kCardSize{8.4f, 5.2f, 0};
-constexpr float kWordsY = 1.35f, kWordsStep = 2.4f;
-constexpr Vec3 kWordSize{2.2f, 0.75f, 0};
+constexpr float kWordsY = 1.35f, kWordsStep = 1.95f;
+constexpr Vec3 kWordSize{1.8f, 0.62f, 0};
 constexpr float kKey = 1.1f, kKeyStep = 1.65f;
 constexpr float kTopRowY = 0.25f, kBottomRowY = kTopRowY - kKeyStep;
 constexpr Vec3 kCloseAt{3.65f, 2.35f, 0};
@@ -48,7 +51,20 @@ Vec3 KeyAt(int digit) {
   return {(digit - 7.5f) * kKeyStep, kBottomRowY, 0};
 }
 
+// The gate's own numbers and the misses in a row, for the whole run (a scene load keeps them).
+struct GateRecord {
+  Random random{GateSeedOfRun(1)};
+  int misses = 0;
+  double locked_until = -1;  // run time
+};
+
 }  // namespace
+
+Random& GateRandom(World& world) { return world.State<GateRecord>().random; }
+void SeedGate(World& world, uint64_t seed) { GateRandom(world).Seed(seed); }
+uint64_t GateSeedOfRun(uint64_t run_seed) { return run_seed ^ kGateStream; }
+
+double GateLockedFor(World& world) { return std::max(0.0, world.State<GateRecord>().locked_until - world.RunTime()); }
 
 ParentalGate* ParentalGate::Open(World& world) {
   // Asked every frame by the built-in player: most frames there is no gate to look for.
@@ -62,12 +78,17 @@ ParentalGate* ParentalGate::Open(World& world) {
 SceneObject* ParentalGate::Ask(Component& asker, std::string what, std::function<void()> pass) {
   World& world = asker.world();
   if (Open(world)) return nullptr;  // one gate at a time: the first question stands
+  if (const double locked = GateLockedFor(world); locked > 0) {
+    world.Info("parental gate: locked for " + std::to_string(static_cast<int>(std::ceil(locked))) +
+               " s after a miss (" + what + ")");
+    return nullptr;
+  }
 
-  // Three different numbers, so no key is tapped twice in a row by chance.
-  std::array<int, 3> answer{};
-  for (int k = 0; k < 3; ++k) {
+  // Different numbers, so no key is tapped twice in a row by chance.
+  std::array<int, kGateNumbers> answer{};
+  for (int k = 0; k < kGateNumbers; ++k) {
     int d;
-    do d = world.random().Range(1, 10);
+    do d = GateRandom(world).Range(1, 10);
     while (std::find(answer.begin(), answer.begin() + k, d) != answer.begin() + k);
     answer[k] = d;
   }
@@ -75,9 +96,12 @@ SceneObject* ParentalGate::Ask(Component& asker, std::string what, std::function
   SceneObject& root = world.CreateObject(kRootName);
   AddSprite(root, "square", {0.11f, 0.13f, 0.25f, 0.8f}, kBackdropSize, kGateSortingOrder);
   root.Add<BoxShape2D>().size = kBackdropSize;
-  AddSprite(Part(world, root, "gate_card", kCardAt), LocalImage(world, "gate_card"), {1, 1, 1, 1}, kCardSize, kGateSortingOrder + 1);
-  for (int k = 0; k < 3; ++k)
-    AddSprite(Part(world, root, "gate_word" + std::to_string(k + 1), {(k - 1) * kWordsStep, kWordsY, 0}),
+  root.Add<GateKey>().digit = -1;
+  SceneObject& card = Part(world, root, "gate_card", kCardAt);
+  AddSprite(card, LocalImage(world, "gate_card"), {1, 1, 1, 1}, kCardSize, kGateSortingOrder + 1);
+  card.Add<BoxShape2D>().size = kCardSize;  // a press on the card, between the keys, is no answer
+  for (int k = 0; k < kGateNumbers; ++k)
+    AddSprite(Part(world, root, "gate_word" + std::to_string(k + 1), {(k - (kGateNumbers - 1) / 2.0f) * kWordsStep, kWordsY, 0}),
               LocalImage(world, "gate_word_" + std::to_string(answer[k])), {1, 1, 1, 1}, kWordSize, kGateSortingOrder + 2);
   for (int d = 1; d <= 9; ++d)
     AddKey(world, root, "gate_key" + std::to_string(d), "gate_key_" + std::to_string(d), KeyAt(d), kKey, d);
@@ -96,11 +120,12 @@ SceneObject* ParentalGate::Ask(Component& asker, std::string what, std::function
 void ParentalGate::Key(int digit) {
   if (closed_) return;
   if (digit != answer_[progress_]) {
-    Close("wrong key, closed");
+    Missed("wrong key, closed");
     return;
   }
-  if (++progress_ < 3) return;
+  if (++progress_ < kGateNumbers) return;
   auto pass = std::move(pass_);
+  world().State<GateRecord>().misses = 0;
   Close("passed");
   if (pass && AskerAlive()) pass();
 }
@@ -117,6 +142,18 @@ void ParentalGate::Dismiss() {
   if (!closed_) Close("dismissed");
 }
 
+void ParentalGate::Miss() {
+  if (!closed_) Missed("missed the card, closed");
+}
+
+void ParentalGate::Missed(const char* why) {
+  GateRecord& record = world().State<GateRecord>();
+  const double lock = std::min(kLongestLockSeconds, kLockSeconds * std::pow(2.0, std::min(record.misses, 16)));
+  ++record.misses;
+  record.locked_until = world().RunTime() + lock;
+  Close(why);
+}
+
 void ParentalGate::Close(const char* why) {
   closed_ = true;
   pass_ = nullptr;
@@ -129,7 +166,10 @@ bool OpenLinkAfterGate(World& world, const std::string& url) {
   return OpenLink(url, world.link_opener);
 }
 
-void GateKey::OfferTouch(TouchOffers& offers) const { offers.Target(*this, TouchKind::kTap, Readiness::kLive); }
+void GateKey::OfferTouch(TouchOffers& offers) const {
+  // The backdrop is where a finger misses the card, no target of its own.
+  if (digit >= 0) offers.Target(*this, TouchKind::kTap, Readiness::kLive);
+}
 
 void GateKey::OnPointerUp() {
   // Let go over this key, not slid off it onto another.
@@ -137,8 +177,11 @@ void GateKey::OnPointerUp() {
   if (input.HitTest(input.PointerWorld()) != object().Get<BoxShape2D>()) return;
   SceneObject* root = object().Parent();
   ParentalGate* gate = root ? root->Get<ParentalGate>() : nullptr;
+  if (!gate) gate = object().Get<ParentalGate>();  // the backdrop is the gate's own object
   if (!gate) return;
-  if (digit == 0)
+  if (digit < 0)
+    gate->Miss();
+  else if (digit == 0)
     gate->Dismiss();
   else
     gate->Key(digit);

@@ -15,8 +15,6 @@ namespace {
 // the end screen, the paint gun workshop and the garage.
 bool CountsAsPlay(World& world) { return kit::FactoryFlow::Of(world).CountsAsPlay(world.scenes().SceneName()); }
 
-// Writes are whole seconds, at most one every few seconds of play: a relaunch loses less than that.
-constexpr int kKeepEvery = 5;
 // Seconds of run time between two looks at the local date.
 constexpr double kAskEvery = 0.25;
 
@@ -26,7 +24,7 @@ PlayClock& PlayClock::Start(World& world, std::function<int()> today, std::optio
   PlayClock& clock = world.GetSystem<PlayClock>();
   clock.today_ = std::move(today);
   clock.limit_override_ = limit_minutes;
-  clock.day_ = world.settings().GetInt(kPlayDayKey, 0);
+  clock.day_ = clock.kept_day_ = world.settings().GetInt(kPlayDayKey, 0);
   clock.seconds_ = std::max(0, world.settings().GetInt(kPlaySecondsKey, 0));
   clock.kept_ = static_cast<int>(clock.seconds_);
   clock.asked_at_ = -1;  // the date is looked at now, at the start
@@ -42,25 +40,28 @@ void PlayClock::Roll() {
   asked_at_ = now;
   const int today = today_();
   if (today == day_) return;
+  // A day after today: the clock went back, and that day's play may have been today's. The rest
+  // of today counts as played; tomorrow is a new day again.
+  const bool clock_put_back = day_ > today;
   day_ = today;
-  seconds_ = 0;
-  world_.settings().SetInt(kPlayDayKey, day_);
-  world_.settings().SetInt(kPlaySecondsKey, 0);
-  kept_ = 0;
+  seconds_ = clock_put_back ? std::max(seconds_, static_cast<double>(LimitSeconds())) : 0;
+  // Kept with the next write (a scene change, a pause, the quit): a launch that only looks writes nothing.
 }
 
 void PlayClock::Keep() {
   const int whole = static_cast<int>(seconds_);
-  if (whole == kept_) return;
-  world_.settings().SetInt(kPlaySecondsKey, whole);
+  if (whole == kept_ && day_ == kept_day_) return;
+  world_.settings().SetInts({{kPlayDayKey, day_}, {kPlaySecondsKey, whole}});
   kept_ = whole;
+  kept_day_ = day_;
 }
 
 void PlayClock::LateUpdate() {
   Roll();
   if (!CountsAsPlay(world_)) return;
+  const bool reached = LimitReached();
   seconds_ += world_.DeltaTime();
-  if (static_cast<int>(seconds_) >= kept_ + kKeepEvery || LimitReached()) Keep();
+  if (static_cast<int>(seconds_) >= kept_ + kKeepEvery || (!reached && LimitReached())) Keep();
 }
 
 int PlayClock::Today() {
@@ -79,12 +80,15 @@ int PlayClock::LimitSeconds() {
 }
 
 bool PlayClock::LimitReached() {
+  if (!limit_override_ && PlayLimitUnknown(world_)) return true;
   const int limit = LimitSeconds();
   return limit > 0 && PlayedToday() + 1e-6 >= limit;
 }
 
 std::string PlayClock::Redirect(const std::string& request) {
-  Keep();  // a scene change is a good moment to keep the count
+  // A scene change is a good moment to keep the count; the first scene of a run has none to keep
+  // yet (and a run refused at its start writes nothing).
+  if (!world_.scenes().SceneName().empty()) Keep();
   if (!LimitReached()) return request;
   const kit::FactoryFlow& flow = kit::FactoryFlow::Of(world_);
   for (const SceneEntry& e : world_.scenes().SceneTable()) {

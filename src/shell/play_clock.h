@@ -5,6 +5,12 @@
 // belong to ("PlayDay" as yyyymmdd, "PlaySeconds"), so a relaunch goes on from the same count.
 // The count starts again at 0 on a new local day.
 //
+// The count reaches the settings file at a scene change, when the front end puts the game away
+// (System::OnPause) and at the quit, and at most every kKeepEvery seconds of play between them: a
+// phone's storage sees a write a scene, not one every few seconds, and a kill loses at most that.
+// A stored day later than today (the device's clock was put back) counts as a day whose play is
+// used up, and so does a stored limit that is none of the corner's choices.
+//
 // When the day's play reaches the limit (shell/parent_settings.h, or the run's own --play-limit),
 // the stage in progress plays to its end; the next scene it asks for, and any scene after it
 // other than the splash and the parents' corner, is the rest scene "closed" instead.
@@ -35,6 +41,10 @@ class PlayClock : public System {
   static PlayClock& Start(World& world, std::function<int()> today, std::optional<int> limit_minutes = {});
 
   void LateUpdate() override;
+  void OnPause() override { Keep(); }
+
+  // Seconds of play between two writes of the count while a scene goes on.
+  static constexpr int kKeepEvery = 30;
 
   // Today's local date (yyyymmdd) as the front end gave it; 0 when it gave no clock.
   int Today();
@@ -45,7 +55,7 @@ class PlayClock : public System {
 
  private:
   void Roll();  // a new day starts the count again
-  void Keep();  // writes the count (whole seconds) when it has moved
+  void Keep();  // writes the day and the count (whole seconds) when they have moved
   std::string Redirect(const std::string& request);
 
   World& world_;
@@ -56,7 +66,7 @@ class PlayClock : public System {
   // second, not every frame; midnight is seen within a quarter second.
   double asked_at_ = -1;
   double seconds_ = 0;
-  int kept_ = -1;
+  int kept_day_ = 0, kept_ = -1;  // what the settings hold
 };
 
 }  // namespace pw

@@ -26,6 +26,7 @@
 #include "app/front_end.h"
 #include "app/scene_watch.h"
 #include "app/game.h"
+#include "shell/play_clock.h"
 #include "app/options.h"
 #include "app/frame_clock.h"
 #include "kit/factory_flow.h"
@@ -247,6 +248,8 @@ class StageKeeper : public WorldListener {
   explicit StageKeeper(World& world) : world_(world) { world_.AddListener(this); }
   ~StageKeeper() override { world_.RemoveListener(this); }
   void OnScene(int index, const std::string& name) override {
+    // The rest scene of a used-up day ends the stage: tomorrow starts from the menu.
+    if (name == kClosedScene) world_.settings().SetInt(kStageKey, 0);
     // A scene off the order (the workshop, the parents' corner, the rest scene) belongs to the
     // stage it came from.
     if (!kit::FactoryFlow::Of(world_).InOrder(name)) return;
@@ -487,6 +490,14 @@ EMSCRIPTEN_KEEPALIVE void pw_web_play_again() {
   if (!page || !page->over) return;
   pw_page_see_you(0);
   if (!StartGame(page->options)) std::fprintf(stderr, "pedalworks: the game does not start again\n");
+}
+
+// The page was put away (another tab, the phone's home screen): the day's play is kept now, as
+// the browser may end the page without another word.
+EMSCRIPTEN_KEEPALIVE void pw_web_pause() {
+  if (!page || !page->game || page->over) return;
+  page->game->world().Pause();
+  SaveSettingsIfChanged();
 }
 
 EMSCRIPTEN_KEEPALIVE int pw_web_scenes_shown() { return page ? page->scenes_shown : 0; }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -16,9 +17,11 @@
 #include "app/components.h"
 #include "platform/input.h"
 #include "platform/registry.h"
+#include "platform/settings.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
 #include "platform/world.h"
+#include "shell/parent_settings.h"
 #include "shell/scene_table.h"
 #include "support/game_scenes.h"
 #include "support/world_fixture.h"
@@ -56,11 +59,16 @@ class AdScenes : public ::testing::Test, public WorldListener {
   }
 
   void Add(std::string what) { timeline.push_back({world.Time(), std::move(what)}); }
-  // The entries that begin with `prefix`, without it, from entry `from` on.
+  // The entries that begin with `prefix`, without it, from entry `from` on. The banner's lines,
+  // its strip going on and off the screen, count only where asked for by name.
   std::vector<std::string> Lines(std::string_view prefix, size_t from = 0) const {
     std::vector<std::string> out;
-    for (size_t k = from; k < timeline.size(); ++k)
-      if (std::string_view(timeline[k].what).starts_with(prefix)) out.push_back(timeline[k].what.substr(prefix.size()));
+    for (size_t k = from; k < timeline.size(); ++k) {
+      const std::string_view what = timeline[k].what;
+      if (!what.starts_with(prefix)) continue;
+      if (what.ends_with(" banner") && prefix.find("banner") == std::string_view::npos) continue;
+      out.push_back(timeline[k].what.substr(prefix.size()));
+    }
     return out;
   }
   std::vector<double> Times(std::string_view prefix) const {
@@ -258,6 +266,70 @@ TEST_F(AdScenes, TheLoadingScreenWithoutAnAdManagerRequestsNothing) {
   For(1);
   EXPECT_TRUE(Lines("ad ").empty()) << Dump();
   EXPECT_NE(world.Find("native_ad"), nullptr) << "its card is there all the same";
+}
+
+}  // namespace
+}  // namespace pw
+
+namespace pw {
+namespace {
+
+// No ad where no child plays: the banner leaves the screen in the parents' corner, behind the
+// grown-ups' gate, on the rest scene and at the quit, and comes back with play; no full-screen ad
+// opens there. The trace says each time the banner goes on and off the screen.
+TEST_F(AdScenes, NoAdInTheCornerTheGateTheRestSceneOrAfterTheQuit) {
+  AdPacing(world).first_after_stage = true;  // no interstitial over the menu on the way
+  StartAdManager();
+  auto banner = [&] {
+    for (auto it = timeline.rbegin(); it != timeline.rend(); ++it)
+      if (it->what == "ad display show banner" || it->what == "ad display hide banner") return it->what.substr(11);
+    return std::string("(no banner line)");
+  };
+  ASSERT_EQ(banner(), "show banner") << Dump();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* banner;
+  };
+  const Step steps[] = {
+      {"the grown-ups' gate", [&] { Tap("parents"); }, "hide banner"},
+      {"the gate closed by its X", [&] { Tap("gate_close"); }, "show banner"},
+      {"the parents' corner", [&] { Load("parents"); }, "hide banner"},
+      {"the main menu again", [&] { Load("1"); }, "show banner"},
+      {"the rest scene of a used-up day",
+       [&] {
+         world.settings().SetInt(kPlayLimitKey, 1);  // no limit the corner offers: no play today
+         Load("closed");
+       },
+       "hide banner"},
+      {"a stage the next day",
+       [&] {
+         world.settings().SetInt(kPlayLimitKey, 0);
+         Load("5");
+       },
+       "show banner"},
+      {"the corner again", [&] { Load("parents"); }, "hide banner"},
+      {"the quit", [&] { world.Quit(0); }, "hide banner"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    For(0.5);
+    EXPECT_EQ(banner(), step.banner) << Dump();
+    if (std::string_view(step.banner) == "hide banner") {
+      // With no pacing in the way, a placement still opens nothing here.
+      AdPacingRules& rules = AdPacing(world);
+      const AdPacingRules kept = rules;
+      rules.first_after_stage = rules.at_scene_change = false;
+      const size_t before = timeline.size();
+      AdCalls::instance(world)->CallHeron();
+      AdCalls::instance(world)->RewardVideo();
+      world.Step(kStep);
+      rules = kept;
+      EXPECT_FALSE(PanelUp()) << "a full-screen ad opened";
+      EXPECT_TRUE(Lines("ad display show", before).empty()) << Dump();
+    }
+  }
 }
 
 }  // namespace

@@ -322,7 +322,8 @@ TEST(RecordedRun, AReplayRefusesTheOptionsItTakesFromItsFile) {
   const fs::path dir = OwnDir("options");
   const std::string file = (dir / "never_read.rec").string();
   for (const char* other : {"--seed 3", "--scene 4", "--autoplay", "--monkey=5", "--seconds 2", "--until-scene 3",
-                            "--settings \"\"", "--ads fill=0", "--record x.rec"}) {
+                            "--settings \"\"", "--ads fill=0", "--record x.rec", "--lang de", "--play-limit 15",
+                            "--log debug", "--child", "--child=4"}) {
     const Outcome run = Pedalworks(dir, std::string("--replay ") + file + " " + other);
     EXPECT_EQ(run.code, 2) << other;
     EXPECT_NE(run.err.find("--replay takes the run's options from its file"), std::string::npos) << other << ": " << run.err;

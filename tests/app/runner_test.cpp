@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -160,6 +161,11 @@ TEST(Runner, EveryCommandLineRefusalIsOneShortEscapedLine) {
       {{"--trace", "/dev/null"}, "--trace: /dev/null is a character device"},
       {{"--trace", "no/such/dir/t.jsonl"}, "--trace: no/such/dir/t.jsonl cannot be made: its directory does not exist"},
       {{"--shots", "pipe"}, "--shots: pipe is a FIFO"},
+      // One file for two outputs: refused, whichever words name it.
+      {{"--record", "x.rec", "--trace", "x.rec"}, "--trace and --record name one file (x.rec)"},
+      {{"--record", "./box/../x", "--trace", "x"}, "--trace and --record name one file"},
+      {{"--settings", "s.json", "--trace", "s.json"}, "--trace and --settings name one file"},
+      {{"--settings", "box/../s.json", "--record", "./s.json"}, "--record and --settings name one file"},
       {{"--shots", "new/shots", "--scene", "99"}, "scene index 99 is not in the scene table"},
       {{"--settings", "pipe"}, "--settings: pipe is a FIFO"},
       {{"--settings", "new/sub/"}, "--settings: new/sub/ ends in '/', so it names a directory, not a file"},
@@ -210,6 +216,115 @@ TEST(Runner, EveryCommandLineRefusalIsOneShortEscapedLine) {
   }
   fs::remove_all(dir);
   fs::remove(err);
+}
+
+// A run refused at its start leaves every file it names as it found it: the outputs it would
+// write keep their bytes, and one it would have made is not there.
+TEST(Runner, ARefusedRunLeavesItsOutputsAsItFoundThem) {
+  const fs::path dir = fs::temp_directory_path() / ("pw_refused_outputs_" + std::to_string(::getpid()));
+  const fs::path err = dir.string() + ".err";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"a scene index not in the table", {"--scene", "99", "--record", "keep.rec", "--trace", "keep.jsonl"}},
+      {"a scene index not in the table, new outputs", {"--scene", "99", "--record", "new.rec", "--trace", "new.jsonl"}},
+      {"a broken scene file", {"--scene", Fixture("broken_field.json"), "--trace", "keep.jsonl", "--record", "keep.rec"}},
+      {"a recording that cannot be made", {"--trace", "keep.jsonl", "--record", "no/such/x.rec", "--seconds", "1"}},
+      {"a trace that cannot be made", {"--record", "keep.rec", "--trace", "box", "--seconds", "1"}},
+      {"settings with the consent given", {"--settings", "agreed.json", "--scene", "99", "--trace", "keep.jsonl"}},
+      {"settings not made yet", {"--settings", "new.json", "--scene", "99"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "box");
+    const std::pair<const char*, const char*> files[] = {
+        {"keep.rec", "a recording kept\n"}, {"keep.jsonl", "a trace kept\n"}, {"agreed.json", "{\"PolicyAgreed\": 1}\n"}};
+    for (auto [name, text] : files) std::ofstream(dir / name) << text;
+    const std::vector<std::string> before = Entries(dir);
+    std::vector<std::string> args = {"--headless"};
+    if (c.args[0] != "--settings") args.insert(args.end(), {"--settings", ""});
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(RunIn(dir, args, err), 2);
+    EXPECT_EQ(Entries(dir), before) << "nothing made, nothing removed";
+    for (auto [name, text] : files) {
+      std::ifstream in(dir / name);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << name;
+    }
+  }
+  fs::remove_all(dir);
+  fs::remove(err);
+}
+
+// The grown-ups' gate asks from numbers of its own: a first launch, whose notice the player
+// passes through the gate, chooses the same tyres and bottle as a launch with consent given.
+TEST(Runner, AGatedFirstLaunchChoosesWhatALaunchWithConsentChooses) {
+  const fs::path dir = fs::temp_directory_path() / ("pw_runner_gate_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::vector<std::string> chosen[2];
+  for (int agreed = 0; agreed < 2; ++agreed) {
+    const fs::path settings = dir / (agreed ? "agreed.json" : "first.json");
+    if (agreed) std::ofstream(settings) << "{\"PolicyAgreed\": 1}\n";
+    const fs::path trace = dir / "t.jsonl";
+    const std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --autoplay --until-scene 9 --settings " +
+                            settings.string() + " --trace " + trace.string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(trace);
+    bool gate = false, in_assembly = false;
+    for (std::string line; std::getline(in, line);) {
+      const json e = json::parse(line);
+      if (e["ev"] == "log" && e["text"].get<std::string>().starts_with("parental gate: passed")) gate = true;
+      if (e["ev"] == "scene") in_assembly = e["name"] == "assembly";
+      if (in_assembly && e["ev"] == "tap") chosen[agreed].push_back(e["object"].get<std::string>());
+    }
+    EXPECT_EQ(gate, !agreed) << "only the first launch meets the gate";
+  }
+  EXPECT_FALSE(chosen[0].empty());
+  EXPECT_EQ(chosen[0], chosen[1]);
+  fs::remove_all(dir);
+}
+
+// On a day whose play is used up every way into play leads to the rest scene: a stage named on
+// the command line by index, by name or by file, as a page's kept stage or a link names it. The
+// splash and the parents' corner stay open.
+TEST(Runner, AUsedUpDayClosesEveryWayIntoPlay) {
+  const fs::path dir = fs::temp_directory_path() / ("pw_runner_closed_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const int today = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+  struct Case {
+    std::string scene, first;  // the scene asked for, the one that starts
+  } cases[] = {
+      {"5", "closed"},
+      {"melting", "closed"},
+      {std::string(PEDALWORKS_SOURCE_DIR) + "/scenes/05_melting.json", "closed"},
+      {"2", "closed"},
+      {"11", "closed"},
+      {"paint_gun", "closed"},
+      {"0", "splash"},
+      {"parents", "parents"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    const fs::path settings = dir / "settings.json";
+    std::ofstream(settings) << "{\"PolicyAgreed\": 1, \"PlayLimit\": 15, \"PlayDay\": " << today
+                            << ", \"PlaySeconds\": 900}\n";
+    const fs::path trace = dir / "t.jsonl";
+    const std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless --seconds 1 --scene " + c.scene +
+                            " --settings " + settings.string() + " --trace " + trace.string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(trace);
+    json first;
+    for (std::string line; first.is_null() && std::getline(in, line);)
+      if (json e = json::parse(line); e["ev"] == "scene") first = e;
+    EXPECT_EQ(first["name"], c.first);
+  }
+  fs::remove_all(dir);
 }
 
 TEST(Runner, TraceToStandardOutputIsTheProgramsOwnStream) {

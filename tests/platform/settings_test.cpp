@@ -113,7 +113,16 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"empty", "", 7, 7, 1, "empty"},
         FileCase{"blank", " \n\t", 7, 7, 1, "empty"},
         FileCase{"empty_object", "{}", 7, 7, 0, ""},
-        FileCase{"valid", R"({"PolicyAgreed": 1, "Other": -5})", 1, -5, 0, ""}),
+        FileCase{"valid", R"({"PolicyAgreed": 1, "Other": -5})", 1, -5, 0, ""},
+        // One bad value costs only itself: it reads as the default, the next write leaves it out,
+        // and consent stays given.
+        FileCase{"one_fraction", R"({"PolicyAgreed": 1, "Other": 900.5})", 1, 7, 1, "'Other' not a 32-bit integer"},
+        FileCase{"one_string", R"({"PolicyAgreed": 1, "Other": "900"})", 1, 7, 1, "'Other' not a 32-bit integer"},
+        FileCase{"one_null", R"({"Other": null, "PolicyAgreed": 1})", 1, 7, 1, "'Other'"},
+        FileCase{"one_list", R"({"PolicyAgreed": 1, "Other": [1]})", 1, 7, 1, "'Other'"},
+        FileCase{"one_beyond_32_bits", R"({"PolicyAgreed": 1, "Other": -2147483649})", 1, 7, 1, "'Other'"},
+        FileCase{"two_bad_of_four", R"({"PolicyAgreed": 1, "Music": 0, "Other": {}, "Sounds": true})", 1, 7, 1,
+                 "'Other' and 1 more"}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.title); });
 
 // Anything that is not a settings file of ours: the values live in memory, the file keeps every
@@ -157,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"list", "[1, 2]", "array"},
         ForeignCase{"number", "1", "number"},
         ForeignCase{"package_file", R"({"name": "kit", "version": "1.0"})", "'name'"},
-        ForeignCase{"fraction", R"({"PolicyAgreed": 1, "Other": 2.5})", "'Other'"},
+        ForeignCase{"mostly_not_numbers", R"({"name": "kit", "version": "1.0", "PolicyAgreed": 1})", "'name'"},
         ForeignCase{"too_big", R"({"PolicyAgreed": 4294967296})", "'PolicyAgreed'"},
         ForeignCase{"huge", std::string(Settings::kMaxFileBytes + 1, ' '), "larger than"}),
     [](const ::testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.title); });
@@ -374,6 +383,23 @@ TEST_F(SettingsTest, LeftoversOfAKilledWriteAreRemovedAndNothingElse) {
   EXPECT_EQ(Files(), (std::vector<std::string>{"other.json.tmp-AbC123", "settings.json", "settings.json.tmp-AbC1234",
                                                "settings.json.tmp-DIR000", "settings.json.tmp-LNK000",
                                                "settings.json.tmp-short"}));
+}
+
+// Before consent nothing reaches the disk: the values hold in memory, and the write that stores
+// the consent stores them all at once.
+TEST_F(SettingsTest, WritesNothingUntilTheKeyItWaitsForIsSet) {
+  const fs::path path = dir / "cfg" / "settings.json";
+  Settings s(path.string(), Recorder());
+  s.WriteOnlyAfter("PolicyAgreed");
+  s.SetInt("PlayDay", 20270101);
+  s.SetInts({{"Music", 0}, {"PlaySeconds", 12}});
+  EXPECT_EQ(s.GetInt("Music", 1), 0) << "the value holds for this run";
+  EXPECT_FALSE(fs::exists(dir / "cfg")) << "no file, no folder";
+  s.SetInt("PolicyAgreed", 0);
+  EXPECT_FALSE(fs::exists(path)) << "0 is no consent";
+  s.SetInt("PolicyAgreed", 1);
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(path)),
+            nlohmann::json({{"Music", 0}, {"PlayDay", 20270101}, {"PlaySeconds", 12}, {"PolicyAgreed", 1}}));
 }
 
 TEST_F(SettingsTest, EmptyPathKeepsEverythingInMemory) {

@@ -59,6 +59,16 @@ TEST(Monkey, SameSeedSameTraceByteForByteAndAnotherSeedPlaysOtherwise) {
   EXPECT_NE(a.trace.find("\"name\":\"compress\""), std::string::npos) << "reached the compress stage";
 }
 
+// The random play can send the child home from a stage (the home button held) again and again;
+// its time counts per scene, not per visit, so a long soak still ends after the end screen.
+TEST(Monkey, PlaysItsTimeInEachSceneOnceHoweverOftenItGoesHomeAndEnds) {
+  GameRun run = Pedalworks("--monkey=600 --scene 3 --seed 1 --seconds 100000", "soak");
+  ASSERT_EQ(run.code, 0);
+  EXPECT_GT(Count(run.trace, "\"name\":\"main_menu\""), 1u) << "the random play never went home";
+  EXPECT_NE(run.trace.find("monkey: played 600.000000 s in every scene up to the end screen"), std::string::npos)
+      << "the run was stopped by its --seconds, not by the end of the random play";
+}
+
 TEST(Monkey, AutoplayRunsAreTheSameTwice) {
   const std::string args = "--autoplay --until-scene 5 --seconds 300 --seed 5";
   GameRun a = Pedalworks(args, "a"), b = Pedalworks(args, "b");

@@ -288,11 +288,12 @@ TEST_F(Privacy, AcceptIsBehindTheGrownUpsGateAWrongKeyOrTheXLeavesThePanelUp) {
       EXPECT_EQ(g.Consent(), c.accepted ? std::optional<std::string>("true") : std::nullopt);
       EXPECT_EQ(StoredConsent(), c.accepted ? std::optional<int>(1) : std::nullopt);
       if (!c.accepted) {
-        // A child tapping Accept again and again only ever meets the question.
+        // A child tapping Accept again and again only ever meets the question, or after a miss
+        // nothing at all while the gate is locked.
         for (int k = 0; k < 4; ++k) {
           g.For(0.5);
           g.Tap("accept");
-          g.Tap("gate_close");
+          if (ParentalGate::Open(g.world)) g.Tap("gate_close");
         }
         EXPECT_FALSE(g.Shown("Game"));
         g.Tap("quit");
@@ -431,7 +432,9 @@ TEST(MainMenu, RateOpensTheStorePageAfterAPassedGateWithNoAdInBetween) {
         after.push_back(g.timeline.entries[k].what);
     std::vector<std::string> expected;
     expected.push_back("tap rate");  // the button asks the gate, and reports its tap
+    if (manager) expected.push_back("ad display hide banner");  // no banner beside the gate
     expected.push_back(std::string("link ") + kStoreLink);
+    if (manager) expected.push_back("ad display show banner");
     EXPECT_EQ(after, expected) << g.timeline.Dump();
     EXPECT_FALSE(g.world.GetSystem<AdPanels>().IsOpen()) << "no full-screen ad in front of the store page";
   }

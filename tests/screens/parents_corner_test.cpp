@@ -4,11 +4,15 @@
 // stage in progress end, then closes the factory until the next day or the gate.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/audio.h"
 #include "platform/registry.h"
@@ -163,7 +167,7 @@ TEST_F(ParentsCorner, EachSettingIsAppliedAtOnceAndKeptAcrossLaunches) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    fs::remove(file);
+    Write(R"({"PolicyAgreed": 1})");  // the corner is behind the menu, and the menu behind the notice
     {
       Launch l(file, today);
       l.IntoCorner();
@@ -268,6 +272,85 @@ TEST_F(ParentsCorner, PlayTimeCountsInTheFactoryOnlyAndNotUnderTheMenu) {
   l.Load("5");
   l.For(20);
   EXPECT_NEAR(l.world.GetSystem<PlayClock>().PlayedToday(), 20, 0.1);
+}
+
+// A stored limit the corner never offers, or a day after today (the clock was put back): no
+// play today, tomorrow a new day. The other values of the file, consent first, stay.
+TEST_F(ParentsCorner, AnUnknownLimitOrADayAfterTodayLeavesNoPlayToday) {
+  struct Case {
+    const char* file;
+    bool closed_today;
+  } cases[] = {
+      {R"({"PolicyAgreed": 1, "PlayLimit": 1})", true},
+      {R"({"PolicyAgreed": 1, "PlayLimit": -15})", true},
+      {R"({"PolicyAgreed": 1, "PlayLimit": 2147483647})", true},
+      {R"({"PolicyAgreed": 1, "PlayLimit": "15"})", false},  // the wrong type: the default, no limit
+      {R"({"PolicyAgreed": 1, "PlayLimit": 15, "PlayDay": 20270105, "PlaySeconds": 10})", true},
+      {R"({"PolicyAgreed": 1, "PlayLimit": 15, "PlayDay": 20261231, "PlaySeconds": 900})", false},
+      {R"({"PolicyAgreed": 1, "PlayLimit": 15, "PlaySeconds": 900.5})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    today = 20270101;
+    Write(c.file);
+    {
+      Launch l(file, today);
+      l.Load("0");
+      l.For(3.5);
+      EXPECT_EQ(l.world.SceneName(), c.closed_today ? "closed" : "main_menu") << "consent was kept";
+    }
+    today = 20270102;
+    Launch tomorrow(file, today);
+    tomorrow.Load("0");
+    tomorrow.For(3.5);
+    const bool unknown_limit = std::string(c.file).find("PlayDay") == std::string::npos && c.closed_today;
+    EXPECT_EQ(tomorrow.world.SceneName(), unknown_limit ? "closed" : "main_menu")
+        << "a day after today is put right by tomorrow; an unknown limit waits for the parent";
+  }
+}
+
+// The day's play reaches the file at a scene change, a pause and at most every 30 s of play: each
+// write replaces the file, so its inode counts them.
+TEST_F(ParentsCorner, TheCountIsWrittenAtAScenesEndAPauseAndEveryThirtySecondsOfPlay) {
+  Write(R"({"PolicyAgreed": 1})");
+  Launch l(file, today);
+  auto ino = [&] {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  l.Load("5");  // melting waits for the child: 100 s of play in one scene
+  int writes = 0;
+  for (auto last = ino(); l.world.Time() < 100;) {
+    l.world.Step(kStep);
+    if (auto now = ino(); now != last) {
+      ++writes;
+      last = now;
+    }
+  }
+  EXPECT_EQ(writes, 3) << "at 30, 60 and 90 s of play (one a scene before)";
+  l.For(10);
+  l.world.Pause();
+  std::ifstream in(file);
+  const auto stored = nlohmann::json::parse(in);
+  EXPECT_NEAR(stored["PlaySeconds"].get<int>(), 110, 1) << "a pause keeps the count to the second";
+  EXPECT_EQ(stored["PlayDay"], today);
+}
+
+// Nothing is stored before the parent has accepted the notice: a first launch that only looks,
+// and one left by the notice's Quit, leave no file.
+TEST_F(ParentsCorner, AFirstLaunchStoresNothingBeforeTheNoticeIsAccepted) {
+  for (bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "Quit on the notice" : "no input");
+    {
+      Launch l(file, today);
+      l.Load("0");
+      l.For(5);
+      if (quit) l.Tap("quit");
+      l.world.Pause();
+      EXPECT_EQ(l.world.QuitRequested(), quit);
+    }
+    EXPECT_FALSE(fs::exists(file));
+  }
 }
 
 // --- the parent's language --------------------------------------------------------------

@@ -94,9 +94,9 @@ struct Outcome {
   bool opens;
 };
 const Outcome kOutcomes[] = {
-    {"a grown-up taps the three numbers", Answer::kPass, true},
+    {"a grown-up taps the four numbers", Answer::kPass, true},
     {"a child taps a wrong key first", Answer::kWrongFirstKey, false},
-    {"two right keys and then a wrong one", Answer::kWrongLastKey, false},
+    {"three right keys and then a wrong one", Answer::kWrongLastKey, false},
     {"the child closes the gate with its X", Answer::kDismiss, false},
 };
 
@@ -120,9 +120,8 @@ TEST(ParentalGate, OnlyAPassOpensAWayOutOfTheGame) {
           testing::Tap(rig.world, "gate_key" + std::to_string(testing::WrongKey(rig.world)));
           break;
         case Answer::kWrongLastKey:
-          testing::Tap(rig.world, "gate_key" + std::to_string(answer[0]));
-          testing::Tap(rig.world, "gate_key" + std::to_string(answer[1]));
-          ASSERT_TRUE(rig.GateUp()) << "two right keys keep it up";
+          for (int k = 0; k + 1 < kGateNumbers; ++k) testing::Tap(rig.world, "gate_key" + std::to_string(answer[k]));
+          ASSERT_TRUE(rig.GateUp()) << "three right keys keep it up";
           testing::Tap(rig.world, "gate_key" + std::to_string(testing::WrongKey(rig.world)));
           break;
         case Answer::kDismiss: testing::Tap(rig.world, "gate_close"); break;
@@ -167,15 +166,13 @@ TEST(ParentalGate, NothingUnderTheGateTakesATapAndOneGateIsUpAtATime) {
   rig.For(4);
   testing::Tap(rig.world, "rate");
   ASSERT_TRUE(rig.GateUp());
-  const std::array<int, 3> answer = ParentalGate::Open(rig.world)->Answer();
+  const std::array<int, kGateNumbers> answer = ParentalGate::Open(rig.world)->Answer();
   rig.taps.clear();
-  // Play lies under the gate's backdrop: pressed where it is, the backdrop takes the press.
-  rig.For(0.5);
-  testing::Tap(rig.world, "play");
-  rig.For(1.5);
-  EXPECT_TRUE(rig.taps.empty()) << "play took a tap through the gate";
-  EXPECT_EQ(rig.world.SceneIndex(), 1);
-  EXPECT_TRUE(rig.GateUp()) << "a press on the backdrop is no answer";
+  // A press on the card, between the keys, is no answer.
+  SceneObject* card = rig.world.Find("gate_card");
+  ASSERT_NE(card, nullptr);
+  testing::TapAt(rig.world, card->Position() + Vec3{0, 2.2f, 0});
+  EXPECT_TRUE(rig.GateUp()) << "a press on the card closed the gate";
 
   // A second ask while the gate is up leaves the first question as it was.
   rig.world.Find("menu")->SendHandler("rate");
@@ -183,9 +180,81 @@ TEST(ParentalGate, NothingUnderTheGateTakesATapAndOneGateIsUpAtATime) {
   int gates = 0;
   for (SceneObject* o : rig.world.AllObjects()) gates += o->Name() == "parental_gate" && !o->PendingRemoval();
   EXPECT_EQ(gates, 1);
+
+  // Play lies under the gate's card: pressed where it is, the card takes the press, and it is no
+  // answer; a press beside the card, on the dim backdrop, is a miss.
+  rig.For(0.5);
+  testing::Tap(rig.world, "play");
+  rig.For(1.5);
+  EXPECT_TRUE(rig.taps.empty()) << "play took a tap through the gate";
+  EXPECT_EQ(rig.world.SceneIndex(), 1);
+  EXPECT_TRUE(rig.GateUp());
+  testing::TapAt(rig.world, {-7.5f, 3.5f, 0});
+  EXPECT_FALSE(rig.GateUp()) << "a press beside the card closes the gate";
+  EXPECT_GT(GateLockedFor(rig.world), 0);
+  EXPECT_TRUE(rig.taps.empty());
 }
 
-TEST(ParentalGate, TheQuestionIsThreeDifferentNumbersInWordsAndKeysAreLargeAndApart) {
+// Each miss in a row locks the gate longer; the X does not; a pass forgets the misses. The time is
+// the run's own, so it runs under a full-screen ad too.
+TEST(ParentalGate, AMissLocksTheGateLongerAfterEachMissInARow) {
+  enum Press { kWrong, kBeside, kClose, kRight };
+  struct Step {
+    Press press;
+    double locked;  // seconds the gate then stays shut
+  };
+  const std::vector<Step> steps = {{kWrong, 5},  {kBeside, 10}, {kWrong, 20}, {kClose, 0}, {kWrong, 40},
+                                   {kWrong, 60}, {kWrong, 60},  {kRight, 0},  {kWrong, 5}};
+  GateRig rig;
+  ASSERT_EQ(rig.world.LoadSceneNow("1"), "");
+  rig.For(4);
+  for (size_t k = 0; k < steps.size(); ++k) {
+    SCOPED_TRACE("press " + std::to_string(k + 1));
+    rig.world.Find("menu")->SendHandler("rate");
+    ASSERT_TRUE(rig.GateUp());
+    switch (steps[k].press) {
+      case kWrong: testing::Tap(rig.world, "gate_key" + std::to_string(testing::WrongKey(rig.world))); break;
+      case kBeside: testing::TapAt(rig.world, {-7.5f, 3.5f, 0}); break;
+      case kClose: testing::Tap(rig.world, "gate_close"); break;
+      case kRight: testing::PassGate(rig.world); break;
+    }
+    EXPECT_FALSE(rig.GateUp());
+    EXPECT_NEAR(GateLockedFor(rig.world), steps[k].locked, 0.1);
+    if (steps[k].locked > 0) {
+      rig.For(steps[k].locked - 0.2);
+      rig.world.Find("menu")->SendHandler("rate");
+      EXPECT_FALSE(rig.GateUp()) << "asked again while locked";
+      rig.For(0.3);
+    }
+  }
+  bool logged = false;
+  for (const std::string& line : rig.logs) logged |= line.rfind("parental gate: locked for", 0) == 0;
+  EXPECT_TRUE(logged);
+}
+
+// The question comes from the gate's own numbers: asking it leaves the game's numbers where they
+// were, and two runs with one seed ask the same.
+TEST(ParentalGate, TheQuestionComesFromTheGatesOwnNumbers) {
+  std::vector<std::array<int, kGateNumbers>> asked[2];
+  for (auto& questions : asked) {
+    GateRig rig;
+    SeedGate(rig.world, 77);
+    ASSERT_EQ(rig.world.LoadSceneNow("1"), "");
+    rig.For(4);
+    const uint64_t draws = rig.world.random().Draws();
+    for (int k = 0; k < 5; ++k) {
+      rig.world.Find("menu")->SendHandler("rate");
+      ASSERT_TRUE(rig.GateUp());
+      questions.push_back(ParentalGate::Open(rig.world)->Answer());
+      testing::Tap(rig.world, "gate_close");
+    }
+    EXPECT_EQ(rig.world.random().Draws(), draws) << "the gate drew from the game's numbers";
+  }
+  EXPECT_EQ(asked[0], asked[1]);
+  EXPECT_NE(asked[0][0], asked[0][1]) << "each opening asks anew";
+}
+
+TEST(ParentalGate, TheQuestionIsFourDifferentNumbersInWordsAndKeysAreLargeAndApart) {
   GateRig rig;
   ASSERT_EQ(rig.world.LoadSceneNow("1"), "");
   rig.For(4);
@@ -194,14 +263,20 @@ TEST(ParentalGate, TheQuestionIsThreeDifferentNumbersInWordsAndKeysAreLargeAndAp
     ParentalGate* gate = ParentalGate::Open(rig.world);
     ASSERT_NE(gate, nullptr);
     auto a = gate->Answer();
-    SCOPED_TRACE(std::to_string(a[0]) + " " + std::to_string(a[1]) + " " + std::to_string(a[2]));
+    SCOPED_TRACE(std::to_string(a[0]) + " " + std::to_string(a[1]) + " " + std::to_string(a[2]) + " " +
+                 std::to_string(a[3]));
     for (int d : a) EXPECT_TRUE(d >= 1 && d <= 9);
-    EXPECT_TRUE(a[0] != a[1] && a[1] != a[2] && a[0] != a[2]);
-    // The numbers are shown as words, never as the numerals on the keys.
-    for (int k = 0; k < 3; ++k) {
+    for (int i = 0; i < kGateNumbers; ++i)
+      for (int j = i + 1; j < kGateNumbers; ++j) EXPECT_NE(a[i], a[j]);
+    // The numbers are shown as words, never as the numerals on the keys, and clear of each other.
+    for (int k = 0; k < kGateNumbers; ++k) {
       SceneObject* word = rig.world.Find("gate_word" + std::to_string(k + 1));
       ASSERT_NE(word, nullptr);
       EXPECT_EQ(word->Get<SpriteRenderer>()->image, "txt_gate_word_" + std::to_string(a[k]) + "_en");
+      if (k > 0) {
+        const SceneObject* before = rig.world.Find("gate_word" + std::to_string(k));
+        EXPECT_GT(word->Position().x - before->Position().x, word->Get<SpriteRenderer>()->size.x);
+      }
     }
     gate->Dismiss();
     rig.world.Step(kStep);

@@ -1,5 +1,5 @@
 #pragma once
-// A grown-up at the gate: reads the three numbers it asks for and taps their keys, finger down and
+// A grown-up at the gate: reads the four numbers it asks for and taps their keys, finger down and
 // up on each, through the pointer input like any other tap.
 
 #include <string>

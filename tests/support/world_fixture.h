@@ -34,15 +34,19 @@ struct Recorder : WorldListener {
 };
 
 // A child's finger on the named object: down where it is now, up again in the next frame.
-inline void Tap(World& world, std::string_view name) {
-  SceneObject* o = world.Find(name);
-  ASSERT_NE(o, nullptr) << "nothing named '" << name << "' to tap";
-  Vec3 at = o->Position();
+// A finger down and up at `at` (scene units), a frame each.
+inline void TapAt(World& world, Vec3 at) {
   auto& finger = world.GetSystem<PointerInput>();
   finger.Press(1, at);
   world.Step(kStep);
   finger.Release(1, at);
   world.Step(kStep);
+}
+
+inline void Tap(World& world, std::string_view name) {
+  SceneObject* o = world.Find(name);
+  ASSERT_NE(o, nullptr) << "nothing named '" << name << "' to tap";
+  TapAt(world, o->Position());
 }
 
 // Steps until game time reaches t seconds (to the frame), or, with `until_quit`, until the game asks
