@@ -24,16 +24,17 @@ function chosenParts(snapshot, prefix, root) {
   return parts.sort();
 }
 
-// The named live target once it has stood still (the menu's intro brings the garage in).
+// The named target, as the game lists what a finger can do, once it has stood still (the menu's
+// intro brings the garage in).
 async function restingTarget(page, scene, name) {
   let last = null;
   return waitFor(`${name} at rest in ${scene}`, async () => {
     const state = await query(page);
-    const o = state.scene === scene && state.objects.find((x) => x.name === name && x.hit);
-    const at = o ? `${o.box_x.toFixed(1)},${o.box_y.toFixed(1)}` : null;
+    const t = state.scene === scene && (state.targets || []).find((x) => x.name === name && x.whole);
+    const at = t ? `${t.x.toFixed(1)},${t.y.toFixed(1)}` : null;
     const still = at && at === last;
     last = at;
-    return still ? o : null;
+    return still ? t : null;
   }, { timeout: 60000, every: 300 });
 }
 
@@ -62,7 +63,7 @@ test('two rounds kept in the browser stand in the garage, opened from the menu b
   // A child taps again when nothing happens (the page may take the first touch for itself).
   await waitFor('the tap on the garage', async () => {
     if (log.trace.some((e) => e.ev === 'tap' && e.object === 'garage_door')) return true;
-    await finger.tap(door.box_x, door.box_y);
+    await finger.tap(door.x, door.y);
     return false;
   }, { timeout: 60000, every: 400 });
   await waitFor('the garage', async () => (await query(page)).scene === 'garage', { timeout: 30000 });
@@ -71,7 +72,7 @@ test('two rounds kept in the browser stand in the garage, opened from the menu b
   assert.deepEqual(bikes, ['bike1', 'bike2']);
   await page.screenshot({ path: join(shotDir('garage'), 'garage.png') });
   // Home, held: the garage is left, and its snapshot says what stood there.
-  await finger.press(home.box_x, home.box_y);
+  await finger.press(home.x, home.y);
   await waitFor('the menu again', async () => (await query(page)).scene === 'main_menu', { timeout: 30000 });
   await finger.lift();
   const left = log.trace.filter((e) => e.ev === 'snapshot').at(-1);

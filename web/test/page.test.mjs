@@ -197,6 +197,13 @@ const situations = [
   }],
   ['a reload in the middle of a stage starts that stage again', async () => {
     const { context, page } = await freshPage();
+    // Nothing is kept before a grown-up has given consent: a family that gave it once.
+    await page.goto(shared.base);
+    await firstFrame(page);
+    await page.evaluate(() => new Promise((done, fail) => {
+      window.Module.FS.writeFile('/prefs/settings.json', '{"PolicyAgreed": 1}\n');
+      window.Module.FS.syncfs(false, (error) => (error ? fail(error) : done()));
+    }));
     await page.goto(`${shared.base}?scene=4`);
     await firstFrame(page);
     assert.equal((await query(page)).index, 4);

@@ -71,12 +71,13 @@ test('the consent given by a tap holds on a reload with no network', { timeout: 
     await finger.tap(accept.x, accept.y);
     return false;
   }, { timeout: 60000, every: 400 });
-  // The accept asks the grown-ups' gate: a parent reads the three number words and taps their keys.
+  // The accept asks the grown-ups' gate: a parent reads the number words and taps their keys.
   await waitFor('the grown-ups\' gate passed', async () => {
     if (log.scenes().some((e) => e.name === 'main_menu')) return true;
     const state = await query(page);
-    const words = [1, 2, 3].map((k) => state.objects.find((o) => o.name === `gate_word${k}`));
-    if (words.some((w) => !w)) return false;
+    const words = state.objects.filter((o) => /^gate_word\d+$/.test(o.name))
+      .sort((a, b) => Number(a.name.slice(9)) - Number(b.name.slice(9)));
+    if (words.length === 0) return false;
     const digits = words.map((w) => Number(/gate_word_(\d)/.exec(w.image)[1]));
     for (const digit of digits) {
       const key = (await query(page)).targets.find((t) => t.name === `gate_key${digit}`);
