@@ -138,7 +138,7 @@ Game::Game(const Options& options, std::unique_ptr<RunReplay> replay)
   if (options.monkey > 0) monkey_ = std::make_unique<Monkey>(world_, autoplay_camera_, options.monkey, options.seed);
   if (!options.record.empty() && start_error_.empty()) {
     recorder_ = std::make_unique<RunRecorder>(world_, options.record, options, begun,
-                                              BuildId(ScenesDir(), options.scene));
+                                              ScenesDir());
     if (recorder_->File().Error().empty())
       world_.AddListener(recorder_.get());
     else

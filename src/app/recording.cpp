@@ -33,7 +33,7 @@ using read_json = nlohmann::json;
 
 namespace {
 
-constexpr int kFormat = 2;
+constexpr int kFormat = 3;
 // The largest recording (or scene file) read. A playthrough records about 25 bytes a frame (a
 // monkey round from the loading screen to the end, 98,000 frames, is 2.5 MB): 64 MB is ten hours
 // of play, and is read and replayed within a few seconds whatever it holds.
@@ -105,36 +105,28 @@ std::string SettingsKind(const Options& options) {
 
 }  // namespace
 
-std::string BuildId(const std::string& scenes_dir, const std::string& scene) {
-  uint64_t h = Fnv(Fnv(0xcbf29ce484222325ULL, "pedalworks "), kProgramVersion);
-  std::vector<std::string> files;
-  for (const SceneEntry& e : GameSceneTable(scenes_dir)) files.push_back(e.file);
-  std::error_code ec;
-  if (!scene.empty() && std::filesystem::is_regular_file(scene, ec)) files.push_back(scene);
-  for (const std::string& file : files) {
-    std::string text, why;
-    const bool ok = ReadWhole(file, text, why);
-    h = Fnv(h, std::filesystem::path(file).filename().string());
-    h = Fnv(h, std::string_view("\0", 1));
-    h = Fnv(h, ok ? text : std::string("(missing)"));
-    h = Fnv(h, std::string_view("\0", 1));
-  }
+std::string BuildId() { return kProgramVersion; }
+
+std::string SceneFileHash(const std::string& path) {
+  std::string text, why;
+  const bool ok = ReadWhole(path, text, why);
   char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-  return std::string(kProgramVersion) + "-" + hex;
+  std::snprintf(hex, sizeof hex, "%016llx",
+                static_cast<unsigned long long>(Fnv(0xcbf29ce484222325ULL, ok ? text : std::string("(missing)"))));
+  return hex;
 }
 
 // --- recording ---------------------------------------------------------------------------------
 
 RunRecorder::RunRecorder(World& world, const std::string& path, const Options& options, const Start& begun,
-                         const std::string& build)
-    : world_(world), file_(path) {
+                         const std::string& scenes_dir)
+    : world_(world), file_(path), scenes_dir_(scenes_dir) {
   json start = json::object();
   for (const auto& [key, value] : begun.settings) start[key] = value;
   json rows = json::object();
   for (const auto& [key, value] : begun.rows) rows[key] = value;
-  json head = {{kMarker, kFormat},
-               {"build", build},
+  head_ = std::make_unique<json>(json{{kMarker, kFormat},
+               {"build", BuildId()},
                {"seed", options.seed},
                {"step", static_cast<double>(kFixedStep)},
                {"scene", options.scene.empty() ? "0" : options.scene},
@@ -150,14 +142,15 @@ RunRecorder::RunRecorder(World& world, const std::string& path, const Options& o
                {"lang", begun.lang},
                {"date", begun.date},
                {"play_limit", options.play_limit ? *options.play_limit : -1},
-               {"gate_seed", begun.gate_seed}};
-  Write(head.dump(-1, ' ', false, json::error_handler_t::replace));
+               {"gate_seed", begun.gate_seed}});
   for (const char* key : kKeys) keys_[key] = world_.KeyDown(key);
 }
 
+RunRecorder::~RunRecorder() = default;
+
 void RunRecorder::Write(const std::string& line) {
-  file_.Write(line);
-  file_.Write("\n");
+  body_ += line;
+  body_ += '\n';
 }
 
 void RunRecorder::BeginPlayerTurn() {
@@ -193,8 +186,24 @@ void RunRecorder::BeforeStep() {
   }
 }
 
+void RunRecorder::OnSceneFileRead(const std::string& path) {
+  // Named from the scene folder when it lies there, so the recording plays wherever the game's
+  // files are; a scene file of its own keeps the path it was given.
+  const std::string folder = scenes_dir_ + "/";
+  std::string name = path.starts_with(folder) ? path.substr(folder.size()) : path;
+  if (!path.starts_with(folder) && name.find('/') == std::string::npos) name = "./" + name;
+  json& scenes = (*head_)["scenes"];
+  if (!scenes.contains(name)) scenes[name] = SceneFileHash(path);
+}
+
 void RunRecorder::Finish() {
   Write(json({{"frame", world_.Frame()}, {"end", world_.ExitCode()}}).dump());
+  // The first line names the scene files the run read, known only now.
+  if (!head_->contains("scenes")) (*head_)["scenes"] = json::object();
+  file_.Write(head_->dump(-1, ' ', false, json::error_handler_t::replace));
+  file_.Write("\n");
+  file_.Write(body_);
+  body_.clear();
   file_.Flush();
 }
 
@@ -292,9 +301,18 @@ std::string RunReplay::Load(const std::string& path, const std::string& scenes_d
                       std::to_string(kFormat));
       std::string recorded_build;
       if (!f.String("build", recorded_build) || !f.String("scene", run_.scene)) return refuse(f.error());
-      if (const std::string build = BuildId(scenes_dir, run_.scene); recorded_build != build)
+      if (const std::string build = BuildId(); recorded_build != build)
         return refuse("recorded by another build (" + OneLine(recorded_build, kQuoted) + "; this one is " + build +
                       "): record it again with this build");
+      auto scenes = j.find("scenes");
+      if (scenes == j.end() || !scenes->is_object()) return refuse("no 'scenes' object");
+      for (auto it = scenes->begin(); it != scenes->end(); ++it) {
+        const std::string& name = it.key();
+        if (!it->is_string()) return refuse("the hash of scene file " + OneLine(name, kQuoted) + " is not a string");
+        const std::string file = name.find('/') != std::string::npos ? name : scenes_dir + "/" + name;
+        if (SceneFileHash(file) != it->get<std::string>())
+          return refuse("scene file " + OneLine(name, kQuoted) + " has changed since the run was recorded: record it again");
+      }
       double step = 0;
       if (!f.Number("step", 0, 1, step)) return refuse(f.error());
       if (step != static_cast<double>(kFixedStep)) return refuse("recorded with another fixed step");

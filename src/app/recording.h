@@ -3,17 +3,21 @@
 // byte for byte, as the run that was recorded.
 //
 // The file is JSON Lines. The first line holds what makes the run repeatable:
-//   {"pedalworks_recording":1,"build":"...","seed":1,"step":0.016666..,"scene":"0","headless":true,
+//   {"pedalworks_recording":3,"build":"1.0.0","seed":1,"step":0.016666..,"scene":"0","headless":true,
 //    "autoplay":0,"monkey":30.0,"seconds":-1.0,"until_scene":-1,"ads":"","settings":"memory",
-//    "settings_start":{},"settings_rows":{},"lang":"en","date":20270101,"play_limit":-1,"gate_seed":1735680101}
-// the format's version; the build (the program's version and a hash of the scene files: a
-// recording from another build is refused rather than played into other scenes); the seed, the
-// fixed step and the options that shape the run, as they were given (the players' options only
-// say who played: a replay runs no player); where the settings lived and the values they held at
-// the start ({} for a first launch), the keys holding rows apart ("settings_rows", absent in an
-// older recording: none); the parent's language the run began in, the local date it began on
-// (yyyymmdd: the daily play count depends on it), the play limit given for the run (-1: none
-// given) and the seed of the grown-ups' gate's own numbers.
+//    "settings_start":{},"settings_rows":{},"lang":"en","date":20270101,"play_limit":-1,
+//    "gate_seed":1734440036,"scenes":{"00_splash.json":"3f1c..","01_main_menu.json":"9a0e.."}}
+// the format's version; the build (the program's version); the seed, the fixed step and the
+// options that shape the run, as they were given (the players' options only say who played: a
+// replay runs no player); where the settings lived and the values they held at the start ({} for
+// a first launch), the keys holding rows apart ("settings_rows", absent in an older recording:
+// none); the parent's language the run began in, the local date it began on (yyyymmdd: the daily
+// play count depends on it), the play limit given for the run (-1: none given) and the seed of
+// the grown-ups' gate; and the scene files the run read, in the order it first read them, each
+// with a hash of its bytes (named from the scene folder, or by the path given for a scene file of
+// its own). A replay is refused when one of those files has changed; a change to a scene the run
+// never loaded leaves it playable. The first line is written when the run ends, since only then
+// are its scenes known.
 //
 // Then, in frame order, one line for each thing that reached the world from outside during the
 // run. `frame` is the number of frames the world had stepped when it came; the world takes it in
@@ -29,8 +33,11 @@
 // and, last, {"frame":F,"end":0}: the frame the run stopped at and its exit code. A file without
 // its last line (a run killed midway) is refused.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,9 +53,10 @@ class Settings;
 
 namespace pw::app {
 
-// The build a recording belongs to: the program's version and a hash of the scene files under
-// `scenes_dir` (and of `scene` when that names a scene file of its own).
-std::string BuildId(const std::string& scenes_dir, const std::string& scene);
+// The build a recording belongs to: the program's version.
+std::string BuildId();
+// A hash of a scene file's bytes (of "(missing)" when it cannot be read), 16 hex digits.
+std::string SceneFileHash(const std::string& path);
 
 class RunRecorder : public WorldListener {
  public:
@@ -61,10 +69,12 @@ class RunRecorder : public WorldListener {
     int date = 0;
     uint64_t gate_seed = 0;  // the grown-ups' gate's own numbers (shell/parental_gate.h)
   };
-  // Looks at `path` and writes the first line, which waits in memory with the rest until the run
-  // has started (output_file.h).
+  // Looks at `path` (output_file.h); the lines are kept in memory and written when the run ends,
+  // the first line first. `scenes_dir` is the game's scene folder: a scene file read from it is
+  // named from there.
   RunRecorder(World& world, const std::string& path, const Options& options, const Start& start,
-              const std::string& build);
+              const std::string& scenes_dir);
+  ~RunRecorder() override;
   OutputFile& File() { return file_; }
 
   // Around what the game does itself (its scene load at the start, each world step, its exit): a
@@ -81,11 +91,15 @@ class RunRecorder : public WorldListener {
   void Finish();
 
   void OnLog(LogLevel level, const std::string& text) override;
+  void OnSceneFileRead(const std::string& path) override;
 
  private:
   void Write(const std::string& line);
   World& world_;
   OutputFile file_;
+  std::string scenes_dir_;
+  std::unique_ptr<nlohmann::ordered_json> head_;  // the first line, written last with the scene files read
+  std::string body_;                              // the lines after it, kept until the run ends
   bool game_turn_ = false;
   uint64_t draws_before_ = 0;
   bool quit_before_ = false;

@@ -73,6 +73,7 @@ std::string SceneLoading::LoadSceneNow(const std::string& request) {
 
   // The scene that is about to go, as it stands (a refused file quits the run anyway).
   if (scene_index_ != -1 || !scene_name_.empty()) world_.Emit([&](WorldListener& l) { l.OnSnapshot(world_); });
+  world_.Emit([&](WorldListener& l) { l.OnSceneFileRead(file); });
   BeginStaging();
   LoadedScene loaded;
   std::string error = pw::LoadSceneFile(world_, *registry_, file, loaded);

@@ -16,6 +16,8 @@ class WorldListener {
  public:
   virtual ~WorldListener() = default;
   virtual void OnScene(int /*index*/, const std::string& /*name*/) {}
+  // A scene file is about to be read for a load (a load that is then refused included).
+  virtual void OnSceneFileRead(const std::string& /*path*/) {}
   virtual void OnTap(const SceneObject&, std::string_view /*handler*/, int /*i*/) {}
   virtual void OnHold(const SceneObject&, bool /*down*/) {}
   virtual void OnDrag(const SceneObject&, std::string_view /*state: down, up, arrive*/) {}

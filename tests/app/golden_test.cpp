@@ -1,9 +1,11 @@
 // Recorded runs from outside: every golden recording in tests/golden/ replayed on the headless
-// runner writes its stored trace byte for byte (the first line that differs is shown), a recording
-// written by hand plays its back key into the game, and a file that is not a recording of
-// this build is refused with exit code 2 and one line naming the file and the line.
+// runner writes its stored trace byte for byte (the differences are shown event by event), a
+// recording stays playable when a scene file it never loaded changes, a recording written by hand
+// plays its back key into the game, and a file that is not a recording of this build is refused
+// with exit code 2 and one line naming the file and the line.
 //
-// The golden runs are recorded again with scripts/record-golden.sh when a timeline moves on purpose.
+// The golden runs are recorded again with scripts/record-golden.sh when a timeline moves on purpose;
+// scripts/golden-diff.sh shows how they moved.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/trace_review.h"
 #include "platform/compiler.h"
 
 // Named, so that the helpers keep apart from other test files compiled in the same unit.
@@ -79,10 +83,11 @@ struct Outcome {
 };
 
 // The program with our own arguments (every word is ours; paths live in our own folder).
-Outcome Pedalworks(const fs::path& dir, const std::string& args) {
+// `env`, when given, is set for the program alone ("NAME=value ").
+Outcome Pedalworks(const fs::path& dir, const std::string& args, const std::string& env = "") {
   const fs::path err = dir / "stderr.txt";
   PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
-  const std::string cmd = std::string(PEDALWORKS_BINARY) + " --headless " + args + " 2>" + err.string();
+  const std::string cmd = env + std::string(PEDALWORKS_BINARY) + " --headless " + args + " 2>" + err.string();
   PW_GCC12_STRING_FALSE_POSITIVES_END
   const int status = std::system(cmd.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(err)};
@@ -111,40 +116,94 @@ std::vector<std::string> GoldenNames() {
 
 class GoldenReplay : public ::testing::TestWithParam<std::string> {};
 
+// The stored trace (each snapshot one object a line) against a replayed one: the first line that
+// differs, and how the replay moved from the stored run event by event.
+void ExpectSameTrace(const std::string& name, const std::string& stored, const std::string& replayed) {
+  const std::vector<std::string> expected = Lines(stored);
+  const std::vector<std::string> got = Lines(app::SpreadSnapshots(replayed));
+  for (size_t k = 0; k < expected.size() || k < got.size(); ++k) {
+    const std::string e = k < expected.size() ? expected[k] : "(the trace ends)";
+    const std::string g = k < got.size() ? got[k] : "(the trace ends)";
+    if (e == g) continue;
+    std::string moved = app::DiffTraces(stored, replayed).report;
+    if (const size_t cut = moved.find('\n', 4000); cut != std::string::npos) moved = moved.substr(0, cut) + "\n...";
+    ADD_FAILURE() << name << ": the replayed trace differs first at line " << k + 1 << " of the stored one"
+                  << "\nexpected: " << e.substr(0, 500) << "\n     got: " << g.substr(0, 500)
+                  << "\nthe replay against the stored run:\n" << moved
+                  << "(scripts/record-golden.sh " << name << " records it again if the change is meant)";
+    return;
+  }
+}
+
 TEST_P(GoldenReplay, WritesTheStoredTrace) {
   const std::string& name = GetParam();
   const fs::path dir = OwnDir(name);
-  const std::string recording = Gunzip(kGolden / (name + ".rec.jsonl.gz"));
-  const std::vector<std::string> expected = Lines(Gunzip(kGolden / (name + ".trace.jsonl.gz")));
+  const std::string recording = Gunzip(kGolden / (name + ".rec.gz"));
+  const std::string stored = Gunzip(kGolden / (name + ".trace.gz"));
   ASSERT_FALSE(recording.empty());
-  ASSERT_FALSE(expected.empty());
+  ASSERT_FALSE(stored.empty());
   WriteFile(dir / "run.rec", recording);
 
   const Outcome run = Pedalworks(dir, "--replay " + (dir / "run.rec").string() + " --trace " + (dir / "trace.jsonl").string());
   const std::vector<std::string> rec = Lines(recording);
   const json end = json::parse(rec.back());
   EXPECT_EQ(run.code, end.value("end", -1)) << "the recorded run's exit code; stderr:\n" << run.err.substr(0, 2000);
-
-  const std::vector<std::string> got = Lines(ReadFile(dir / "trace.jsonl"));
-  for (size_t k = 0; k < expected.size() || k < got.size(); ++k) {
-    const std::string e = k < expected.size() ? expected[k] : "(the trace ends)";
-    const std::string g = k < got.size() ? got[k] : "(the trace ends)";
-    if (e == g) continue;
-    // Snapshot lines run long: show them from a little before the first byte that differs.
-    size_t col = 0;
-    while (col < e.size() && col < g.size() && e[col] == g[col]) ++col;
-    const size_t from = col > 200 ? col - 200 : 0;
-    ADD_FAILURE() << name << ": the replayed trace differs first at line " << k + 1 << ", column " << col + 1
-                  << (from > 0 ? " (the lines shown from column " + std::to_string(from + 1) + ")" : std::string())
-                  << "\nexpected: " << e.substr(from, 500) << "\n     got: " << g.substr(from, 500)
-                  << "\n(scripts/record-golden.sh " << name << " records it again if the change is meant)";
-    break;
-  }
+  ExpectSameTrace(name, stored, ReadFile(dir / "trace.jsonl"));
   fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenReplay, ::testing::ValuesIn(GoldenNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A recording names the scene files its run read, each with its hash: a blank line added to a
+// scene file the run never loaded leaves the run replaying to its stored trace; one added to a
+// file it loaded refuses the replay, naming that file.
+TEST(RecordedRun, OnlyTheSceneFilesItsRunLoadedBindARecording) {
+  const fs::path dir = OwnDir("scene_files");
+  const fs::path shipped = fs::path(PEDALWORKS_SOURCE_DIR) / "scenes";
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(shipped))
+    if (entry.path().extension() == ".json") files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  // The first golden run that leaves a scene file unread.
+  std::string name, recording, unread;
+  json read;
+  for (const std::string& candidate : GoldenNames()) {
+    recording = Gunzip(kGolden / (candidate + ".rec.gz"));
+    read = json::parse(Lines(recording).at(0)).at("scenes");
+    for (const std::string& f : files)
+      if (!read.contains(f)) unread = f;
+    if (!unread.empty()) {
+      name = candidate;
+      break;
+    }
+  }
+  ASSERT_FALSE(name.empty()) << "every golden run reads every scene file";
+  ASSERT_FALSE(read.empty());
+  const std::string was_read = read.begin().key();
+  WriteFile(dir / "run.rec", recording);
+  struct Case {
+    std::string file;  // the scene file given a blank line more
+    bool plays;        // the recording still replays
+  };
+  for (const Case& c : {Case{unread, true}, Case{was_read, false}}) {
+    SCOPED_TRACE(name + " with a blank line added to " + c.file);
+    const fs::path scenes = dir / "scenes";
+    fs::remove_all(scenes);
+    fs::copy(shipped, scenes, fs::copy_options::recursive);
+    WriteFile(scenes / c.file, ReadFile(shipped / c.file) + "\n");
+    const Outcome run = Pedalworks(dir, "--replay " + (dir / "run.rec").string() + " --trace " + (dir / "t.jsonl").string(),
+                                   "PEDALWORKS_SCENES=" + scenes.string() + " ");
+    if (c.plays) {
+      EXPECT_EQ(run.code, json::parse(Lines(recording).back()).value("end", -1)) << run.err.substr(0, 2000);
+      ExpectSameTrace(name, Gunzip(kGolden / (name + ".trace.gz")), ReadFile(dir / "t.jsonl"));
+    } else {
+      EXPECT_EQ(run.code, 2);
+      EXPECT_NE(run.err.find("scene file " + c.file + " has changed"), std::string::npos) << run.err;
+    }
+  }
+  fs::remove_all(dir);
+}
 
 // What every recording of this build begins with: the first line of a recorded run of `scene`.
 std::string HeaderFor(const fs::path& dir, const std::string& scene) {
@@ -249,7 +308,10 @@ TEST(RecordedRun, AForeignOrBrokenRecordingIsRefusedInOneLine) {
   json other_build = json::parse(head);
   other_build["build"] = "0.0.1-0000000000000000";
   json next_format = json::parse(head);
-  next_format["pedalworks_recording"] = 3;
+  const int format = next_format["pedalworks_recording"].get<int>();
+  next_format["pedalworks_recording"] = format + 1;
+  json changed_scene = json::parse(head);
+  changed_scene["scenes"] = {{"04_compress.json", "0000000000000000"}};
   json bad_ads = json::parse(head);
   bad_ads["ads"] = "fill=7";
   json bad_settings = json::parse(head);
@@ -273,7 +335,10 @@ TEST(RecordedRun, AForeignOrBrokenRecordingIsRefusedInOneLine) {
       {"an empty file", "", ":1:", "empty"},
       {"not JSON", "hello\n", ":1:", "not a JSON object"},
       {"JSON of another program", "{\"hello\": 1}\n" + end + "\n", ":1:", "not a recorded run of pedalworks"},
-      {"another format", next_format.dump() + "\n" + end + "\n", ":1:", "recorded in format 3"},
+      {"another format", next_format.dump() + "\n" + end + "\n", ":1:",
+       "recorded in format " + std::to_string(format + 1)},
+      {"a scene file changed since", changed_scene.dump() + "\n" + end + "\n", ":1:",
+       "scene file 04_compress.json has changed"},
       {"another build", other_build.dump() + "\n" + end + "\n", ":1:", "recorded by another build"},
       {"bad ad options", bad_ads.dump() + "\n" + end + "\n", ":1:", "'ads'"},
       {"a settings value beyond 32 bits", bad_settings.dump() + "\n" + end + "\n", ":1:", "PolicyAgreed"},
