@@ -1,5 +1,6 @@
 #include "platform/component.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -70,6 +71,11 @@ std::string_view KindWords(ObjectKind kind) {
     case ObjectKind::TriggerBox: return "a trigger box";
   }
   return "an object";
+}
+
+uint32_t ClassInfo::NextNumber() {
+  static std::atomic<uint32_t> next{0};
+  return next++;
 }
 
 const HandlerInfo* ClassInfo::FindHandler(std::string_view handler) const {

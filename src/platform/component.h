@@ -139,15 +139,22 @@ struct ClassInfo {
   // with its name compares.
   bool IsA(const ClassInfo& other, const Component& c, bool (*cast)(const Component&)) const {
     if (this == &other) return true;
-    for (const auto& [info, yes] : is_a_)
-      if (info == &other) return yes;
+    const uint32_t k = other.number_;
+    if (k < is_a_.size() && is_a_[k] != kNotAsked) return is_a_[k] == kYes;
     const bool yes = cast(c);
-    is_a_.emplace_back(&other, yes);
+    if (k >= is_a_.size()) is_a_.resize(k + 1, kNotAsked);
+    is_a_[k] = yes ? kYes : kNo;
     return yes;
   }
 
+  ClassInfo() : number_(NextNumber()) {}
+
  private:
-  mutable std::vector<std::pair<const ClassInfo*, bool>> is_a_;
+  // Every class table gets a number of its own, so the answers are kept by that number.
+  static uint32_t NextNumber();
+  enum Answer : uint8_t { kNotAsked, kYes, kNo };
+  uint32_t number_;
+  mutable std::vector<Answer> is_a_;
 };
 
 // Field types a scene file can set, with the words a refusal uses. Every number from a file is
@@ -307,18 +314,23 @@ class ClassBuilder {
 };
 
 template <class C>
-const ClassInfo& ClassOf() {
-  static const ClassInfo info = [] {
-    ClassInfo i;
-    i.name = C::kClassName;
-    i.make = [] { return std::make_unique<C>(); };
-    i.has_update = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
-    i.draws = !std::is_same_v<decltype(&C::Draw), void (Component::*)(DrawList&) const>;
-    i.offers_touch = !std::is_same_v<decltype(&C::OfferTouch), void (Component::*)(TouchOffers&) const>;
-    ClassBuilder<C> b(i);
-    C::Bind(b);
-    return i;
-  }();
+[[gnu::noinline]] ClassInfo MakeClassInfo() {
+  ClassInfo i;
+  i.name = C::kClassName;
+  i.make = [] { return std::make_unique<C>(); };
+  i.has_update = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
+  i.draws = !std::is_same_v<decltype(&C::Draw), void (Component::*)(DrawList&) const>;
+  i.offers_touch = !std::is_same_v<decltype(&C::OfferTouch), void (Component::*)(TouchOffers&) const>;
+  ClassBuilder<C> b(i);
+  C::Bind(b);
+  return i;
+}
+
+// Made once, on first use; asked for at every lookup of a component by type, so it stays small
+// enough to be inlined (the table is made out of line).
+template <class C>
+inline const ClassInfo& ClassOf() {
+  static const ClassInfo info = MakeClassInfo<C>();
   return info;
 }
 

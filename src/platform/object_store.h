@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/handle.h"
+#include "platform/name_hash.h"
 #include "platform/scene_object.h"
 
 namespace pw {
@@ -60,11 +61,6 @@ class ObjectStore {
     uint32_t generation = 0;
     std::unique_ptr<SceneObject> object;
   };
-  // Found by a string_view without making a string: scripts look names up at every step.
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
   void NameIndexAdd(SceneObject& o);
   void NameIndexRemove(SceneObject& o, const std::string& name);
 
@@ -72,6 +68,7 @@ class ObjectStore {
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_slots_;
   std::vector<uint32_t> order_;  // slot indices in creation order
+  // Found by a string_view without making a string: scripts look names up at every step.
   std::unordered_map<std::string, std::vector<SceneObject*>, NameHash, std::equal_to<>> by_name_;
   uint64_t object_serial_ = 0;
 };

@@ -31,6 +31,7 @@
 
 #include "platform/component.h"
 #include "platform/log.h"
+#include "platform/name_hash.h"
 #include "platform/object_store.h"
 #include "platform/random.h"
 #include "platform/scene_entry.h"
@@ -173,11 +174,22 @@ class World {
   // The system of type T, made on first use.
   template <class T>
   T& GetSystem() {
-    auto it = system_index_.find(std::type_index(typeid(T)));
-    if (it != system_index_.end()) return static_cast<T&>(*systems_[it->second]);
-    systems_.push_back(std::make_unique<T>(*this));
-    system_index_[std::type_index(typeid(T))] = systems_.size() - 1;
-    return static_cast<T&>(*systems_.back());
+    // Asked for many times a frame: first by the address of the type's record, a compare of
+    // pointers; then by the type itself (a part loaded apart, the SDL module, has records of
+    // its own for the same types).
+    const std::type_info* type = &typeid(T);
+    for (const auto& [seen, system] : systems_seen_)
+      if (seen == type) return static_cast<T&>(*system);
+    System* system;
+    if (auto it = system_index_.find(std::type_index(*type)); it != system_index_.end()) {
+      system = systems_[it->second].get();
+    } else {
+      systems_.push_back(std::make_unique<T>(*this));
+      system_index_[std::type_index(*type)] = systems_.size() - 1;
+      system = systems_.back().get();
+    }
+    systems_seen_.emplace_back(type, system);
+    return static_cast<T&>(*system);
   }
 
   // The system of type T if one has been made, else nullptr (nothing is made).
@@ -242,7 +254,7 @@ class World {
   // Started components whose class has a per-frame hook, in the order the hooks run: by object
   // creation, then by the order the components were added.
   std::vector<Component*> updaters_;
-  std::unordered_map<std::string_view, size_t> class_counts_;  // keys: the class tables' names
+  std::unordered_map<std::string_view, size_t, NameHash, std::equal_to<>> class_counts_;  // keys: the class tables' names
   bool updaters_changed_ = false;  // a removal took some out while the hooks ran
   uint64_t component_serial_ = 0;
   std::vector<SceneObject*> doomed_;  // the removal being made now, children before parents
@@ -255,6 +267,7 @@ class World {
   std::vector<WorldListener*> listeners_;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, size_t> system_index_;
+  std::vector<std::pair<const std::type_info*, System*>> systems_seen_;
   Random random_;
   double run_time_ = 0;
   float dt_ = 0;
