@@ -196,6 +196,18 @@ std::string SyntaxRefusal(const std::string& path, const std::string& text, cons
 }
 
 // One scene file being loaded: the objects it made so far, and the names its fields may use.
+// The scene files this world has read, parsed, by path: the next load of a file whose bytes are
+// the same takes the parsed document again instead of parsing it anew (a second round plays the
+// same scenes). The bytes are read and compared every time, so an edited file is parsed again.
+struct ParsedSceneFiles {
+  struct File {
+    std::string text;
+    json doc;
+    bool whole = false;  // the text parsed, and doc is what it holds
+  };
+  std::unordered_map<std::string, File> by_path;
+};
+
 class SceneFile : public FieldContext {
  public:
   SceneFile(World& world, const ComponentRegistry& registry, const std::string& path)
@@ -254,19 +266,25 @@ std::string SceneFile::Load(LoadedScene& out) {
     return Refuse(text.size() > kMaxFileBytes ? "the file is larger than " + std::to_string(kMaxFileBytes >> 20) +
                                                     " MiB; a scene file is a few kilobytes"
                                               : "cannot read the scene file: it " + why);
-  if (auto err = TooDeep(path_, text); !err.empty()) return err;
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return SyntaxRefusal(path_, text, e);
-  } catch (const json::out_of_range& e) {
-    // "number overflow parsing '1e400'": a number beyond any double.
-    std::string what = e.what();
-    size_t at = what.find("parsing ");
-    return Refuse("a number is too large for the file to be read (" +
-                  (at == std::string::npos ? what : what.substr(at)) + ")");
+  ParsedSceneFiles::File& parsed = world_.State<ParsedSceneFiles>().by_path[path_];
+  if (!parsed.whole || parsed.text != text) {
+    if (auto err = TooDeep(path_, text); !err.empty()) return err;
+    parsed.whole = false;
+    try {
+      parsed.doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+      return SyntaxRefusal(path_, text, e);
+    } catch (const json::out_of_range& e) {
+      // "number overflow parsing '1e400'": a number beyond any double.
+      std::string what = e.what();
+      size_t at = what.find("parsing ");
+      return Refuse("a number is too large for the file to be read (" +
+                    (at == std::string::npos ? what : what.substr(at)) + ")");
+    }
+    parsed.text = std::move(text);
+    parsed.whole = true;
   }
+  const json& doc = parsed.doc;
 
   if (auto err = ReadTop(doc, out); !err.empty()) return err;
   static const json kNoObjects = json::array();

@@ -351,6 +351,41 @@ INSTANTIATE_TEST_SUITE_P(
                  {"object 'up', component 'HoldControl', field 'release': no component of 'up' has a handler 'pong'"}}),
     [](const ::testing::TestParamInfo<MadeFile>& info) { return std::string(info.param.title); });
 
+// The world keeps the scene files it has parsed; a file loaded again is read again, and one
+// whose bytes changed in between is taken as it is now: its new objects, or its new mistake.
+TEST_F(SceneLoader, AFileLoadedAgainIsTakenAsItIsNow) {
+  std::string dir = (std::filesystem::temp_directory_path() / "pw-scene-XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const std::string path = dir + "/again.json";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string refusal;  // a part of the refusal, or empty for a load
+    std::string object;   // an object the load makes
+  };
+  const Case cases[] = {
+      {"first", Objects(R"({"name": "first"})"), "", "first"},
+      {"the same bytes", Objects(R"({"name": "first"})"), "", "first"},
+      {"an object renamed", Objects(R"({"name": "second"})"), "", "second"},
+      {"a mistake added", Objects(R"({"name": "second", "parent": "nobody"})"), "nobody", ""},
+      {"the mistake mended", Objects(R"({"name": "third"})"), "", "third"},
+      {"broken JSON", Objects(R"({"name": "third")"), "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+    const std::string error = world.LoadSceneNow(path);
+    if (c.object.empty()) {
+      EXPECT_NE(error, "");
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    } else {
+      EXPECT_EQ(error, "");
+      EXPECT_NE(world.Find(c.object), nullptr);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(SceneLoader, HandlerNamesThatExistLoad) {
   // The target may be declared after the button and may be the control's own object.
   std::string dir = (std::filesystem::temp_directory_path() / "pw-scene-XXXXXX").string();
