@@ -23,28 +23,34 @@ bool SeenButton(const SceneObject& o) {
 }  // namespace
 
 void ButtonLook::Update() {
-  offered_.resize(buttons.size(), false);
-  looks_.assign(buttons.size(), Look::kHidden);
+  // Only whether each button has been offered is kept frame by frame; how it looks is worked out
+  // when it is drawn (or asked), from the button as it is then.
+  if (offered_.size() < buttons.size()) offered_.resize(buttons.size(), false);
   for (size_t k = 0; k < buttons.size(); ++k) {
+    if (offered_[k]) continue;
     SceneObject* o = buttons[k].get();
     const TapButton* button = o ? o->Get<TapButton>() : nullptr;
-    if (!button) continue;
-    if (button->enabled) offered_[k] = true;
-    if (!SeenButton(*o)) continue;
-    if (button->enabled || button->Held())
-      looks_[k] = Look::kLive;
-    else
-      looks_[k] = offered_[k] ? (mark_used ? Look::kUsed : Look::kLive) : Look::kWaiting;
+    if (button && button->enabled) offered_[k] = true;
   }
 }
 
+ButtonLook::Look ButtonLook::LookOf(size_t k) const {
+  if (k >= buttons.size()) return Look::kHidden;
+  SceneObject* o = buttons[k].get();
+  const TapButton* button = o ? o->Get<TapButton>() : nullptr;
+  if (!button || !SeenButton(*o)) return Look::kHidden;
+  const bool offered = button->enabled || (k < offered_.size() && offered_[k]);
+  if (button->enabled || button->Held()) return Look::kLive;
+  return offered ? (mark_used ? Look::kUsed : Look::kLive) : Look::kWaiting;
+}
+
 void ButtonLook::Draw(DrawList& list) const {
-  for (size_t k = 0; k < looks_.size() && k < buttons.size(); ++k) {
-    if (looks_[k] != Look::kWaiting && looks_[k] != Look::kUsed) continue;
+  for (size_t k = 0; k < buttons.size(); ++k) {
+    const Look look = LookOf(k);
+    if (look != Look::kWaiting && look != Look::kUsed) continue;
     SceneObject* o = buttons[k].get();
-    if (!o || !SeenButton(*o)) continue;
     const auto* sprite = o->Get<SpriteRenderer>();
-    if (looks_[k] == Look::kWaiting) {
+    if (look == Look::kWaiting) {
       // The button's own picture, darkened over it: the same shape, dimmed.
       Mat4 t = o->WorldMatrix() * Trs({}, {}, {sprite->size.x, sprite->size.y, 1});
       if (!DrawList::Flat(t)) list.Add(sprite->image, t, kVeil, sprite->sorting_order + 1);

@@ -27,12 +27,11 @@ class ButtonLook : public Component {
   bool mark_used = false;
 
   enum class Look { kLive, kWaiting, kUsed, kHidden };
-  // How the k-th button looks now (as of the last frame's update).
-  Look LookOf(size_t k) const { return k < looks_.size() ? looks_[k] : Look::kHidden; }
+  // How the k-th button looks now: whether it has been offered is as of the last frame's update.
+  Look LookOf(size_t k) const;
 
  private:
   std::vector<bool> offered_;  // each button has been enabled at some time
-  std::vector<Look> looks_;
 };
 
 }  // namespace pw

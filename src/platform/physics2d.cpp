@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <box2d/box2d.h>
@@ -117,9 +118,10 @@ void TriggerSystem::Sync(Entry& e) {
   // of the transform (scale, mirroring, a parent's stretch), so a turn alone moves the body only.
   const Mat4& m = shape.object().WorldMatrix();
   // Most boxes stand still most frames: the same world matrix and box, and a body still where the
-  // last sync put it and still at rest, would give the same body again.
+  // last sync put it and still at rest, would give the same body again. (The matrix is compared
+  // bit for bit: what differs only there takes the full sync, which then changes nothing.)
   if (e.kept && e.body && shape.size == e.seen_size && shape.offset == e.seen_offset &&
-      shape.trigger == e.seen_trigger && std::equal(m.m, m.m + 16, e.seen_matrix) &&
+      shape.trigger == e.seen_trigger && std::memcmp(m.m, e.seen_matrix, sizeof e.seen_matrix) == 0 &&
       e.body->GetPosition() == b2Vec2(m.m[12], m.m[13]) && e.body->GetAngle() == e.seen_angle &&
       e.body->GetLinearVelocity() == b2Vec2(0, 0) &&
       e.body->GetAngularVelocity() == 0 && (!e.fixture || e.sensor == shape.trigger))

@@ -17,6 +17,13 @@ bool CountsAsPlay(World& world) { return kit::FactoryFlow::Of(world).CountsAsPla
 
 // Seconds of run time between two looks at the local date.
 constexpr double kAskEvery = 0.25;
+// The shortest limit a parent can choose, in minutes.
+constexpr int kShortestLimit = [] {
+  int shortest = 0;
+  for (int minutes : kPlayLimits)
+    if (minutes > 0 && (shortest == 0 || minutes < shortest)) shortest = minutes;
+  return shortest;
+}();
 
 }  // namespace
 
@@ -81,8 +88,12 @@ int PlayClock::LimitSeconds() {
 
 bool PlayClock::LimitReached() {
   if (!limit_override_ && PlayLimitUnknown(world_)) return true;
+  const double played = PlayedToday();
+  // No stored limit is shorter than the shortest choice: before that much play (every frame of
+  // most days) there is no need to read it.
+  if (!limit_override_ && played + 1e-6 < kShortestLimit * 60) return false;
   const int limit = LimitSeconds();
-  return limit > 0 && PlayedToday() + 1e-6 >= limit;
+  return limit > 0 && played + 1e-6 >= limit;
 }
 
 std::string PlayClock::Redirect(const std::string& request) {

@@ -94,7 +94,8 @@ void crane_guide::ShowArrow(std::string_view control) {
 
 void crane_guide::SeeThroughKeys(bool shown) {
   // The crane's parts as drawn: the machine, its arm, the grabber and a sheet hanging from it.
-  std::vector<Bounds> crane;
+  std::vector<Bounds>& crane = crane_;
+  crane.clear();
   for (std::string_view part : {"m1", "arm", "grabber"})
     if (SceneObject* o = world().Find(part))
       if (const auto* s = o->Get<SpriteRenderer>()) crane.push_back(s->WorldBounds());

@@ -9,9 +9,11 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/sprite.h"
 
 namespace pw {
 
@@ -44,6 +46,7 @@ class crane_guide : public Component {
   bool eased_ = false;
   Vec3 last_grabber_;
   std::array<ObjectRef, 4> keys_;  // up, down, left, right
+  std::vector<Bounds> crane_;      // the crane's parts as drawn, this frame (kept to be reused)
 };
 
 }  // namespace pw
