@@ -33,7 +33,7 @@ void Scheduler::Resume(Task::Handle h) {
   run.executing = true;
   // An awaited sequence inside the run may be where it paused; each hand-over between the
   // run's sequences continues the next one here.
-  coro::coroutine_handle<> next = run.paused ? run.paused : coro::coroutine_handle<>(h);
+  coro::coroutine_handle<> next = run.paused;
   do {
     run.hop = false;
     next.resume();
@@ -111,7 +111,7 @@ bool Scheduler::ContinueWaiting(Component& owner, std::string_view handler) {
       if (run.awaited[k] == handler) {
         run.awaited = nullptr;
         run.awaited_count = 0;
-        run.called = k;
+        run.called = static_cast<uint32_t>(k);
         return true;
       }
     return false;

@@ -32,29 +32,33 @@ class Component;
 // The world's book-keeping of one running sequence. It lives in the coroutine's own frame, so
 // resuming a sequence touches one block of memory.
 struct SequenceRun {
-  Component* owner = nullptr;
-  const double* clock = nullptr;  // the game time of the world that runs it
-  std::string name;  // empty when started directly (then it cannot be stopped by name)
+  // What every frame's pass over the runs and every wait reads come first, together in the
+  // frame's first cache line; the rest is read only when a run starts, stops or is called.
   double resume_at = 0;
   // A run is never resumed by its wait in the frame that started it, nor in the frame a handler
   // call woke it in (it has run its step in that frame already).
   int64_t started_frame = 0;
-  // The innermost sequence of the run, where it paused: what the next resume continues.
+  const double* clock = nullptr;  // the game time of the world that runs it
+  // The innermost sequence of the run, where it paused: what the next resume continues (the
+  // sequence itself until it first pauses).
   coro::coroutine_handle<> paused;
+  bool dead = false;
+  bool executing = false;
   // Set when a step hands over to another sequence of the run (an awaited one starts, or one
   // ends and its awaiter goes on): the world resumes `paused` again at once, in the same frame.
   // A hand-over is a loop in the world, not a tail call, so it needs no tail calls of the
-  // machine (WebAssembly lacks them in many browsers) and never deepens the stack.
+  // machine (WebAssembly lacks them in many browsers) and never deepens the stack. It is false
+  // again whenever a resume has returned.
   bool hop = false;
   // The handlers of the owner the run waits to be called (see HandlerWait); empty when it waits
   // for time. `called` is the position of the one that came.
+  uint32_t awaited_count = 0;
+  uint32_t called = 0;
   const std::string_view* awaited = nullptr;
-  size_t awaited_count = 0;
-  size_t called = 0;
   // The event the run waits to be raised (see EventWait); 0 when it waits for none.
   uint64_t awaited_event = 0;
-  bool dead = false;
-  bool executing = false;
+  Component* owner = nullptr;
+  std::string name;  // empty when started directly (then it cannot be stopped by name)
 };
 
 class Task {
@@ -64,13 +68,18 @@ class Task {
     static void* operator new(std::size_t bytes) { return detail::AllocateFrame(bytes); }
     static void operator delete(void* frame, std::size_t bytes) noexcept { detail::FreeFrame(frame, bytes); }
 
-    SequenceRun run;
     // The record of the run this sequence belongs to: its own, or that of the sequence awaiting it.
+    // First, beside the run's own hot fields: every wait reads it.
     SequenceRun* root = &run;
+    SequenceRun run;
     // The sequence awaiting this one; it goes on once this one has finished.
     coro::coroutine_handle<promise_type> outer;
     std::exception_ptr error;
-    Task get_return_object() { return Task(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    Task get_return_object() {
+      const auto self = coro::coroutine_handle<promise_type>::from_promise(*this);
+      run.paused = self;  // until it first pauses, a run continues at its own start
+      return Task(self);
+    }
     coro::suspend_always initial_suspend() noexcept { return {}; }
     // At its end an awaited sequence hands over to the one awaiting it, in the same resume.
     struct FinalStep {
@@ -142,7 +151,15 @@ struct Wait {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Task::Handle h) const noexcept {
-    SequenceRun& run = *h.promise().root;
+    Task::promise_type& p = h.promise();
+    // Most runs are their own root: then the clock is read from the frame itself, not behind the
+    // root pointer (one load fewer on the way to the time, every wait of every frame).
+    if (p.root == &p.run) [[likely]]
+      Pause(p.run, h);
+    else
+      Pause(*p.root, h);
+  }
+  void Pause(SequenceRun& run, Task::Handle h) const noexcept {
     run.paused = h;
     run.resume_at = *run.clock + seconds;
   }
@@ -166,7 +183,7 @@ struct HandlerWait {
     run = h.promise().root;
     run->paused = h;
     run->awaited = names ? names : &one;
-    run->awaited_count = count;
+    run->awaited_count = static_cast<uint32_t>(count);
     run->resume_at = std::numeric_limits<double>::infinity();
   }
   size_t await_resume() const noexcept { return run->called; }
