@@ -204,12 +204,20 @@ class World {
   // another world has a record of its own. T is default-constructible by the world.
   template <class T>
   T& State() {
-    auto it = states_.find(std::type_index(typeid(T)));
-    if (it != states_.end()) return *static_cast<T*>(it->second.get());
-    StatePtr made(new T(), [](void* p) { delete static_cast<T*>(p); });
-    T& state = *static_cast<T*>(made.get());
-    states_.emplace(std::type_index(typeid(T)), std::move(made));
-    return state;
+    // Found as a system is (see GetSystem): by the type's record first, then by the type.
+    const std::type_info* type = &typeid(T);
+    for (const auto& [seen, state] : states_seen_)
+      if (seen == type) return *static_cast<T*>(state);
+    void* state;
+    if (auto it = states_.find(std::type_index(*type)); it != states_.end()) {
+      state = it->second.get();
+    } else {
+      StatePtr made(new T(), [](void* p) { delete static_cast<T*>(p); });
+      state = made.get();
+      states_.emplace(std::type_index(*type), std::move(made));
+    }
+    states_seen_.emplace_back(type, state);
+    return *static_cast<T*>(state);
   }
 
   // What opens a link out of the game for this world (the headless runner's stand-in, a web
@@ -248,6 +256,7 @@ class World {
   // The records of State<T>. Declared before the objects: they outlive them, so a component that
   // goes with the world can still clear its entry in a record.
   std::unordered_map<std::type_index, StatePtr> states_;
+  std::vector<std::pair<const std::type_info*, void*>> states_seen_;
   double time_ = 0;
   Scheduler scheduler_{*this, time_};
   ObjectStore store_{*this};
