@@ -38,8 +38,11 @@ FactoryFlow::FactoryFlow() : scenes_(GameFlow()) {}
 FactoryFlow& FactoryFlow::Of(World& world) { return world.State<FactoryFlow>(); }
 
 const FlowScene* FactoryFlow::Find(std::string_view scene) const {
+  if (last_found_ < scenes_.size() && scenes_[last_found_].name == scene) return &scenes_[last_found_];
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const FlowScene& s) { return s.name == scene; });
-  return it == scenes_.end() ? nullptr : &*it;
+  if (it == scenes_.end()) return nullptr;
+  last_found_ = static_cast<size_t>(it - scenes_.begin());
+  return &*it;
 }
 
 bool FactoryFlow::Is(std::string_view scene, FlowRole role) const {

@@ -66,6 +66,9 @@ class FactoryFlow {
   const FlowScene* Find(std::string_view scene) const;
   bool Is(std::string_view scene, FlowRole role) const;
   std::vector<FlowScene> scenes_;
+  // Where the scene asked for last stands: the play clock and the players ask for the scene
+  // being played every frame.
+  mutable size_t last_found_ = 0;
 };
 
 }  // namespace pw::kit
