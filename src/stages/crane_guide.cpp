@@ -92,28 +92,34 @@ void crane_guide::ShowArrow(std::string_view control) {
   }
 }
 
-void crane_guide::SeeThroughKeys(bool shown) {
+void crane_guide::SeeThroughKeys(const std::array<SceneObject*, 4>& controls, SceneObject* rail, SceneObject* grabber) {
+  const bool shown = std::any_of(controls.begin(), controls.end(), [](SceneObject* c) { return c != nullptr; });
   // The crane's parts as drawn: the machine, its arm, the grabber and a sheet hanging from it.
+  // (Only while the controls are shown: hidden, every control simply gets its colour back.)
   std::vector<Bounds>& crane = crane_;
   crane.clear();
-  for (std::string_view part : {"m1", "arm", "grabber"})
-    if (SceneObject* o = world().Find(part))
-      if (const auto* s = o->Get<SpriteRenderer>()) crane.push_back(s->WorldBounds());
-  if (SceneObject* g = world().Find("grabber"))
-    for (SceneObject* child : g->Children())
-      if (const auto* s = child->Get<SpriteRenderer>()) crane.push_back(s->WorldBounds());
+  if (shown) {
+    for (SceneObject* o : {rail, world().Find("arm"), grabber})
+      if (o)
+        if (const auto* s = o->Get<SpriteRenderer>()) crane.push_back(s->WorldBounds());
+    if (SceneObject* g = grabber)
+      for (SceneObject* child : g->Children())
+        if (const auto* s = child->Get<SpriteRenderer>()) crane.push_back(s->WorldBounds());
+  }
   for (size_t n = 0; n < kGuideControls.size(); ++n) {
     // Kept from when it was last seen: a hidden control is not found by name, and must still get
     // its colour back.
-    if (SceneObject* found = world().Find(kGuideControls[n])) keys_[n] = ObjectRef(*found);
+    if (SceneObject* found = controls[n]) keys_[n] = ObjectRef(*found);
     SceneObject* key = keys_[n].get();
     auto* sprite = key ? key->Get<SpriteRenderer>() : nullptr;
     if (!sprite) continue;
-    const Bounds k = sprite->WorldBounds();
     bool over = false;
-    for (const Bounds& c : crane)
-      over = over || (k.min.x < c.max.x && c.min.x < k.max.x && k.min.y < c.max.y && c.min.y < k.max.y);
-    sprite->color.a = shown && over ? kSeeThrough : 1.0f;
+    if (shown) {
+      const Bounds k = sprite->WorldBounds();
+      for (const Bounds& c : crane)
+        over = over || (k.min.x < c.max.x && c.min.x < k.max.x && k.min.y < c.max.y && c.min.y < k.max.y);
+    }
+    sprite->color.a = over ? kSeeThrough : 1.0f;
   }
 }
 
@@ -124,12 +130,14 @@ void crane_guide::Update() {
   SceneObject* arm = w.Find("m3");
   SceneObject* goal = grabber ? Goal(w, *grabber) : nullptr;
   bool shown = false, held = false;
-  for (std::string_view name : kGuideControls)
-    if (SceneObject* c = w.Find(name); c && c->ActiveInHierarchy()) {
+  std::array<SceneObject*, 4> controls{};  // found by name: only those shown
+  for (size_t n = 0; n < kGuideControls.size(); ++n)
+    if (SceneObject* c = w.Find(kGuideControls[n]); c && c->ActiveInHierarchy()) {
+      controls[n] = c;
       shown = true;
       if (auto* hold = c->Get<HoldControl>(); hold && hold->Pressed()) held = true;
     }
-  SeeThroughKeys(shown);
+  SeeThroughKeys(controls, rail, grabber);
   if (!grabber || !rail || !arm || !goal || !shown || held) {
     idle_ = false;
     eased_ = false;  // a new pause, a new ease

@@ -39,8 +39,9 @@ class crane_guide : public Component {
 
  private:
   void ShowArrow(std::string_view control);
-  // A control the crane is behind lets it show through (while the controls are shown).
-  void SeeThroughKeys(bool shown);
+  // A control the crane is behind lets it show through (while the controls are shown): given the
+  // controls found this frame (none: they are hidden), the crane's rail and its grabber.
+  void SeeThroughKeys(const std::array<SceneObject*, 4>& controls, SceneObject* rail, SceneObject* grabber);
   double idle_since_ = 0;
   bool idle_ = false;
   bool eased_ = false;
