@@ -50,7 +50,7 @@ for name in "${names[@]}"; do
   moved=new
   if [ -f "$golden/$name.trace.gz" ]; then
     gzip -dc "$golden/$name.trace.gz" > "$tmp/$name.stored"
-    moved=$("$tool" diff "$tmp/$name.stored" "$tmp/$name.trace" | tail -1)
+    moved=$({ "$tool" diff "$tmp/$name.stored" "$tmp/$name.trace" || true; } | tail -1)
   fi
   gzip -9n < "$tmp/$name.rec" > "$golden/$name.rec.gz"
   "$tool" spread "$tmp/$name.trace" | gzip -9n > "$golden/$name.trace.gz"
