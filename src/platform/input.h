@@ -63,6 +63,16 @@ class PointerInput : public System {
 
   // The front-most active, enabled shape containing the point, or nullptr.
   BoxShape2D* HitTest(Vec3 world) const;
+  // The shapes a touch can land on, in the order a hit test weighs them (objects in creation
+  // order, each object's components in order), each with the sorting order it is drawn at; and
+  // the topmost of them at a point. While nothing changes, HitTest(p, HitCandidates()) is
+  // HitTest(p): one list serves many points (the touch targets of a frame).
+  struct HitCandidate {
+    BoxShape2D* shape;
+    int order;
+  };
+  std::vector<HitCandidate> HitCandidates() const;
+  static BoxShape2D* HitTest(Vec3 world, const std::vector<HitCandidate>& candidates);
   // The object whose components took the press that is down now, or nullptr.
   SceneObject* PressedObject() const;
 

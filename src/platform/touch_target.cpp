@@ -42,6 +42,9 @@ Area ViewOf(const Camera& camera) {
 std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera) {
   const Area view = ViewOf(camera);
   const PointerInput& input = world.GetSystem<PointerInput>();
+  // What lies in front of a target is asked of one list of the shapes, made at the first target.
+  std::vector<PointerInput::HitCandidate> shapes;
+  bool listed = false;
   std::vector<TouchTarget> targets;
   std::vector<const SceneObject*> hinted_objects;
   std::vector<Vec3> hinted_places;
@@ -66,7 +69,11 @@ std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera) {
     t.box = AreaOf(*shape);
     t.seen = t.box.Clip(view);
     if (t.seen.Empty()) return;  // off the screen: no finger reaches it
-    if (input.HitTest(shape->WorldBox().center) != shape) return;  // something lies in front of it
+    if (!listed) {
+      shapes = input.HitCandidates();
+      listed = true;
+    }
+    if (PointerInput::HitTest(shape->WorldBox().center, shapes) != shape) return;  // something lies in front of it
     t.object = &o;
     t.middle = shape->WorldBox().center;
     t.kind = best->kind;
