@@ -18,6 +18,7 @@
 #include "effects/rotation.h"
 #include "effects/button_look.h"
 #include "effects/home_hold.h"
+#include "effects/out_of_turn.h"
 #include "effects/idle_hint.h"
 #include "effects/scale_btn_effect.h"
 #include "effects/slide_effect.h"
@@ -102,6 +103,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   r.Register<PlayButtonTween>();
   r.Register<ScaleBtnEffect>();
   r.Register<HomeHold>();
+  r.Register<OutOfTurn>();
   r.Register<ButtonLook>();
   r.Register<IdleHint>();
   r.Register<Rotation>();
