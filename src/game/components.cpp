@@ -17,6 +17,7 @@
 #include "effects/rotate.h"
 #include "effects/rotation.h"
 #include "effects/button_look.h"
+#include "effects/hold_hand.h"
 #include "effects/home_hold.h"
 #include "effects/out_of_turn.h"
 #include "effects/idle_hint.h"
@@ -103,6 +104,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   r.Register<PlayButtonTween>();
   r.Register<ScaleBtnEffect>();
   r.Register<HomeHold>();
+  r.Register<HoldHand>();
   r.Register<OutOfTurn>();
   r.Register<ButtonLook>();
   r.Register<IdleHint>();
