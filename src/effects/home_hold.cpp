@@ -15,8 +15,11 @@
 namespace pw {
 
 namespace {
-constexpr float kDotSize = 0.12f;
-constexpr float kLitAlpha = 0.85f;  // white, a little see-through: the ring stays quiet
+constexpr float kDotSize = 0.17f;
+// Soft dots in the ink of the button's outline, half see-through: the ring is seen on the light
+// walls of every stage without looking like one of the stage's bright buttons.
+constexpr Color kDot{0.18f, 0.19f, 0.26f, 0};
+constexpr float kLitAlpha = 0.6f;
 }  // namespace
 
 void HomeHold::Start() {
@@ -30,7 +33,7 @@ void HomeHold::Start() {
     const float a = kPi / 2 - 2 * kPi * static_cast<float>(k) / kRingDots;
     SceneObject& dot = world().CreateObject("home_ring_" + std::to_string(k + 1), &object());
     dot.SetLocalPosition({kRingRadius * std::cos(a), kRingRadius * std::sin(a), 0});
-    AddSprite(dot, "fs_dot", {1, 1, 1, 0}, {kDotSize, kDotSize, 0}, order);
+    AddSprite(dot, "particle", kDot, {kDotSize, kDotSize, 0}, order);
     ring_.push_back(ObjectRef(dot));
   }
 }
