@@ -60,6 +60,12 @@ mix_to "$out/pick.wav" -6 "$tmp/k1.wav" "$tmp/k2.wav"
 tone c1 sine 880:660 0.04 fade q 0.002 0.04 0.03
 mix_to "$out/click.wav" -10 "$tmp/c1.wav"
 
+# nudge: a soft low "not that one yet", two falling blips, quiet, when a part is touched out of
+# its turn (the live part wobbles with it).
+tone n1 sine 330:262 0.08 fade q 0.005 0.08 0.05
+tone n2 sine 262:220 0.1 fade q 0.005 0.1 0.06 pad 0.1
+mix_to "$out/nudge.wav" -18 "$tmp/n1.wav" "$tmp/n2.wav"
+
 # task: the celebration, a rising major arpeggio and a held chord.
 notes=(C5 E5 G5)
 parts=()

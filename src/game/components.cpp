@@ -17,7 +17,9 @@
 #include "effects/rotate.h"
 #include "effects/rotation.h"
 #include "effects/button_look.h"
+#include "effects/hold_hand.h"
 #include "effects/home_hold.h"
+#include "effects/out_of_turn.h"
 #include "effects/idle_hint.h"
 #include "effects/scale_btn_effect.h"
 #include "effects/slide_effect.h"
@@ -102,6 +104,8 @@ void RegisterGameComponents(ComponentRegistry& r) {
   r.Register<PlayButtonTween>();
   r.Register<ScaleBtnEffect>();
   r.Register<HomeHold>();
+  r.Register<HoldHand>();
+  r.Register<OutOfTurn>();
   r.Register<ButtonLook>();
   r.Register<IdleHint>();
   r.Register<Rotation>();

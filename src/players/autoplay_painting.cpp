@@ -3,7 +3,7 @@
 // taps a style (picked by the seed). On the end screen it looks at its bicycle first, then taps
 // replay, or after the last round the paint gun workshop. There it paints two colours with the
 // gun, dragging it up and down while it sprays and letting go once in between; then it is done
-// (after the last round) or taps home.
+// (after the last round) or holds the home button until it leads to the menu.
 
 #include <array>
 #include <cmath>
@@ -42,6 +42,13 @@ bool Live(Finger& finger, std::string_view name, Vec3& middle) {
   return true;
 }
 
+// The workshop's way home is held, as on every stage, until it leaves for the menu.
+bool HoldHome(Finger& finger) {
+  const TouchTarget* t = finger.Sees("home_hold");
+  if (!t || t->kind != TouchKind::kHold) return false;
+  finger.Hold(t->middle);
+  return true;
+}
 
 // A button that is there but takes no taps.
 bool Disabled(World& world, std::string_view name) {
@@ -243,7 +250,7 @@ class PaintGunMove : public AutoplayMove {
     if (rounds_.Last()) {
       rounds_.done = true;
     } else if (!tapped_home_) {
-      tapped_home_ = TapIfLive(finger, "home");
+      tapped_home_ = HoldHome(finger);
     }
     return true;
   }

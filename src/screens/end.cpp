@@ -1,5 +1,6 @@
 #include "screens/end.h"
 
+#include "effects/home_hold.h"
 #include "kit/ad_request.h"
 #include "kit/verbs.h"
 #include "platform/world.h"
@@ -17,6 +18,9 @@ void end::Start() {
   // The finished bicycle goes to the garage, with the day it was made.
   if (PlayClock* clock = world().FindSystem<PlayClock>()) bicycle.day = clock->Today();
   KeepBicycle(world(), bicycle);
+  // The way home stands where it stands on every stage; here it is a tap, the work being done.
+  if (SceneObject* home = world().Find("home")) home->SetPosition(HomeHold::kCorner);
+  GameManager::Instance(world()).home_from.clear();  // the round is done: play starts a new one
 }
 
 void end::replay() { kit::LoadRoundStart(); }

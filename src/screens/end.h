@@ -17,7 +17,8 @@ class end : public Component {
 
   // The ad request first, then the chosen parts: `b<bottles>`, `t<tyres>` and `t<tyres><tyres>`
   // grow from scale 0 to (1, 1, 0); then the frame's layer of the painted colour (`cycles`) is
-  // shown at full colour; the bicycle is kept in the garage.
+  // shown at full colour; the bicycle is kept in the garage. The home button takes the corner
+  // every stage's home has.
   void Start() override;
   void replay();
   void home();

@@ -1,7 +1,9 @@
 #include "screens/loading.h"
 
 #include "kit/ad_request.h"
+#include "kit/factory_flow.h"
 #include "kit/verbs.h"
+#include "shell/game_manager.h"
 
 namespace pw {
 
@@ -11,6 +13,15 @@ void loading::Start() {
   kit::RequestStageAd(kit::StageAd::CallHeron);
 }
 
-void loading::W8() { kit::LoadNext(); }
+// After a trip home from a stage, that stage again (once); else the first stage of the order.
+void loading::W8() {
+  GameManager& game = GameManager::Instance(world());
+  const std::string stage = std::move(game.home_from);
+  game.home_from.clear();
+  if (kit::FactoryFlow::Of(world()).IsStage(stage))
+    kit::LoadScene(stage);
+  else
+    kit::LoadNext();
+}
 
 }  // namespace pw

@@ -1,7 +1,7 @@
 #pragma once
 // The game state: one plain record for each world, never saved, never reset as a whole.
-// The game uses i, tyres, bottles, cycles and styles; the rest of the fields are declared for the record's
-// completeness and nothing of the game reads or writes them.
+// The game uses i, tyres, bottles, cycles, styles and home_from; the rest of the fields are
+// declared for the record's completeness and nothing of the game reads or writes them.
 
 #include <cstdint>
 #include <string>
@@ -24,6 +24,10 @@ class GameManager {
   int32_t bottles = 0;  // bottle colour: 1 red, 2 white, 3 green, 4 blue, 5 yellow; 0 before the first choice
   int32_t cycles = 0;   // paint colour: 1 white .. 7 skyblue; 0 before the first choice
   int32_t styles = 0;   // sticker style chosen in painting: 1 to 7; 0 before the first choice
+  // The stage the child last left by the home button (its scene name), while the trip home is
+  // not yet over: the loading screen takes the child back there instead of to the factory's
+  // start, and clears it. Empty: none.
+  std::string home_from;
 
   bool b_FirstTimeGame = false;
   bool b_IsFirstTime = false;

@@ -4,6 +4,18 @@
 // (local z 56 to 138 degrees, the whole way in 3.5 s). The crane moves only while a control is
 // held: a release pauses the movement, and pressing the same control again lets the paused
 // movement carry on, while the opposite control starts a fresh one from where the crane stands.
+//
+// Two helps for small hands, both about the places where a sheet can be picked up or dropped (the
+// rail x and arm angle that put the grabber on the sheet whose turn it is, or on the drop spot
+// while a sheet hangs on the grabber; crane_guide::PlanFor works them out):
+//   - a held control stops the crane at such a place instead of running past it: the crane stands
+//     there, silent, until the control is pressed again (which carries on past it);
+//   - a tap (a press let go within kTapSeconds) does not stop the crane where the finger left: it
+//     goes on to the next such place ahead, or until it picks up or drops a sheet, or (with no
+//     place ahead) kTapRail scene units or kTapArm degrees, or to the end of its travel.
+// A press that has picked up or dropped a sheet, or met such a place, is let go as the controls
+// always are. So a child gets each sheet to the conveyor with three taps: one to stand above it,
+// one to lower the grabber onto it, one to carry it to the drop spot.
 
 #include <string_view>
 
@@ -47,6 +59,41 @@ class buttons : public Component {
   // Two handlers per control, its press and its release: up_down / up_up, down_down / down_up,
   // left_down / left_up, right_down / right_up (the rows of the control table).
   static void Bind(ClassBuilder<buttons>& c);
+
+  // Every frame: stops the crane at a place it reaches (held or after a tap), ends a tap's run.
+  void Update() override;
+
+  static constexpr float kTapSeconds = 0.3f;  // a press let go sooner is a tap
+  static constexpr float kTapRail = 1.0f;     // scene units a tap moves the machine with no place ahead
+  static constexpr float kTapArm = 20.0f;     // degrees a tap swings the arm with no place ahead
+
+ private:
+  // One of the crane's two movements, the machine along its rail or the arm's swing, and the
+  // control that drives it now (held, or running on after a tap).
+  struct Drive {
+    const crane_controls::CraneControl* row = nullptr;
+    const crane_controls::Control* control = nullptr;
+    float direction = 0;   // +1 towards the larger rail x or arm angle, -1 the other way
+    bool held = false;     // the control is down
+    bool running = false;  // let go after a tap, still moving
+    bool met = false;      // this press met a place, or picked up or dropped a sheet
+    bool stopped = false;  // stands at a place while still held
+    bool free_run = false; // the tap had no place ahead: it runs a fixed way
+    double pressed_at = 0;
+    float from = 0, last = 0;  // where the tap's run began; where it was last frame
+    float ahead = -1;          // the way left to the next place last frame (not above 0: none ahead)
+    const SceneObject* goal = nullptr;  // compared only, never followed
+  };
+  void Press(const crane_controls::CraneControl& row);
+  void Release(const crane_controls::CraneControl& row);
+  // Whether the control of the drive is still down (a control hidden while pressed hears no release).
+  bool StillHeld(const Drive& d) const;
+  Drive& DriveOf(const crane_controls::Control& c) { return c.swings ? arm_ : rail_; }
+  // Where the movement stands (rail x or arm degrees), the goal now and the way left to its place.
+  float Value(const Drive& d) const;
+  float Ahead(const Drive& d, const SceneObject*& goal) const;
+  void Halt(Drive& d);
+  Drive rail_, arm_;
 };
 
 }  // namespace pw

@@ -31,17 +31,6 @@ constexpr float kDegrees = 57.29578f;
 // Alpha of a control the crane is behind: the crane shows through, and the key still looks live.
 constexpr float kSeeThrough = 0.72f;
 
-// What the grabber should reach: the sheet whose turn it is, or the drop spot while one hangs.
-SceneObject* Goal(World& world, SceneObject& grabber) {
-  for (SceneObject* child : grabber.Children())
-    if (child->Name().starts_with("metal")) return world.Find("machine_collider");
-  for (std::string_view name : kMetalSheets) {
-    SceneObject* sheet = world.Find(name);
-    if (sheet && sheet->Parent() && sheet->Parent()->Name() != "metal_delivery") return sheet;
-  }
-  return nullptr;
-}
-
 // How far apart two boxes are (0 when they touch).
 float Gap(const BoxShape2D& a, const BoxShape2D& b) {
   WorldBox2D p = a.WorldBox(), q = b.WorldBox();
@@ -54,6 +43,16 @@ float Gap(const BoxShape2D& a, const BoxShape2D& b) {
 }
 
 }  // namespace
+
+SceneObject* crane_guide::Goal(World& world, SceneObject& grabber) {
+  for (SceneObject* child : grabber.Children())
+    if (child->Name().starts_with("metal")) return world.Find("machine_collider");
+  for (std::string_view name : kMetalSheets) {
+    SceneObject* sheet = world.Find(name);
+    if (sheet && sheet->Parent() && sheet->Parent()->Name() != "metal_delivery") return sheet;
+  }
+  return nullptr;
+}
 
 crane_guide::Plan crane_guide::PlanFor(const SceneObject& rail, const SceneObject& arm, const SceneObject& grabber,
                                        Vec3 target) {

@@ -36,6 +36,9 @@ class crane_guide : public Component {
     float rail_x = 0, arm_z = 0;
   };
   static Plan PlanFor(const SceneObject& rail, const SceneObject& arm, const SceneObject& grabber, Vec3 target);
+  // What the grabber should reach now: the sheet whose turn it is, or the drop spot while a sheet
+  // hangs on the grabber; none once every sheet is delivered.
+  static SceneObject* Goal(World& world, SceneObject& grabber);
 
  private:
   void ShowArrow(std::string_view control);

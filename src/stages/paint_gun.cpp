@@ -35,7 +35,6 @@ constexpr std::string_view kColourButtons[] = {"yellow", "green", "brown", "skyb
 
 void paint_gun::Bind(ClassBuilder<paint_gun>& c) {
   c.Field("gun", &paint_gun::gun)
-      .Handler("home", &paint_gun::home)
       .UsesEach(kColourButtons, ObjectKind::TapButton)
       .Uses("spray_s", ObjectKind::Sound)
       .UsesEach(kGunSprays, ObjectKind::Particles);
@@ -81,7 +80,5 @@ void paint_gun::Update() {
     }
   }
 }
-
-void paint_gun::home() { kit::LoadHome(); }
 
 }  // namespace pw

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "effects/hold_hand.h"
 #include "kit/verbs.h"
 #include "platform/sprite.h"
 #include "shell/chosen_colour.h"
@@ -27,7 +28,7 @@ void painter::Bind(ClassBuilder<painter>& c) {
       .Handler("up", &painter::up)
       .Field("chk", &painter::chk)
       .UsesEach(std::array{"paint_s", "ok_s"}, ObjectKind::Sound)
-      .Uses("ind_painter");
+      .UsesEach(std::array{"ind_painter", "hold_hand"});
   for (const PaintColour& colour : kPaintColours)
     c.Uses(colour.layer, ObjectKind::Sprite).Uses(colour.particles, ObjectKind::Particles);
 }
@@ -37,6 +38,8 @@ void painter::dwon() {
   if (!c) return;
   if (Alpha(*c) > kComplete) return;  // this colour is done: it completes only once
   chk = true;
+  pressed_at_ = world().Time();
+  burst_until_ = -1;
   kit::PlayParticles(c->particles);
   kit::Play("paint_s");
   AddAlpha(*c, PressAmount(*c));
@@ -48,11 +51,19 @@ void painter::Update() {
   const PaintColour* c = Current(world());
   if (!c) return;
   AddAlpha(*c, kStepPerFrame);  // per frame, not per second
-  if (Alpha(*c) > kComplete) Complete(*c);
+  if (Alpha(*c) > kComplete) {
+    Complete(*c);
+    return;
+  }
+  if (burst_until_ >= 0 && world().Time() + 1e-9 >= burst_until_) {
+    LetGo(*c);
+    kit::Get<HoldHand>("hold_hand").Show(object());  // this is how it is held
+  }
 }
 
 void painter::Complete(const PaintColour& c) {
   chk = false;  // the completion ends the press
+  burst_until_ = -1;
   const bool purple = c.code == 6, skyblue = c.code == 7, white = c.code == 1;
   if (skyblue) kit::Log("a rha hai");
   completed.Raise();
@@ -67,8 +78,17 @@ void painter::Complete(const PaintColour& c) {
 void painter::up() {
   const PaintColour* c = Current(world());
   if (!c || !chk) return;  // no press of a valid colour is under way (or it completed)
+  if (world().Time() - pressed_at_ < kTapSeconds) {
+    burst_until_ = pressed_at_ + kBurstSeconds;  // a tap: the spray goes on for a moment
+    return;
+  }
+  LetGo(*c);
+}
+
+void painter::LetGo(const PaintColour& c) {
   chk = false;
-  kit::StopParticles(c->particles);
+  burst_until_ = -1;
+  kit::StopParticles(c.particles);
   kit::Stop("paint_s");
   kit::ShowHint("ind_painter");
 }

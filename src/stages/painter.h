@@ -14,6 +14,10 @@
 // nothing more happens until the stage puts the painter away 0.1 s later (its release, if it
 // comes before that, does nothing; a new press on a finished colour is ignored).
 //
+// A tap is not a hold, and a small child taps first: a press let go within kTapSeconds sprays on
+// for a short burst (until kBurstSeconds after the press), and then the hand `hold_hand` shows how
+// the painter is held. A new press during the burst simply goes on as a hold.
+//
 // `dwon` and `up` are bound in the scene to the pointer going down on the painter and coming up
 // again (a hold control on the painter object).
 
@@ -34,6 +38,8 @@ class painter : public Component {
   static constexpr float kComplete = 0.99f;        // a layer above this is complete
   // The frame steps a press of colour `code` adds at once: ten for brown, one for the others.
   static constexpr int PressSteps(int code) { return code == 2 ? 10 : 1; }
+  static constexpr double kTapSeconds = 0.3;    // a press let go sooner is a tap
+  static constexpr double kBurstSeconds = 0.6;  // a tap sprays this long from its press
 
   void OnEnable() override { chk = false; }
   void dwon();
@@ -41,7 +47,8 @@ class painter : public Component {
   // Every frame while `chk`: one step of alpha, and the completion check.
   void Update() override;
 
-  // True from a press with a valid colour until its release or the colour's completion.
+  // True from a press with a valid colour until its release or the colour's completion (or
+  // until a tap's burst is over).
   bool chk = false;
 
   // The colour is complete.
@@ -49,6 +56,10 @@ class painter : public Component {
 
  private:
   void Complete(const PaintColour& c);
+  // The end of a press: the spray and its sound stop, the hint comes back.
+  void LetGo(const PaintColour& c);
+  double pressed_at_ = 0;
+  double burst_until_ = -1;  // a tap's burst runs until then; below 0: none
 };
 
 }  // namespace pw

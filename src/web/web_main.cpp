@@ -30,6 +30,7 @@
 #include "app/options.h"
 #include "app/frame_clock.h"
 #include "kit/factory_flow.h"
+#include "shell/game_manager.h"
 #include "platform/box_shape.h"
 #include "platform/camera.h"
 #include "platform/sprite.h"
@@ -229,7 +230,11 @@ void SaveSettingsIfChanged() {
 // The stage being played is kept in the settings (by its scene file's index), so a reload or a
 // tab the browser discarded starts that stage again, not the menu: the stages and the end screen
 // of the factory's order are kept; the menu, the splash and the loading scene clear it.
+// A trip home that is not over yet (the child left a stage by the home button and has not played
+// on) is kept too, by the stage's index, so that after a reload on the menu play still leads back
+// to that stage, as it does without the reload.
 constexpr const char* kStageKey = "web_stage";
+constexpr const char* kHomeFromKey = "web_home_from";
 
 bool KeptScene(World& world, std::string_view name) {
   const kit::FactoryFlow& flow = kit::FactoryFlow::Of(world);
@@ -254,6 +259,10 @@ class StageKeeper : public WorldListener {
     // stage it came from.
     if (!kit::FactoryFlow::Of(world_).InOrder(name)) return;
     world_.settings().SetInt(kStageKey, KeptScene(world_, name) ? index : 0);
+    int home_from = 0;
+    for (const SceneEntry& e : world_.scenes().SceneTable())
+      if (e.name == GameManager::Instance(world_).home_from) home_from = e.index;
+    world_.settings().SetInt(kHomeFromKey, home_from);
   }
 
  private:
@@ -287,6 +296,12 @@ bool StartGame(app::Options options) {
     }
   }
   page->game->world().link_opener = OpenLink;
+  if (options.scene.empty()) {
+    World& w = page->game->world();
+    const int from = w.settings().GetInt(kHomeFromKey);
+    for (const SceneEntry& e : w.scenes().SceneTable())
+      if (from > 0 && e.index == from && kit::FactoryFlow::Of(w).IsStage(e.name)) GameManager::Instance(w).home_from = e.name;
+  }
   if (std::string error = page->game->Start(); !error.empty()) {
     std::fprintf(stderr, "%s\n", app::RefusalText(error).c_str());
     if (options.scene.empty()) return false;
@@ -357,6 +372,7 @@ void Frame() {
     }
     if (!more) {
       world.settings().SetInt(kStageKey, 0);  // a new game after a quit starts from the menu
+      world.settings().SetInt(kHomeFromKey, 0);
       int code = page->game->Finish();
       pw_page_game_over(code);
       SeeYou();

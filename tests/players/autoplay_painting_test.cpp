@@ -86,7 +86,7 @@ TEST(AutoplayPainting, PaintsAColourByTheSeedAndTheEndScreenShowsIt) {
         if (std::find(kColours.begin(), kColours.end(), h) != kColours.end()) ++colour_taps, colour = h;
         if (h.size() == 2 && h[0] == 's') ++style_taps;
       }
-      if (ev == "tap" && scenes.back() == "paint_gun" && e["handler"] != "home") ++gun_colours;
+      if (ev == "tap" && scenes.back() == "paint_gun") ++gun_colours;
       if (ev == "hold" && e["object"] == "painter") ++(e["state"] == "down" ? presses : releases);
       if (ev == "sound" && e["object"] == "done" && e["state"] == "play") ++done;
       if (ev == "quit") quit = true;
@@ -123,16 +123,16 @@ TEST(AutoplayPainting, PaintsTwoColoursInTheWorkshopAndGoesHome) {
   int done = 0, drags = 0, home = 0;
   for (const json& e : run.events) {
     const std::string ev = e["ev"];
-    if (ev == "tap" && e["handler"] == "home") ++home;
-    else if (ev == "tap") colours.push_back(e["object"]);
+    if (ev == "tap") colours.push_back(e["object"]);
     if (ev == "drag" && e["object"] == "gun" && e["state"] == "down") ++drags;
+    if (ev == "drag" && e["object"] == "home_hold" && e["state"] == "down") ++home;
     if (ev == "sound" && e["object"] == "done" && e["state"] == "play") ++done;
   }
   ASSERT_EQ(colours.size(), 2u);
   EXPECT_NE(colours[0], colours[1]);
   EXPECT_EQ(done, 2);
   EXPECT_EQ(drags, 4) << "each colour: held, let go half-way, held again";
-  EXPECT_EQ(home, 1);
+  EXPECT_EQ(home, 1) << "one hold of the home button, long enough to leave";
 
   // The second colour is the bicycle's colour now, on top of the first.
   const std::map<std::string, std::string> layer_of{{"yellow", "yellowcar"},   {"green", "greencar"},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/components.h"
+#include "effects/home_hold.h"
 #include "effects/scale_btn_effect.h"
 #include "kit/tween.h"
 #include "platform/box_shape.h"
@@ -250,7 +251,7 @@ TEST_F(PaintGun, TheWorkshopStartsWithThePaintedColourOnTop) {
 }
 
 TEST_F(PaintGun, HomeAndTheBackKeyLeadToTheMainMenuWithoutQuitting) {
-  testing::Tap(world, "home");
+  testing::Hold(world, "home_hold", world.Find("home_hold")->Get<HomeHold>()->seconds + 0.1);
   EXPECT_EQ(loads, std::vector<int>{1});
 
   ASSERT_EQ(world.LoadSceneNow("paint_gun"), "");

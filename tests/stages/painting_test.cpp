@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/components.h"
+#include "effects/hold_hand.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/sprite.h"
@@ -281,6 +282,46 @@ TEST_F(Painting, TheBicycleWearsTheChosenTyresAndBottle) {
         bool chosen = std::find(c.shown.begin(), c.shown.end(), name) != c.shown.end();
         EXPECT_EQ(Shown(name), chosen) << name;
       }
+    }
+  }
+}
+
+// A tap on the painter is not a hold: the spray goes on for a short burst from the press, then
+// the hand shows how the painter is held; a hold lets go where the finger leaves, and no hand.
+TEST_F(Painting, ATapSpraysAShortBurstAndTheHandShowsTheHold) {
+  struct Case {
+    double down;  // seconds the finger stays on the painter
+    bool tap;
+  } cases[] = {{2 * testing::kFrame, true}, {0.25, true}, {0.5, false}, {1.0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("down " + std::to_string(c.down) + " s");
+    ASSERT_EQ(world.LoadSceneNow("10"), "");
+    ChooseColour("blue");
+    const double pressed = world.Time();
+    Press();
+    Until(pressed + c.down);
+    Release();
+    const double released = world.Time();
+    const double spray_end = c.tap ? pressed + painter::kBurstSeconds : released;
+    Until(spray_end - 0.1);
+    EXPECT_EQ(Obj("painter").Get<painter>()->chk, c.tap) << "a tap still sprays";
+    EXPECT_FALSE(Obj("hold_hand").Get<HoldHand>()->Showing());
+    Until(spray_end + 0.1);
+    EXPECT_FALSE(Obj("painter").Get<painter>()->chk) << "and then stops";
+    EXPECT_GT(Obj("ind_painter").LocalScale().x, 0) << "the hint is back";
+    EXPECT_EQ(Obj("hold_hand").Get<HoldHand>()->Showing(), c.tap) << "the hand shows the hold after a tap";
+    if (c.tap) {
+      EXPECT_GT(Obj("hold_hand").LocalScale().x, 0.5f);
+      EXPECT_LT(Length(Obj("hold_hand").Position() - PainterAt()), 0.8f) << "over the painter";
+      // The child presses again: the hand goes, and the press is a hold like any other.
+      Press();
+      Frames(2);
+      EXPECT_FALSE(Obj("hold_hand").Get<HoldHand>()->Showing());
+      EXPECT_EQ(Obj("hold_hand").LocalScale().x, 0);
+      Until(world.Time() + 1);
+      EXPECT_TRUE(Obj("painter").Get<painter>()->chk);
+      Release();
+      EXPECT_FALSE(Obj("painter").Get<painter>()->chk);
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/world.h"
 
@@ -47,6 +48,23 @@ inline void Tap(World& world, std::string_view name) {
   SceneObject* o = world.Find(name);
   ASSERT_NE(o, nullptr) << "nothing named '" << name << "' to tap";
   TapAt(world, o->Position());
+}
+
+// A finger down on the middle of the named object's box (where it is now) for `seconds`, then up
+// (unless `lift` is false).
+inline void Hold(World& world, std::string_view name, double seconds, bool lift = true) {
+  SceneObject* o = world.Find(name);
+  ASSERT_NE(o, nullptr) << "nothing named '" << name << "' to hold";
+  const auto* shape = o->Get<BoxShape2D>();
+  const Vec3 at = shape ? shape->WorldBox().center : o->Position();
+  auto& finger = world.GetSystem<PointerInput>();
+  finger.Press(1, at);
+  const double until = world.Time() + seconds;
+  while (world.Time() + 1e-9 < until) world.Step(kStep);
+  if (lift) {
+    finger.Release(1, at);
+    world.Step(kStep);
+  }
 }
 
 // Steps until game time reaches t seconds (to the frame), or, with `until_quit`, until the game asks
