@@ -64,7 +64,6 @@ void BackInPlay(const CycleButton& b) {
 void StopSequence(Component& self, std::string_view sequence) { Scheduler::Of(self).StopSequence(self, sequence); }
 void Invoke(Component& self, std::string handler, float delay) { Scheduler::Of(self).Invoke(self, std::move(handler), delay); }
 
-void LoadScene(int index) { World::Active().LoadScene(index); }
 void LoadScene(std::string_view name) { World::Active().LoadScene(name); }
 
 void LoadNext() {

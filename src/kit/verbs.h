@@ -111,7 +111,6 @@ void Start(Component& self, std::string_view sequence);
 void StopSequence(Component& self, std::string_view sequence);
 void Invoke(Component& self, std::string handler, float delay);
 
-void LoadScene(int index);
 void LoadScene(std::string_view name);
 // Loads by the factory's order (kit/factory_flow.h): the scene after the running one (a scene
 // with nothing after it stops the step), the main menu, and the first scene of a new round.
