@@ -70,7 +70,8 @@ void LoadNext() {
   World& world = World::Active();
   std::string_view next = FactoryFlow::Of(world).Next(world.scenes().SceneName());
   if (next.empty())
-    throw ScriptStop("nothing follows scene '" + world.scenes().SceneName() + "' in the factory's order (kit/factory_flow.cpp)");
+    throw ScriptStop("nothing follows scene '" + world.scenes().SceneName() +
+                     "' in the factory's order (kit/factory_flow.cpp)");
   world.scenes().LoadScene(next);
 }
 void LoadHome() { World::Active().scenes().LoadScene(FactoryFlow::Of(World::Active()).Home()); }

@@ -99,7 +99,9 @@ void BackInPlay(const CycleButton& b);
 //   size_t which = co_await kit::On(kStyleButtons);
 //   co_await kit::On(kit::Get<collision_script>("grabber").dropped);
 inline HandlerWait On(std::string_view handler) { return HandlerWait(handler); }
-inline HandlerWait On(std::span<const std::string_view> handlers) { return HandlerWait(handlers.data(), handlers.size()); }
+inline HandlerWait On(std::span<const std::string_view> handlers) {
+  return HandlerWait(handlers.data(), handlers.size());
+}
 inline EventWait On(const Event& event) { return event.Wait(); }
 
 // Starts the component's script (or any sequence made directly) now, up to its first wait; the
