@@ -41,11 +41,6 @@ struct SequenceRun {
   int64_t started_frame = 0;
   // The innermost sequence of the run, where it paused: what the next resume continues.
   coro::coroutine_handle<> paused;
-  // Set when a step hands over to another sequence of the run (an awaited one starts, or one
-  // ends and its awaiter goes on): the world resumes `paused` again at once, in the same frame.
-  // A hand-over is a loop in the world, not a tail call, so it needs no tail calls of the
-  // machine (WebAssembly lacks them in many browsers) and never deepens the stack.
-  bool hop = false;
   // The handlers of the owner the run waits to be called (see HandlerWait); empty when it waits
   // for time. `called` is the position of the one that came.
   const std::string_view* awaited = nullptr;
@@ -53,6 +48,11 @@ struct SequenceRun {
   size_t called = 0;
   // The event the run waits to be raised (see EventWait); 0 when it waits for none.
   uint64_t awaited_event = 0;
+  // Set when a step hands over to another sequence of the run (an awaited one starts, or one
+  // ends and its awaiter goes on): the world resumes `paused` again at once, in the same frame.
+  // A hand-over is a loop in the world, not a tail call, so it needs no tail calls of the
+  // machine (WebAssembly lacks them in many browsers) and never deepens the stack.
+  bool hop = false;
   bool dead = false;
   bool executing = false;
 };
