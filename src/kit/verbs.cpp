@@ -64,14 +64,14 @@ void BackInPlay(const CycleButton& b) {
 void StopSequence(Component& self, std::string_view sequence) { Scheduler::Of(self).StopSequence(self, sequence); }
 void Invoke(Component& self, std::string handler, float delay) { Scheduler::Of(self).Invoke(self, std::move(handler), delay); }
 
-void LoadScene(int index) { World::Active().LoadScene(index); }
 void LoadScene(std::string_view name) { World::Active().LoadScene(name); }
 
 void LoadNext() {
   World& world = World::Active();
   std::string_view next = FactoryFlow::Of(world).Next(world.scenes().SceneName());
   if (next.empty())
-    throw ScriptStop("nothing follows scene '" + world.scenes().SceneName() + "' in the factory's order (kit/factory_flow.cpp)");
+    throw ScriptStop("nothing follows scene '" + world.scenes().SceneName() +
+                     "' in the factory's order (kit/factory_flow.cpp)");
   world.scenes().LoadScene(next);
 }
 void LoadHome() { World::Active().scenes().LoadScene(FactoryFlow::Of(World::Active()).Home()); }

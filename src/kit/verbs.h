@@ -99,7 +99,9 @@ void BackInPlay(const CycleButton& b);
 //   size_t which = co_await kit::On(kStyleButtons);
 //   co_await kit::On(kit::Get<collision_script>("grabber").dropped);
 inline HandlerWait On(std::string_view handler) { return HandlerWait(handler); }
-inline HandlerWait On(std::span<const std::string_view> handlers) { return HandlerWait(handlers.data(), handlers.size()); }
+inline HandlerWait On(std::span<const std::string_view> handlers) {
+  return HandlerWait(handlers.data(), handlers.size());
+}
 inline EventWait On(const Event& event) { return event.Wait(); }
 
 // Starts the component's script (or any sequence made directly) now, up to its first wait; the
@@ -111,7 +113,6 @@ void Start(Component& self, std::string_view sequence);
 void StopSequence(Component& self, std::string_view sequence);
 void Invoke(Component& self, std::string handler, float delay);
 
-void LoadScene(int index);
 void LoadScene(std::string_view name);
 // Loads by the factory's order (kit/factory_flow.h): the scene after the running one (a scene
 // with nothing after it stops the step), the main menu, and the first scene of a new round.

@@ -93,6 +93,7 @@ struct HandlerInfo {
   // The handler takes the child out of the game (a link, the store) or asks the grown-ups' gate
   // first: a button that calls it is no way forward for a child.
   bool leaves = false;
+  bool awaited = false;  // a script waits for it (ClassBuilder::Awaited): a scene's button calls it
 };
 
 // What a script needs of a scene object it names: that it is there, or that it carries a
@@ -213,6 +214,7 @@ class ClassBuilder {
   // with none waiting the call does nothing.
   ClassBuilder& Awaited(std::string_view name) {
     info_.handlers.push_back({name, [name](Component& c) { ContinueWaiting(c, name); }, {}});
+    info_.handlers.back().awaited = true;
     return *this;
   }
   // The handler added last leaves the game or asks the grown-ups' gate (HandlerInfo::leaves).

@@ -88,6 +88,7 @@ std::string SceneLoading::LoadSceneNow(const std::string& request) {
   UnloadScene();
   scene_index_ = loaded.index;
   scene_name_ = loaded.name;
+  ++load_count_;
   CommitStaging();
   world_.Emit([&](WorldListener& l) { l.OnScene(scene_index_, scene_name_); });
   return {};

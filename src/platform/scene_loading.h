@@ -6,6 +6,7 @@
 // staging wake only when committed, and an abort removes them without a trace. A committed load
 // removes the scene before it (all but the objects that survive loads) and tells the listeners.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ class SceneLoading {
   void LoadSceneFile(std::string path);
   int SceneIndex() const { return scene_index_; }
   const std::string& SceneName() const { return scene_name_; }
+  // The loads made so far (a refused one does not count): what changes when a new scene is
+  // there, for those who look every frame (a player, the play clock).
+  uint64_t LoadCount() const { return load_count_; }
   // Loads now (between frames), for start-up and tests. Returns the refusal, or empty.
   std::string LoadSceneNow(const std::string& request);
   // Makes the load requested this frame, if any; a refused one goes home (see home_scene).
@@ -78,6 +82,7 @@ class SceneLoading {
   std::optional<std::string> pending_load_;
   int scene_index_ = -1;
   std::string scene_name_;
+  uint64_t load_count_ = 0;
   bool staging_ = false;
   std::vector<SceneObject*> staged_;
   // Named paths by lower-case name: the loaded scene's, and those of a scene being staged.

@@ -83,9 +83,10 @@ Autoplay::Autoplay(World& world, const Camera& camera, int playthroughs)
 
 void Autoplay::BeforeStep() {
   finger_.Tick();
-  if (const std::string& scene = world_.scenes().SceneName(); scene != last_scene_) {
-    if (kit::FactoryFlow::Of(world_).EndsRound(scene)) ++rounds_.ends_seen;
-    last_scene_ = scene;
+  if (world_.scenes().LoadCount() != loads_seen_) {
+    loads_seen_ = world_.scenes().LoadCount();
+    rounds_.at_end = kit::FactoryFlow::Of(world_).EndsRound(world_.scenes().SceneName());
+    if (rounds_.at_end) ++rounds_.ends_seen;
     settle_frames_ = kSettleFrames;
     finger_.Lift();
     holding_ = nullptr;

@@ -7,6 +7,7 @@
 // needs more than taps adds a small Move of its own.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,7 @@ class AutoplayMove {
 struct Rounds {
   int wanted = 1;
   int ends_seen = 0;
+  bool at_end = false;  // the scene it looks at is the screen that ends a round
   bool done = false;
   bool Last() const { return ends_seen >= wanted; }
 };
@@ -85,7 +87,7 @@ class Autoplay {
   std::vector<std::unique_ptr<AutoplayMove>> moves_;
   AutoplayMove* holding_ = nullptr;  // the move whose hold the finger keeps
   Rounds rounds_;
-  std::string last_scene_;  // the name of the scene it looked at last
+  uint64_t loads_seen_ = 0;  // the scene loads it has looked at: a new one is a new scene
   int settle_frames_ = 0;
 };
 

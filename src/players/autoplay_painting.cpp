@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "players/autoplay.h"
-#include "kit/factory_flow.h"
 #include "platform/box_shape.h"
 #include "platform/input.h"
 #include "platform/sprite.h"
@@ -121,7 +120,7 @@ class PaintingMove : public AutoplayMove {
   explicit PaintingMove(Random picks) : picks_(picks) {}
 
   bool Act(World& world, Finger& finger) override {
-    const bool here = world.scenes().SceneName() == "painting";
+    const bool here = world.scenes().SceneName() == std::string_view("painting");
     if (visit_.Enter(here, world.Time())) {
       colour_.Reset(picks_.Range(0, 7));
       style_.Reset(picks_.Range(1, 8) - 1);
@@ -172,7 +171,7 @@ class EndMove : public AutoplayMove {
   explicit EndMove(Rounds& rounds) : rounds_(rounds) {}
 
   bool Act(World& world, Finger& finger) override {
-    const bool here = kit::FactoryFlow::Of(world).EndsRound(world.scenes().SceneName());
+    const bool here = rounds_.at_end;
     if (visit_.Enter(here, world.Time())) tapped_ = false;
     if (!here) return false;
     if (visit_.Seconds(world.Time()) < kAdmireSeconds || tapped_) return true;

@@ -11,10 +11,6 @@ namespace pw {
 
 namespace {
 
-// The scenes whose time counts as play are the factory order's own: from the loading screen to
-// the end screen, the paint gun workshop and the garage.
-bool CountsAsPlay(World& world) { return kit::FactoryFlow::Of(world).CountsAsPlay(world.scenes().SceneName()); }
-
 // Seconds of run time between two looks at the local date.
 constexpr double kAskEvery = 0.25;
 // The shortest limit a parent can choose, in minutes.
@@ -63,9 +59,19 @@ void PlayClock::Keep() {
   kept_day_ = day_;
 }
 
+// The scenes whose time counts as play are the factory order's own: from the loading screen to
+// the end screen, the paint gun workshop and the garage.
+bool PlayClock::CountsAsPlay() {
+  if (world_.scenes().LoadCount() != play_loads_) {
+    play_loads_ = world_.scenes().LoadCount();
+    play_ = kit::FactoryFlow::Of(world_).CountsAsPlay(world_.scenes().SceneName());
+  }
+  return play_;
+}
+
 void PlayClock::LateUpdate() {
   Roll();
-  if (!CountsAsPlay(world_)) return;
+  if (!CountsAsPlay()) return;
   const bool reached = LimitReached();
   seconds_ += world_.DeltaTime();
   if (static_cast<int>(seconds_) >= kept_ + kKeepEvery || (!reached && LimitReached())) Keep();

@@ -18,8 +18,10 @@
 // The game reads no clock: the front end hands in a function that gives today's local date as
 // yyyymmdd (tests hand in their own).
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/system.h"
 
@@ -57,6 +59,7 @@ class PlayClock : public System {
   void Roll();  // a new day starts the count again
   void Keep();  // writes the day and the count (whole seconds) when they have moved
   std::string Redirect(const std::string& request);
+  bool CountsAsPlay();  // the scene the world is in
 
   World& world_;
   std::function<int()> today_;
@@ -67,6 +70,9 @@ class PlayClock : public System {
   double asked_at_ = -1;
   double seconds_ = 0;
   int kept_day_ = 0, kept_ = -1;  // what the settings hold
+  // The factory's order is asked once a scene, not every frame.
+  uint64_t play_loads_ = 0;
+  bool play_ = false;
 };
 
 }  // namespace pw

@@ -1,6 +1,5 @@
 #include "shell/scene_table.h"
 
-#include <array>
 #include <string_view>
 
 namespace pw {
@@ -11,8 +10,8 @@ struct Row {
   std::string_view name;
   std::string_view file;
 };
-// The twelve scenes by index, then those reached only by name (index -1).
-constexpr std::array<Row, kSceneCount + 4> kScenes{{
+// The twelve scenes with an index, then those reached only by name (index -1).
+constexpr Row kScenes[] = {
     {0, "splash", "00_splash.json"},
     {1, "main_menu", "01_main_menu.json"},
     {2, "Loading", "02_loading.json"},
@@ -29,7 +28,7 @@ constexpr std::array<Row, kSceneCount + 4> kScenes{{
     {-1, "garage", "garage.json"},        // the bicycles made, from the menu's door and the end screen
     {-1, "parents", "parents.json"},      // the parents' corner, behind the grown-ups' gate
     {-1, "closed", "closed.json"},        // the rest scene once the day's play is used up
-}};
+};
 }  // namespace
 
 std::vector<SceneEntry> GameSceneTable(const std::string& scenes_dir) {

@@ -1,8 +1,8 @@
 #pragma once
-// The game's scenes by index. Scenes follow each other strictly by index: each factory stage loads
-// its own index plus one; the end screen goes back to 2 (replay) or 1 (home). One load goes by name:
-// the splash loads "Loading", and the end screen the paint gun workshop "paint_gun"; the main menu
-// and the end screen open the garage "garage" (neither has an index of its own).
+// The game's scenes: the index and name each file gives its scene, and the file. The index is how
+// the command line (`--scene 5`, `--until-scene 4`) and the trace name a scene; which scene follows
+// which is the factory's order, by name (kit/factory_flow.h). The paint gun workshop, the garage,
+// the parents' corner and the rest scene have no index of their own (-1).
 
 #include <string>
 #include <vector>
@@ -10,8 +10,6 @@
 #include "platform/scene_entry.h"
 
 namespace pw {
-
-inline constexpr int kSceneCount = 12;
 
 // The table with the scene files under `scenes_dir`.
 std::vector<SceneEntry> GameSceneTable(const std::string& scenes_dir);

@@ -10,9 +10,10 @@
 // Letting go pauses it; the layer keeps its alpha and the next press goes on from there.
 //
 // The first frame whose alpha is above 0.99 completes the colour, once: `completed` is raised (the
-// painting stage's script awaits it), the spray and the sound stop, `ok_s` plays, and the completion ends the press, so
-// nothing more happens until the stage puts the painter away 0.1 s later (its release, if it
-// comes before that, does nothing; a new press on a finished colour is ignored).
+// painting stage's script awaits it), the spray and the sound stop, `ok_s` plays, and the
+// completion ends the press, so nothing more happens until the stage puts the painter away 0.1 s
+// later (its release, if it comes before that, does nothing; a new press on a finished colour is
+// ignored).
 //
 // A tap is not a hold, and a small child taps first: a press let go within kTapSeconds sprays on
 // for a short burst (until kBurstSeconds after the press), and then the hand `hold_hand` shows how

@@ -3,8 +3,9 @@
 // assembly. The colour board pops in with seven colour buttons; a colour tap stores the colour in
 // `cycles`, the board shrinks away and the painter comes into view with its hint. Holding the
 // painter fades the bicycle's layer of that colour in (the `painter` component); when the layer is
-// opaque (the painter raises `completed`) the painter goes and the style bar comes. A style tap grows that style on the bicycle,
-// the stage celebrates and goes on to the next scene (the end screen).
+// opaque (the painter raises `completed`) the painter goes and the style bar comes. A style tap
+// grows that style on the bicycle, the stage celebrates and goes on to the next scene (the end
+// screen).
 
 #include <array>
 #include <string_view>

@@ -241,7 +241,7 @@ bool KeptScene(World& world, std::string_view name) {
   return flow.IsStage(name) || flow.EndsRound(name);
 }
 
-// The kept stage's index, if the scene table has that index and it is a stage kept.
+// Whether the index kept names a scene of the table that is kept.
 bool KeptStage(World& world, int index) {
   for (const SceneEntry& e : world.scenes().SceneTable())
     if (e.index == index) return KeptScene(world, e.name);

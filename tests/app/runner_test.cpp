@@ -351,7 +351,7 @@ TEST(Runner, EmptySettingsPathKeepsConsentInMemory) {
   ASSERT_EQ(r.code, 0) << r.err;
   bool agreed = false;
   for (const json& e : r.trace)
-    if (e["ev"] == "scene" && e["index"] == 1) agreed = true;
+    if (e["ev"] == "scene" && e["name"] == "main_menu") agreed = true;
   EXPECT_TRUE(agreed) << "the main menu came after the consent panel";
   EXPECT_FALSE(fs::exists(dir / "settings.json"));
 }

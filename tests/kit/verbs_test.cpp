@@ -23,7 +23,8 @@ class stage : public Component {
         .Sequence("hints", &stage::hints)
         .Sequence("ticker", &stage::ticker)
         .Sequence("machine_loop", &stage::machine_loop)
-        .Handler("celebrations", &stage::celebrations);
+        .Handler("celebrations", &stage::celebrations)
+        .Sequence("finish", &stage::finish);
   }
   void push() {
     ++pushes;
@@ -44,6 +45,7 @@ class stage : public Component {
   }
   Task machine_loop() { return kit::MachineLoop(*this, kit::MachineSound::EveryPass); }
   void celebrations() { kit::Celebrate(); }
+  Task finish() { return kit::CelebrateThenNext(); }
   int pushes = 0, after_hint = 0, ticks = 0;
   bool reached_end = false;
 };
@@ -123,6 +125,17 @@ TEST_F(Verbs, TheMachineLoopFlipsTheBarEveryTenthOfASecondAndRestartsTheHum) {
 TEST_F(Verbs, TheCelebrationPlaysParticlesThenSound) {
   self.CallHandler("celebrations");
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"particles taskparticles play", "sound task_s play"}));
+}
+
+TEST_F(Verbs, AStageThatNothingFollowsInTheFactorysOrderCelebratesAndStopsThereNamingTheTable) {
+  // The world has loaded no scene of the order: its scene is nameless.
+  world.scheduler().StartSequence(self, "finish");
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"particles taskparticles play", "sound task_s play"}));
+  Until(2.4);
+  EXPECT_FALSE(recorder.Logged("nothing follows"));
+  Until(2.6);
+  EXPECT_TRUE(recorder.Logged("stage.finish: nothing follows scene '' in the factory's order (kit/factory_flow.cpp)"));
+  EXPECT_FALSE(world.scheduler().IsSequenceRunning(self, "finish"));
 }
 
 struct FakeAds : kit::AdPlacements {

@@ -52,7 +52,7 @@ TEST(AutoplayAssembly, BuildsTheChosenBicycleAndRepairsItUpToPainting) {
     PlayResult run = Play(dir, seed, shots);
     EXPECT_EQ(run.exit_code, 0);
 
-    std::vector<int> scenes;
+    std::vector<std::string> scenes;
     std::vector<std::string> taps;
     std::map<std::string, std::vector<std::string>> drags;  // tool: down/up/arrive in order
     std::string tyre, bottle;
@@ -61,8 +61,8 @@ TEST(AutoplayAssembly, BuildsTheChosenBicycleAndRepairsItUpToPainting) {
     for (const json& e : run.events) {
       const std::string ev = e["ev"];
       if (ev == "scene") {
-        scenes.push_back(e["index"]);
-        if (e["index"] == 9) scene9 = e["t"];
+        scenes.push_back(e["name"]);
+        if (e["name"] == "repairing") scene9 = e["t"];
       }
       if (ev == "tap") {
         taps.push_back(e["handler"]);
@@ -74,7 +74,7 @@ TEST(AutoplayAssembly, BuildsTheChosenBicycleAndRepairsItUpToPainting) {
       if (ev == "snapshot" && scenes.size() == 2) repairing_snapshot = e;
       if (ev == "quit") scene10_request = e["t"];
     }
-    EXPECT_EQ(scenes, (std::vector<int>{8, 9}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"assembly", "repairing"}));
     ASSERT_EQ(taps.size(), 15u) << "seven parts, next, five parts, a tyre, a bottle";
     EXPECT_EQ(std::vector<std::string>(taps.begin(), taps.begin() + 13),
               (std::vector<std::string>{"btn1", "btn2", "btn3", "btn4", "btn5", "btn6", "btn7", "next_btn", "btn9",

@@ -74,9 +74,9 @@ TEST(Autoplay, AFirstLaunchPlaysTheWholeGameTwiceAndEndsInTheWorkshop) {
     if (ev == "drag" && e["state"] == "arrive") ++v.arrivals[e["object"]];
     if (ev == "snapshot")
       for (const json& o : e["objects"]) v.last[o["name"]] = o;
-    if (ev == "sound" && e["state"] == "play" && e["object"] == "pick_s" && v.index == 3) ++picks;
+    if (ev == "sound" && e["state"] == "play" && e["object"] == "pick_s" && v.name == "metal_delivery") ++picks;
     if (ev == "sound" && e["state"] == "play" && e["object"] == "stamp_s") ++stamps;
-    if (ev == "snapshot" && v.index == 3)
+    if (ev == "snapshot" && v.name == "metal_delivery")
       for (const json& o : e["objects"])
         if (std::string(o["name"]).starts_with("metal") && X(o, "world_position") >= 5.9) ++drops_placed;
     if (ev == "quit") {
@@ -292,16 +292,16 @@ TEST(Autoplay, TwoRoundsWithEveryAdFillingShowFewAdsAndOnlyAsAScenesStarts) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
 
   int64_t scene_frame = -1;
-  int scene = -1;
+  std::string scene;
   int compress_loads = 0;
   std::vector<double> shows;
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);) {
     json e = json::parse(line);
     if (e["ev"] == "scene") {
-      scene = e["index"];
+      scene = e["name"];
       scene_frame = e["frame"];
-      if (scene == 4) ++compress_loads;
+      if (scene == "compress") ++compress_loads;
     } else if (e["ev"] == "cover" && e["state"] == "on") {
       SCOPED_TRACE(line);
       shows.push_back(e["t"]);
@@ -335,7 +335,7 @@ TEST(Autoplay, APlayLimitClosesTheFactoryAfterTheStageInProgress) {
     json e = json::parse(line);
     if (e["ev"] == "scene") {
       scenes.push_back(e["name"]);
-      if (play_from < 0 && e["index"] == 2) play_from = e["t"];
+      if (play_from < 0 && e["name"] == "Loading") play_from = e["t"];
       if (e["name"] == "closed") limit_at = e["t"];
     }
   }

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/factory_flow.h"
 #include "platform/compiler.h"
 
 namespace child_test {
@@ -27,8 +28,8 @@ using nlohmann::json;
 
 struct GameRun {
   int code = -1;
-  std::map<int, double> seconds;  // scene index -> time from its start to the next scene's
-  std::map<int, std::string> names;
+  std::map<std::string, double> seconds;  // scene name -> time from its start to the next scene's
+  std::string last;                       // the last scene it was in
   std::string trace;
   double quit_at = -1;
 };
@@ -55,7 +56,7 @@ class ChildPlayer : public ::testing::Test {
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(trace);
     std::stringstream all;
-    int scene = -1;
+    std::string scene;
     double start = 0;
     for (std::string line; std::getline(in, line);) {
       all << line << '\n';
@@ -64,9 +65,9 @@ class ChildPlayer : public ::testing::Test {
       if (ev != "scene" && ev != "quit") continue;
       const double t = e["t"];
       if (ev == "quit") run.quit_at = t;
-      if (scene >= 0) run.seconds[scene] = t - start;
-      scene = ev == "scene" ? e["index"].get<int>() : -1;
-      if (ev == "scene") run.names[scene] = e["name"];
+      if (!scene.empty()) run.seconds[scene] = t - start;
+      scene = ev == "scene" ? e["name"].get<std::string>() : "";
+      if (ev == "scene") run.last = scene;
       start = t;
     }
     run.trace = all.str();
@@ -75,8 +76,6 @@ class ChildPlayer : public ::testing::Test {
 
   fs::path dir_;
 };
-
-constexpr int kFirstStage = 3, kLastStage = 10;  // metal delivery to painting
 
 // Held back until the crane's steps and the long hold of the way home are in: with a home button
 // that a 1 s hold takes, the child goes home from metal delivery by chance again and again and
@@ -87,17 +86,20 @@ TEST_F(ChildPlayer, DISABLED_ReachesTheEndScreenWithEveryStageWithinItsBounds) {
   // The measure the child's help is held to: twenty children, each stage within four times the
   // built-in player's time for every one of them and within two and a half times it for the
   // middle one.
-  std::map<int, std::vector<double>> times;
+  const pw::kit::FactoryFlow flow;
+  std::map<std::string, std::vector<double>> times;
   for (int seed = 1; seed <= 20; ++seed) {
     GameRun child = Run("--child=" + std::to_string(seed), "child" + std::to_string(seed));
     ASSERT_EQ(child.code, 0) << "seed " << seed << " did not reach the end screen";
-    ASSERT_EQ(child.names.rbegin()->first, 11) << "seed " << seed << " ended elsewhere";
+    ASSERT_TRUE(flow.EndsRound(child.last)) << "seed " << seed << " ended in " << child.last;
     EXPECT_NE(child.trace.find("child: stage 10 painting"), std::string::npos) << "each stage's time is logged";
-    for (int stage = kFirstStage; stage <= kLastStage; ++stage) {
+    for (const pw::kit::FlowScene& s : flow.Scenes()) {
+      if (!flow.IsStage(s.name)) continue;
+      const std::string& stage = s.name;
       ASSERT_TRUE(child.seconds.contains(stage)) << "seed " << seed << " skipped stage " << stage;
       times[stage].push_back(child.seconds[stage]);
       EXPECT_LE(child.seconds[stage], 4 * autoplay.seconds[stage])
-          << child.names[stage] << " took " << child.seconds[stage] << " s with seed " << seed << " against "
+          << stage << " took " << child.seconds[stage] << " s with seed " << seed << " against "
           << autoplay.seconds[stage] << " s";
     }
   }
@@ -105,7 +107,7 @@ TEST_F(ChildPlayer, DISABLED_ReachesTheEndScreenWithEveryStageWithinItsBounds) {
     std::sort(t.begin(), t.end());
     const double median = t[t.size() / 2];
     EXPECT_LE(median, 2.5 * autoplay.seconds[stage])
-        << autoplay.names[stage] << ": median " << median << " s against " << autoplay.seconds[stage] << " s";
+        << stage << ": median " << median << " s against " << autoplay.seconds[stage] << " s";
   }
 }
 

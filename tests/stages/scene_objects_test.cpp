@@ -1,13 +1,17 @@
 // The objects a stage's scripts name are checked when its scene is loaded: a shipped scene with one
 // of them renamed, or without the component its kind needs, is refused in one line that names the
-// file, the object, the class that needs it and what it must be.
+// file, the object, the class that needs it and what it must be. And every handler a stage's
+// script waits for by name is one a button of its scene calls: what its parts tell it comes as
+// their events, not as handlers called by name.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -92,6 +96,38 @@ TEST(StageSceneObjects, AShippedSceneMissingAnObjectOrAKindAStageNamesIsRefusedN
     EXPECT_EQ(world.ObjectCount(), 0u) << "a refused file leaves nothing behind";
   }
   std::filesystem::remove_all(dir);
+}
+
+TEST(StageSceneObjects, EveryHandlerAScriptAwaitsIsOneAButtonOfItsSceneCalls) {
+  ComponentRegistry registry;
+  app::RegisterComponents(registry);
+  size_t awaited = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(PEDALWORKS_SOURCE_DIR) + "/scenes")) {
+    const json scene = json::parse(std::ifstream(entry.path()));
+    // What the scene's buttons call: (target object, handler).
+    std::vector<std::pair<std::string, std::string>> calls;
+    for (const auto& o : scene["objects"])
+      for (const auto& c : o.value("components", json::array())) {
+        const std::string cls = c.value("class", "");
+        if (cls == "TapButton") calls.emplace_back(c.value("target", ""), c.value("handler", ""));
+        if (cls == "HoldControl")
+          for (const char* field : {"press", "release"}) calls.emplace_back(c.value("target", ""), c.value(field, ""));
+      }
+    for (const auto& o : scene["objects"])
+      for (const auto& c : o.value("components", json::array())) {
+        const ClassInfo* info = registry.Find(c.value("class", ""));
+        if (!info) continue;
+        for (const HandlerInfo& h : info->handlers) {
+          if (!h.awaited) continue;
+          ++awaited;
+          const std::pair<std::string, std::string> call{o["name"], std::string(h.name)};
+          EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end())
+              << entry.path().filename().string() << ": " << info->name << " on '" << call.first
+              << "' awaits the handler '" << call.second << "', which no button of the scene calls";
+        }
+      }
+  }
+  EXPECT_GT(awaited, 0u) << "the stages' awaited handlers were seen";
 }
 
 }  // namespace

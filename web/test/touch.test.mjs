@@ -24,7 +24,7 @@ test('metal delivery is played to its end by touches on the hinted keys of the c
   let shotMiddle = false;
   await waitFor('the load of the next stage', async () => {
     const state = await query(page);
-    if (state.index !== 3) return true;
+    if (state.scene !== 'metal_delivery') return true;
     await hand.act(state);
     if (!shotMiddle && log.trace.some((e) => e.ev === 'hold' && e.state === 'down')) {
       shotMiddle = true;
