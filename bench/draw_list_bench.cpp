@@ -62,7 +62,7 @@ void BM_DrawListPainting(benchmark::State& state) {
   pw::app::RegisterComponents(registry);
   world.scenes().SetRegistry(&registry);
   world.scenes().SetSceneTable(pw::GameSceneTable(pw::app::ScenesDir()));
-  if (!world.LoadSceneNow("10").empty()) return state.SkipWithError("no painting scene");
+  if (!world.scenes().LoadSceneNow("10").empty()) return state.SkipWithError("no painting scene");
   for (int k = 0; k < 60; ++k) world.Step(kDt);
   pw::DrawList list;
   for (auto _ : state) {

@@ -31,7 +31,7 @@ struct Menu {
     world.scenes().SetRegistry(&registry);
     world.scenes().SetSceneTable(pw::GameSceneTable(pw::app::ScenesDir()));
     world.scenes().check_scene = pw::app::CheckSceneImages;
-    ok = world.LoadSceneNow("1").empty();
+    ok = world.scenes().LoadSceneNow("1").empty();
     for (int k = 0; k < 60; ++k) world.Step(1.0f / 60.0f);
   }
   bool ok = false;

@@ -51,7 +51,7 @@ struct Played {
     pw::AdNetworkOptions no_ads;
     no_ads.fill = 0;
     pw::ConfigureAdNetworks(world, no_ads);
-    if (!world.LoadSceneNow(scene).empty()) return;
+    if (!world.scenes().LoadSceneNow(scene).empty()) return;
     player.emplace(world, camera, 1);
     scenes.emplace(world);
     surface = SDL_CreateRGBSurfaceWithFormat(0, camera.screen_w, camera.screen_h, 32, SDL_PIXELFORMAT_RGBA32);

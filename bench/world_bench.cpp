@@ -85,7 +85,7 @@ void BM_WorldFind(benchmark::State& state) {
     for (auto& s : names) s[0] = 'x';
   size_t k = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(world.Find(names[k]));
+    benchmark::DoNotOptimize(world.objects().Find(names[k]));
     if (++k == names.size()) k = 0;
   }
   state.SetItemsProcessed(state.iterations());

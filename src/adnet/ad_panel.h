@@ -51,7 +51,7 @@ class AdPanels : public System {
   void Dismiss(uint64_t serial);
 
   bool IsOpen() const { return serial_ != 0; }
-  SceneObject* Panel() const { return world_.Get(root_); }
+  SceneObject* Panel() const { return world_.objects().Get(root_); }
   // Game seconds the open panel has been up, and whether its watch time is over.
   // (The panel runs on the world's RunTime: game time stands still under it.)
   double Elapsed() const { return IsOpen() ? world_.RunTime() - opened_at_ : 0; }

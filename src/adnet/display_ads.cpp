@@ -193,7 +193,7 @@ class SimBanner final : public BannerView, public SimDisplayAd {
   void Show() override { SetVisible(true); }
   void Hide() override { SetVisible(false); }
   void Destroy() override {
-    if (SceneObject* o = world().Get(strip_)) world().Destroy(*o);
+    if (SceneObject* o = world().objects().Get(strip_)) world().Destroy(*o);
     strip_ = {};
     TraceOnScreen();
     Withdraw();
@@ -203,19 +203,19 @@ class SimBanner final : public BannerView, public SimDisplayAd {
   void SetVisible(bool visible) {
     if (state_ == State::kDestroyed) return;
     visible_ = visible;
-    if (SceneObject* o = world().Get(strip_)) o->SetActive(visible);
+    if (SceneObject* o = world().objects().Get(strip_)) o->SetActive(visible);
     TraceOnScreen();
   }
   void Loaded() override {
-    if (!world().Get(strip_)) strip_ = MakeBannerObject(world(), size_, position_).Id();
-    if (SceneObject* o = world().Get(strip_)) o->SetActive(visible_);
+    if (!world().objects().Get(strip_)) strip_ = MakeBannerObject(world(), size_, position_).Id();
+    if (SceneObject* o = world().objects().Get(strip_)) o->SetActive(visible_);
     TraceOnScreen();
     Fire(OnAdLoaded);
   }
   // The trace says when the strip comes onto the screen and when it goes: at its load (unless
   // hidden), at a show or hide, at its end.
   void TraceOnScreen() {
-    const bool now = visible_ && world().Get(strip_) != nullptr;
+    const bool now = visible_ && world().objects().Get(strip_) != nullptr;
     if (now == on_screen_) return;
     on_screen_ = now;
     Trace(std::string(now ? "show " : "hide ") + kind_);

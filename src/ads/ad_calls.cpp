@@ -163,7 +163,7 @@ void AdCalls::OnScene(int, const std::string& name) {
 
 bool AdCalls::AdFreeNow() const {
   World& w = world();
-  const std::string& scene = w.SceneName();
+  const std::string& scene = w.scenes().SceneName();
   return scene == kCornerScene || scene == kClosedScene || w.QuitRequested() || ParentalGate::Open(w) != nullptr;
 }
 

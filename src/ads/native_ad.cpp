@@ -10,7 +10,7 @@ void NativeAd::Start() {
   // The ad manager among the active objects of the loaded scenes; a copy that is on its way out
   // (a second ad manager) does not count.
   AdCalls* ads = nullptr;
-  for (SceneObject* o : world().AllObjects()) {
+  for (SceneObject* o : world().objects().AllObjects()) {
     if (!o->ActiveInHierarchy() || o->PendingRemoval()) continue;
     if ((ads = o->Get<AdCalls>())) break;
   }

@@ -111,7 +111,7 @@ class ObjectCheck : public AssetSink {
 
 std::string CheckScene(const World& world, bool sounds) {
   FoundImages found;
-  for (SceneObject* o : world.AllObjects()) {
+  for (SceneObject* o : world.objects().AllObjects()) {
     ObjectCheck check(*o, sounds, found);
     for (const auto& c : o->Components()) {
       c->ListAssets(check);
@@ -159,7 +159,7 @@ std::string CheckSceneImages(const World& world) { return CheckScene(world, fals
 
 void EachSceneImage(const World& world, const std::function<void(const std::string&)>& f) {
   ImageNames names(f);
-  for (SceneObject* o : world.AllObjects())
+  for (SceneObject* o : world.objects().AllObjects())
     for (const auto& c : o->Components()) c->ListAssets(names);
 }
 

@@ -161,7 +161,7 @@ std::string Game::Start() {
     // command line (or kept by the page, or in a link) is the rest scene too.
     std::string first = options_.scene.empty() ? "0" : options_.scene;
     if (world_.scenes().redirect_load) first = world_.scenes().redirect_load(first);
-    error = world_.LoadSceneNow(first);
+    error = world_.scenes().LoadSceneNow(first);
     if (recorder_) recorder_->GameTurn(false);
   }
   // The outputs are opened only now that everything else has passed, and all of them before any is

@@ -71,7 +71,7 @@ void TraceWriter::Finish() {
 
 void TraceWriter::OnSnapshot(const World& world) {
   json objects = json::array();
-  for (const SceneObject* o : world.AllObjects()) {
+  for (const SceneObject* o : world.objects().AllObjects()) {
     json entry = {{"name", o->Name()},
                   {"active", o->ActiveSelf()},
                   {"active_in_hierarchy", o->ActiveInHierarchy()},

@@ -28,7 +28,7 @@ template <class Voice, class Start, class Silence, class Volume>
 void SyncVoices(const World& world, std::unordered_map<const SoundSource*, Voice>& voices, Start&& start,
                 Silence&& silence, Volume&& volume) {
   for (auto& [source, voice] : voices) voice.seen = false;
-  for (SceneObject* o : world.AllObjects())
+  for (SceneObject* o : world.objects().AllObjects())
     for (const auto& c : o->Components()) {
       auto* source = As<SoundSource>(c.get());
       if (!source) continue;

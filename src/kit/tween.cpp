@@ -557,7 +557,7 @@ void TweenRunner::EndPass(Tween& t) {
   // until the next update, so the name stays valid during the call.
   if (!s.args.OnComplete().empty()) {
     const ObjectId target = s.handler_target.Empty() ? object.Id() : s.handler_target;
-    if (SceneObject* o = world_.Get(target)) o->SendHandler(s.args.OnComplete());
+    if (SceneObject* o = world_.objects().Get(target)) o->SendHandler(s.args.OnComplete());
   }
 }
 

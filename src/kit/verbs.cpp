@@ -12,7 +12,7 @@
 namespace pw::kit {
 
 SceneObject& Find(std::string_view name) {
-  if (SceneObject* o = World::Active().Find(name)) return *o;
+  if (SceneObject* o = World::Active().objects().Find(name)) return *o;
   throw ScriptStop("no active object named '" + std::string(name) + "'");
 }
 
@@ -64,7 +64,7 @@ void BackInPlay(const CycleButton& b) {
 void StopSequence(Component& self, std::string_view sequence) { Scheduler::Of(self).StopSequence(self, sequence); }
 void Invoke(Component& self, std::string handler, float delay) { Scheduler::Of(self).Invoke(self, std::move(handler), delay); }
 
-void LoadScene(std::string_view name) { World::Active().LoadScene(name); }
+void LoadScene(std::string_view name) { World::Active().scenes().LoadScene(name); }
 
 void LoadNext() {
   World& world = World::Active();

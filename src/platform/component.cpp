@@ -14,7 +14,7 @@ namespace pw {
 
 ObjectRef::ObjectRef(const SceneObject& object) : id_(object.Id()), world_(&object.world()) {}
 
-SceneObject* ObjectRef::get() const { return world_ ? world_->Get(id_) : nullptr; }
+SceneObject* ObjectRef::get() const { return world_ ? world_->objects().Get(id_) : nullptr; }
 
 World& Component::world() const { return object_->world(); }
 

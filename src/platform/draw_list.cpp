@@ -17,7 +17,7 @@ bool DrawList::Flat(const Mat4& t) {
 void DrawList::Build(const World& world) {
   items_.clear();
   sequence_ = 0;
-  for (SceneObject* o : world.AllObjects()) {
+  for (SceneObject* o : world.objects().AllObjects()) {
     if (!o->ActiveInHierarchy()) continue;
     for (const auto& c : o->Components())
       if (c->Info().draws && !c->removed()) c->Draw(*this);

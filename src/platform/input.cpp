@@ -18,7 +18,7 @@ BoxShape2D* PointerInput::HitTest(Vec3 p) const { return HitTest(p, HitCandidate
 
 std::vector<PointerInput::HitCandidate> PointerInput::HitCandidates() const {
   std::vector<HitCandidate> candidates;
-  world_.ForEachObject([&](SceneObject& o) {
+  world_.objects().ForEachObject([&](SceneObject& o) {
     if (!o.ActiveInHierarchy() || o.PendingRemoval()) return;
     for (auto& c : o.Components()) {
       auto* shape = As<BoxShape2D>(c.get());
@@ -44,7 +44,7 @@ BoxShape2D* PointerInput::HitTest(Vec3 p, const std::vector<HitCandidate>& candi
   return best;
 }
 
-SceneObject* PointerInput::PressedObject() const { return down_ ? world_.Get(pressed_object_) : nullptr; }
+SceneObject* PointerInput::PressedObject() const { return down_ ? world_.objects().Get(pressed_object_) : nullptr; }
 
 // A component whose object is to be removed at the end of the frame is as good as removed.
 bool PointerInput::Alive(const Component* c) {

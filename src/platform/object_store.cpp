@@ -31,11 +31,11 @@ SceneObject* ObjectStore::Get(ObjectId id) const {
   return s.object.get();
 }
 
-SceneObject* ObjectStore::Find(std::string_view name, bool skip_staged) const {
+SceneObject* ObjectStore::Find(std::string_view name) const {
   auto it = by_name_.find(name);
   if (it == by_name_.end()) return nullptr;
   for (SceneObject* o : it->second)
-    if (o->active_in_hierarchy_ && !(skip_staged && o->staged_)) return o;
+    if (o->active_in_hierarchy_ && !o->staged_) return o;
   return nullptr;
 }
 

@@ -31,9 +31,9 @@ class ObjectStore {
   // A new object at the end of the creation order, with no parent yet.
   SceneObject& Create(std::string name);
   SceneObject* Get(ObjectId id) const;
-  // An active object with exactly this name; with `skip_staged`, one of a scene being staged
-  // does not count. nullptr if none.
-  SceneObject* Find(std::string_view name, bool skip_staged) const;
+  // An active object with exactly this name, among all loaded objects; one of a scene still being
+  // staged does not count until the scene is committed. nullptr if none.
+  SceneObject* Find(std::string_view name) const;
   // Every object, active or not, in creation order (for snapshots and drawing).
   std::vector<SceneObject*> AllObjects() const;
   // Calls f(SceneObject&) on every object, as AllObjects lists them, without making the list.

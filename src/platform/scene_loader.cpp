@@ -219,7 +219,7 @@ class SceneFile : public FieldContext {
   // objects of earlier scenes that survive this load.
   ObjectId ResolveObject(std::string_view name) override {
     if (auto it = first_by_name_.find(std::string(name)); it != first_by_name_.end()) return it->second->Id();
-    for (SceneObject* o : world_.AllObjects()) {
+    for (SceneObject* o : world_.objects().AllObjects()) {
       if (made_set_.count(o) || o->PendingRemoval() || o->Name() != name) continue;
       const SceneObject* root = o;
       while (root->Parent()) root = root->Parent();
@@ -501,7 +501,7 @@ std::string SceneFile::CheckUses(const Component& c) {
     for (const SceneObject* o : made_)
       if (o->Name() == use.object) named.push_back(o);
     if (named.empty())
-      if (const SceneObject* survivor = world_.Get(ResolveObject(use.object))) named.push_back(survivor);
+      if (const SceneObject* survivor = world_.objects().Get(ResolveObject(use.object))) named.push_back(survivor);
     const std::string words = std::string(KindWords(use.kind));
     if (named.empty())
       return "its script uses an object named " + Quote(use.object) + " (" + words +

@@ -96,7 +96,7 @@ std::string SceneLoading::LoadSceneNow(const std::string& request) {
 
 void SceneLoading::UnloadScene() {
   std::vector<SceneObject*> roots;
-  world_.ForEachObject([&](SceneObject& o) {
+  world_.objects().ForEachObject([&](SceneObject& o) {
     if (!o.parent_ && !o.survives_ && !o.staged_) roots.push_back(&o);
   });
   world_.RemoveObjects(roots);

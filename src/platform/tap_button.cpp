@@ -120,7 +120,7 @@ void TapButton::ShowSprite(const std::string& image) {
 
 void TapButton::PlaySound(const std::string& name) {
   if (name.empty()) return;
-  if (SceneObject* o = world().Find(name))
+  if (SceneObject* o = world().objects().Find(name))
     if (auto* s = o->Get<SoundSource>()) s->Play();
 }
 

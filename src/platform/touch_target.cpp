@@ -49,7 +49,7 @@ std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera) {
   std::vector<const SceneObject*> hinted_objects;
   std::vector<Vec3> hinted_places;
   TouchOffers offers;
-  world.ForEachObject([&](SceneObject& o) {
+  world.objects().ForEachObject([&](SceneObject& o) {
     if (!o.ActiveInHierarchy() || o.PendingRemoval()) return;
     offers.Clear();
     Gather(o, offers);

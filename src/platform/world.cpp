@@ -224,7 +224,7 @@ void World::FlushRemovals() {
     std::vector<SceneObject*> objects;
     objects.reserve(objs.size());
     for (ObjectId id : objs)
-      if (SceneObject* o = Get(id)) objects.push_back(o);
+      if (SceneObject* o = store_.Get(id)) objects.push_back(o);
     RemoveObjects(objects);
   }
   scheduler_.ReapRuns();

@@ -98,27 +98,12 @@ class World {
   // --- objects: the world's object store ------------------------------------------------
   const ObjectStore& objects() const { return store_; }
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
-  // Forwards to the store, kept for the many callers that look objects up.
-  SceneObject* Get(ObjectId id) const { return store_.Get(id); }
-  // An active object with exactly this name, among all loaded objects; nullptr if none.
-  SceneObject* Find(std::string_view name) const { return store_.Find(name, scenes_.Staging()); }
-  // Every object in the world, active or not, in creation order (for snapshots and drawing).
-  std::vector<SceneObject*> AllObjects() const { return store_.AllObjects(); }
-  // Calls f(SceneObject&) on every object, as AllObjects lists them, without making the list:
-  // hit tests and the built-in player walk the objects every frame. Objects made during the walk
-  // are not visited; f must not remove objects at once (Destroy waits for the end of the frame).
-  template <class F>
-  void ForEachObject(F&& f) const {
-    store_.ForEachObject(std::forward<F>(f));
-  }
   // Removes the object and everything under it at the end of this frame.
   void Destroy(SceneObject& object);
 
   // --- step sequences and delayed calls: the world's scheduler -----------------------------
   Scheduler& scheduler() { return scheduler_; }
   const Scheduler& scheduler() const { return scheduler_; }
-  // Objects in the world.
-  size_t ObjectCount() const { return store_.Count(); }
   // Components of the class (by its table's name) in the world, removed ones until the end of the
   // frame: lets a tool skip a walk over every object for a class the scene does not have.
   size_t ComponentCount(std::string_view class_name) const {
@@ -135,12 +120,6 @@ class World {
   // --- scenes: the world's scene loading ----------------------------------------------------
   SceneLoading& scenes() { return scenes_; }
   const SceneLoading& scenes() const { return scenes_; }
-  // Forwards to the scene loading, kept for the many callers that load scenes and ask which is up.
-  void LoadScene(int index) { scenes_.LoadScene(index); }
-  void LoadScene(std::string_view name) { scenes_.LoadScene(name); }
-  std::string LoadSceneNow(const std::string& request) { return scenes_.LoadSceneNow(request); }
-  int SceneIndex() const { return scenes_.SceneIndex(); }
-  const std::string& SceneName() const { return scenes_.SceneName(); }
 
   // --- services --------------------------------------------------------------------------
   void Log(LogLevel level, const std::string& text);

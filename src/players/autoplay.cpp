@@ -55,7 +55,7 @@ const std::vector<TouchTarget>& Finger::Sees() {
 }
 
 const TouchTarget* Finger::Sees(std::string_view object_name) {
-  const SceneObject* o = world_.Find(object_name);
+  const SceneObject* o = world_.objects().Find(object_name);
   return o ? TargetOf(Sees(), o) : nullptr;
 }
 

@@ -29,7 +29,7 @@ class AssemblyMove : public AutoplayMove {
   bool Act(World& world, Finger& finger) override {
     SceneObject* stage = nullptr;
     if (world.ComponentCount(assembly::kClassName) > 0)
-      world.ForEachObject([&](SceneObject& o) {
+      world.objects().ForEachObject([&](SceneObject& o) {
         if (o.ActiveInHierarchy() && o.Get<assembly>()) stage = &o;
       });
     if (!stage) {
@@ -60,7 +60,7 @@ class AssemblyMove : public AutoplayMove {
     int frames = 0;
   };
   static bool AtRest(World& world, std::string_view bar, Rest& rest) {
-    SceneObject* o = world.Find(bar);
+    SceneObject* o = world.objects().Find(bar);
     if (!o) return false;
     Vec3 p = o->Position();
     rest.frames = Length(p - rest.last) < 1e-5f ? rest.frames + 1 : 0;

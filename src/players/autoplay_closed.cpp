@@ -16,7 +16,7 @@ class ClosedMove : public AutoplayMove {
  public:
   explicit ClosedMove(Rounds& rounds) : rounds_(rounds) {}
   bool Act(World& world, Finger&) override {
-    if (world.SceneName() != kClosedScene) {
+    if (world.scenes().SceneName() != kClosedScene) {
       looked_ = 0;
       return false;
     }

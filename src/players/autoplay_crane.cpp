@@ -33,7 +33,7 @@ class CraneMove : public AutoplayMove {
   bool Act(World& world, Finger& finger) override {
     SceneObject* grabber = nullptr;
     if (world.ComponentCount(collision_script::kClassName) > 0)
-      world.ForEachObject([&](SceneObject& o) {
+      world.objects().ForEachObject([&](SceneObject& o) {
         if (o.ActiveInHierarchy() && o.Get<collision_script>()) grabber = &o;
       });
     if (!grabber) return false;
@@ -74,9 +74,9 @@ class CraneMove : public AutoplayMove {
   // The awaited sheet, or the drop zone while a sheet hangs on the grabber.
   SceneObject* Target(World& world, SceneObject& grabber) {
     for (SceneObject* child : grabber.Children())
-      if (child->Name().starts_with("metal")) return world.Find("machine_collider");
+      if (child->Name().starts_with("metal")) return world.objects().Find("machine_collider");
     for (int k = 1; k <= 4; ++k) {
-      SceneObject* sheet = world.Find("metal" + std::to_string(k));
+      SceneObject* sheet = world.objects().Find("metal" + std::to_string(k));
       if (sheet && sheet->Parent() && sheet->Parent()->Name() != "metal_delivery") return sheet;
     }
     return nullptr;

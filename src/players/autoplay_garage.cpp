@@ -21,7 +21,7 @@ constexpr double kGarageHold = 2;   // the home button takes a one-second hold; 
 class GarageMove : public AutoplayMove {
  public:
   bool Act(World& world, Finger& finger) override {
-    const bool here = world.SceneName() == kGarageScene;
+    const bool here = world.scenes().SceneName() == kGarageScene;
     if (here && !inside_) {
       since_ = world.Time();
       rode_ = false;
@@ -44,7 +44,7 @@ class GarageMove : public AutoplayMove {
       return true;
     }
     if (finger.Busy()) return true;
-    SceneObject* home = world.Find("home_hold");
+    SceneObject* home = world.objects().Find("home_hold");
     auto* shape = home ? home->Get<BoxShape2D>() : nullptr;
     if (!shape) return true;
     const Vec3 middle = shape->WorldBox().center;

@@ -51,7 +51,7 @@ bool HoldHome(Finger& finger) {
 
 // A button that is there but takes no taps.
 bool Disabled(World& world, std::string_view name) {
-  SceneObject* o = world.Find(name);
+  SceneObject* o = world.objects().Find(name);
   auto* button = o && !o->PendingRemoval() ? o->Get<TapButton>() : nullptr;
   return button && !button->enabled;
 }
@@ -134,7 +134,7 @@ class PaintingMove : public AutoplayMove {
       return true;
     }
     // The painter is there once a colour is chosen, whoever chose it.
-    if (SceneObject* painter = world.Find("painter")) {
+    if (SceneObject* painter = world.objects().Find("painter")) {
       if (finger.Holding()) {
         if (!let_go_ && ++held_ >= kHalfHold) {
           finger.Lift();
@@ -180,7 +180,7 @@ class EndMove : public AutoplayMove {
       return true;
     }
     tapped_ = TapIfLive(finger, "workshop");
-    if (!tapped_ && !world.Find("workshop")) rounds_.done = true;  // an end screen without it
+    if (!tapped_ && !world.objects().Find("workshop")) rounds_.done = true;  // an end screen without it
     return true;
   }
 
@@ -195,7 +195,7 @@ class PaintGunMove : public AutoplayMove {
   PaintGunMove(Rounds& rounds, Random picks) : rounds_(rounds), picks_(picks) {}
 
   bool Act(World& world, Finger& finger) override {
-    const bool here = world.SceneName() == "paint_gun";
+    const bool here = world.scenes().SceneName() == "paint_gun";
     if (visit_.Enter(here, world.Time())) {
       const int first = picks_.Range(0, 6);
       second_ = (first + 1 + picks_.Range(0, 5)) % 6;
@@ -205,7 +205,7 @@ class PaintGunMove : public AutoplayMove {
       breath_ = 0;
     }
     if (!here) return false;
-    SceneObject* gun = world.Find("gun");
+    SceneObject* gun = world.objects().Find("gun");
     paint* p = gun ? gun->Get<paint>() : nullptr;
     if (!p) return true;
     const bool painting = p->isyellow || p->isblue || p->ispuprle || p->ispink || p->isred || p->isgreen;

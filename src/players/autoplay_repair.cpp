@@ -25,7 +25,7 @@ float Ease(float t) { return t * t * (3 - 2 * t); }  // starts and ends gently
 class ToolDragMove : public AutoplayMove {
  public:
   bool Act(World& world, Finger& finger) override {
-    SceneObject* area = world.Find("rct2");
+    SceneObject* area = world.objects().Find("rct2");
     const TouchTarget* tool = nullptr;
     for (const TouchTarget& t : finger.Sees())
       if (t.kind == TouchKind::kDrag && t.goal) tool = &t;

@@ -55,7 +55,7 @@ void ChildPlayer::TouchAtRandom() {
   if (random_.Range(0, 2) == 0) {
     const Area view = ViewOf(camera_);
     std::vector<Vec3> art;
-    world_.ForEachObject([&](SceneObject& o) {
+    world_.objects().ForEachObject([&](SceneObject& o) {
       if (!o.ActiveInHierarchy() || o.PendingRemoval() || !LooksShown(o)) return;
       const auto* sprite = o.Get<SpriteRenderer>();
       if (!sprite || !sprite->shown || sprite->image.empty()) return;
@@ -147,8 +147,8 @@ void ChildPlayer::BeforeStep() {
                     world_.Time() - scene_game_start_);
       world_.Info(line);
     }
-    scene_ = world_.SceneIndex();
-    scene_name_ = std::string(world_.SceneName());
+    scene_ = world_.scenes().SceneIndex();
+    scene_name_ = std::string(world_.scenes().SceneName());
     scene_start_ = now;
     scene_game_start_ = world_.Time();
     finger_.Lift();

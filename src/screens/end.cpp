@@ -19,7 +19,7 @@ void end::Start() {
   if (PlayClock* clock = world().FindSystem<PlayClock>()) bicycle.day = clock->Today();
   KeepBicycle(world(), bicycle);
   // The way home stands where it stands on every stage; here it is a tap, the work being done.
-  if (SceneObject* home = world().Find("home")) home->SetPosition(HomeHold::kCorner);
+  if (SceneObject* home = world().objects().Find("home")) home->SetPosition(HomeHold::kCorner);
   GameManager::Instance(world()).home_from.clear();  // the round is done: play starts a new one
 }
 

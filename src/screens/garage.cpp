@@ -106,7 +106,7 @@ SceneObject& garage::Stand(const Bicycle& bicycle, size_t k) {
 
 void garage::Start() {
   // Like the menu, the garage takes away a bicycle `cycle` left over from the last playthrough.
-  if (SceneObject* left_over = world().Find("cycle")) world().Destroy(*left_over);
+  if (SceneObject* left_over = world().objects().Find("cycle")) world().Destroy(*left_over);
   const std::vector<Bicycle> bicycles = GarageBicycles(world());
   for (size_t k = 0; k < bicycles.size(); ++k) Stand(bicycles[k], k);
   kit::Find("bike").SetActive(false);  // the model, its work done

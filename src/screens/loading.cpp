@@ -8,7 +8,7 @@
 namespace pw {
 
 void loading::Start() {
-  if (SceneObject* left_over = world().Find("cycle")) world().Destroy(*left_over);
+  if (SceneObject* left_over = world().objects().Find("cycle")) world().Destroy(*left_over);
   kit::Invoke(*this, "W8", 5.8f);
   kit::RequestStageAd(kit::StageAd::CallHeron);
 }

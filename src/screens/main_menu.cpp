@@ -14,7 +14,7 @@ constexpr float kGarageDoorX = 4.35f;  // where the garage stands once the intro
 }  // namespace
 
 void main_menu::Start() {
-  if (SceneObject* left_over = world().Find("cycle")) world().Destroy(*left_over);
+  if (SceneObject* left_over = world().objects().Find("cycle")) world().Destroy(*left_over);
   kit::Run(*this, Strt(), "Strt");
 }
 

@@ -16,7 +16,7 @@ namespace pw {
 namespace {
 
 void SetWords(World& world, const char* object, std::string key) {
-  SceneObject* o = world.Find(object);
+  SceneObject* o = world.objects().Find(object);
   if (auto* text = o ? o->Get<LocalText>() : nullptr) text->SetKey(std::move(key));
 }
 
@@ -30,7 +30,7 @@ void parents_corner::Show() {
   const bool empty = GarageBicycles(w).empty();
   if (empty) asked_ = false;
   SetWords(w, "garage", empty ? "corner_garage_empty" : asked_ ? "corner_garage_sure" : "corner_garage_clear");
-  if (SceneObject* o = w.Find("garage"))
+  if (SceneObject* o = w.objects().Find("garage"))
     if (auto* button = o->Get<TapButton>()) button->enabled = !empty;
 }
 
@@ -80,7 +80,7 @@ void parents_corner::language() {
 void parents_corner::privacy() { OpenLinkAfterGate(world(), PrivacyPolicyLink); }
 
 void parents_corner::rate() {
-  SceneObject* review = world().Find("review");
+  SceneObject* review = world().objects().Find("review");
   if (auto* request = review ? review->Get<Reveiwrequest>() : nullptr)
     request->AskStore();
   else
@@ -92,7 +92,7 @@ void parents_corner::more_games() { OpenLinkAfterGate(world(), MoreGamesLink); }
 void parents_corner::back() { kit::LoadHome(); }
 
 void ParentsButton::parents() {
-  ParentalGate::Ask(*this, "parents' corner", [this] { world().LoadScene(std::string_view(kCornerScene)); });
+  ParentalGate::Ask(*this, "parents' corner", [this] { world().scenes().LoadScene(std::string_view(kCornerScene)); });
 }
 
 }  // namespace pw

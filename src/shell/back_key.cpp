@@ -13,7 +13,7 @@ void BackKeyToMenu::Update() {
 }
 
 bool BackKeyToMenu::InScene(const World& world) {
-  for (SceneObject* o : world.AllObjects())
+  for (SceneObject* o : world.objects().AllObjects())
     if (o->ActiveInHierarchy() && !o->PendingRemoval() && o->Get<BackKeyToMenu>()) return true;
   return false;
 }

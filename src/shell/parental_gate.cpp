@@ -69,7 +69,7 @@ double GateLockedFor(World& world) { return std::max(0.0, world.State<GateRecord
 ParentalGate* ParentalGate::Open(World& world) {
   // Asked every frame by the built-in player: most frames there is no gate to look for.
   if (world.ComponentCount(ParentalGate::kClassName) == 0) return nullptr;
-  for (SceneObject* o : world.AllObjects())
+  for (SceneObject* o : world.objects().AllObjects())
     if (o->Name() == kRootName && !o->PendingRemoval())
       if (auto* gate = o->Get<ParentalGate>(); gate && !gate->closed_) return gate;
   return nullptr;
@@ -131,7 +131,7 @@ void ParentalGate::Key(int digit) {
 }
 
 bool ParentalGate::AskerAlive() const {
-  SceneObject* asker = world().Get(asker_);
+  SceneObject* asker = world().objects().Get(asker_);
   if (!asker || asker->PendingRemoval()) return false;
   for (auto& c : asker->Components())
     if (c.get() == asker_component_) return !c->removed();

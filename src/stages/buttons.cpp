@@ -36,7 +36,7 @@ void buttons::Bind(ClassBuilder<buttons>& c) {
 }
 
 float buttons::Value(const Drive& d) const {
-  SceneObject* o = world().Find(d.control->object);
+  SceneObject* o = world().objects().Find(d.control->object);
   if (!o) return 0;
   return d.control->swings ? ArmDegrees(*o) : o->LocalPosition().x;
 }
@@ -45,9 +45,9 @@ float buttons::Value(const Drive& d) const {
 // that put the grabber on it. The way left is counted in the direction the drive moves.
 float buttons::Ahead(const Drive& d, const SceneObject*& goal) const {
   World& w = world();
-  SceneObject* grabber = w.Find("grabber");
-  SceneObject* rail = w.Find(crane_controls::kLeft.object);
-  SceneObject* arm = w.Find(crane_controls::kUp.object);
+  SceneObject* grabber = w.objects().Find("grabber");
+  SceneObject* rail = w.objects().Find(crane_controls::kLeft.object);
+  SceneObject* arm = w.objects().Find(crane_controls::kUp.object);
   SceneObject* g = grabber ? crane_guide::Goal(w, *grabber) : nullptr;
   goal = g;
   const auto* box = g ? g->Get<BoxShape2D>() : nullptr;

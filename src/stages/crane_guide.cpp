@@ -46,9 +46,9 @@ float Gap(const BoxShape2D& a, const BoxShape2D& b) {
 
 SceneObject* crane_guide::Goal(World& world, SceneObject& grabber) {
   for (SceneObject* child : grabber.Children())
-    if (child->Name().starts_with("metal")) return world.Find("machine_collider");
+    if (child->Name().starts_with("metal")) return world.objects().Find("machine_collider");
   for (std::string_view name : kMetalSheets) {
-    SceneObject* sheet = world.Find(name);
+    SceneObject* sheet = world.objects().Find(name);
     if (sheet && sheet->Parent() && sheet->Parent()->Name() != "metal_delivery") return sheet;
   }
   return nullptr;
@@ -84,7 +84,7 @@ crane_guide::Plan crane_guide::PlanFor(const SceneObject& rail, const SceneObjec
 
 void crane_guide::ShowArrow(std::string_view control) {
   for (size_t k = 0; k < kGuideControls.size(); ++k) {
-    SceneObject* arrow = world().Find(kArrows[k]);
+    SceneObject* arrow = world().objects().Find(kArrows[k]);
     if (!arrow) continue;
     const float s = kGuideControls[k] == control ? 1.0f : 0.0f;
     if (arrow->LocalScale().x != s) arrow->SetLocalScale({s, s, 0});
@@ -98,7 +98,7 @@ void crane_guide::SeeThroughKeys(const std::array<SceneObject*, 4>& controls, Sc
   std::vector<Bounds>& crane = crane_;
   crane.clear();
   if (shown) {
-    for (SceneObject* o : {rail, world().Find("arm"), grabber})
+    for (SceneObject* o : {rail, world().objects().Find("arm"), grabber})
       if (o)
         if (const auto* s = o->Get<SpriteRenderer>()) crane.push_back(s->WorldBounds());
     if (SceneObject* g = grabber)
@@ -124,14 +124,14 @@ void crane_guide::SeeThroughKeys(const std::array<SceneObject*, 4>& controls, Sc
 
 void crane_guide::Update() {
   World& w = world();
-  SceneObject* grabber = w.Find("grabber");
-  SceneObject* rail = w.Find("m1");
-  SceneObject* arm = w.Find("m3");
+  SceneObject* grabber = w.objects().Find("grabber");
+  SceneObject* rail = w.objects().Find("m1");
+  SceneObject* arm = w.objects().Find("m3");
   SceneObject* goal = grabber ? Goal(w, *grabber) : nullptr;
   bool shown = false, held = false;
   std::array<SceneObject*, 4> controls{};  // found by name: only those shown
   for (size_t n = 0; n < kGuideControls.size(); ++n)
-    if (SceneObject* c = w.Find(kGuideControls[n]); c && c->ActiveInHierarchy()) {
+    if (SceneObject* c = w.objects().Find(kGuideControls[n]); c && c->ActiveInHierarchy()) {
       controls[n] = c;
       shown = true;
       if (auto* hold = c->Get<HoldControl>(); hold && hold->Pressed()) held = true;

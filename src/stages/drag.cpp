@@ -56,7 +56,7 @@ const RepairTool* Drag::Tool() const {
 void Drag::OfferTouch(TouchOffers& offers) const {
   std::optional<Area> goal;
   if (Tool())
-    if (SceneObject* area = world().Find("rct2"))
+    if (SceneObject* area = world().objects().Find("rct2"))
       if (const auto* sprite = area->Get<SpriteRenderer>()) {
         const Bounds b = sprite->WorldBounds();
         goal = Area{b.min.x, b.min.y, b.max.x, b.max.y};

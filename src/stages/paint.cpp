@@ -82,7 +82,7 @@ void paint::Choose(bool paint::*flag) {
 }
 
 Task paint::guncomes() {
-  if (SceneObject* canvas = world().Find("Canvas")) world().Destroy(*canvas);
+  if (SceneObject* canvas = world().objects().Find("Canvas")) world().Destroy(*canvas);
   kit::MoveTween("gun", {.x = kGunRest.x, .time = 1, .ease = Ease::OutElastic});
   co_await Wait(1);
   kit::AddComponent<ScaleBtnEffect>("gun");
@@ -139,7 +139,7 @@ void paint::ColourStep(const PaintGunColour& c) {
     if (auto& spray = kit::Get<ParticleEmitter>(c.spray); !spray.Emitting()) spray.Play();
     // The layer on top fades through white and uncovers the chosen one as the count rises.
     SceneObject* top = currentcar.get();
-    PaintCrossFade(top && top != &layer ? top : nullptr, world().Find("whitecar"), kOrderCurrent - 1, count / kDone);
+    PaintCrossFade(top && top != &layer ? top : nullptr, world().objects().Find("whitecar"), kOrderCurrent - 1, count / kDone);
     return;
   }
   Complete(c);

@@ -315,7 +315,7 @@ bool StartGame(app::Options options) {
   page->audio = std::make_unique<WebAudio>(world);
   page->scenes = std::make_unique<SceneWatch>(world);
   stage_keeper = std::make_unique<StageKeeper>(world);
-  stage_keeper->OnScene(world.SceneIndex(), world.SceneName());
+  stage_keeper->OnScene(world.scenes().SceneIndex(), world.scenes().SceneName());
   page->fingers.clear();
   page->mouse_down = false;
   page->escape_down = false;
@@ -455,14 +455,14 @@ EMSCRIPTEN_KEEPALIVE const char* pw_web_query() {
   Camera camera;
   camera.screen_w = page->css_w;
   camera.screen_h = page->css_h;
-  out["scene"] = world.SceneName();
-  out["index"] = world.SceneIndex();
+  out["scene"] = world.scenes().SceneName();
+  out["index"] = world.scenes().SceneIndex();
   out["over"] = page->over;
   out["ppu"] = camera.PixelsPerUnit();
   out["frames"] = page->frames;
   out["busy_ms"] = page->busy_ms;
   nlohmann::json objects = nlohmann::json::array();
-  for (SceneObject* o : world.AllObjects()) {
+  for (SceneObject* o : world.objects().AllObjects()) {
     if (!o->ActiveInHierarchy()) continue;
     nlohmann::json j;
     j["name"] = o->Name();

@@ -276,7 +276,7 @@ TEST_F(AdPanel, AnInterstitialCoversTheGameUntilTheChildClosesIt) {
   ASSERT_TRUE(ad->IsLoaded());
   ad->Show();
   ASSERT_TRUE(panels().IsOpen());
-  SceneObject* panel = world.Find("ad_panel");
+  SceneObject* panel = world.objects().Find("ad_panel");
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->Tag(), "advertisement");
   EXPECT_TRUE(panel->Survives());
@@ -292,8 +292,8 @@ TEST_F(AdPanel, AnInterstitialCoversTheGameUntilTheChildClosesIt) {
   Frames(1);
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(panels().IsOpen());
-  EXPECT_EQ(world.Find("ad_panel"), nullptr);
-  EXPECT_EQ(world.Find("ad_close"), nullptr);
+  EXPECT_EQ(world.objects().Find("ad_panel"), nullptr);
+  EXPECT_EQ(world.objects().Find("ad_close"), nullptr);
   Tap({1, 0, 0});
   EXPECT_EQ(game.hits, 1) << "taps reach the game again once the panel is gone";
 }
@@ -316,9 +316,9 @@ TEST_F(AdPanel, AShowFailsWithoutALoadedAdOrWhileAnotherPanelIsUp) {
   second->Show();
   Frames(1);
   EXPECT_EQ(heard.back(), "second failed to show");
-  EXPECT_EQ(world.GetSystem<AdPanels>().Panel(), world.Find("ad_panel"));
+  EXPECT_EQ(world.GetSystem<AdPanels>().Panel(), world.objects().Find("ad_panel"));
   int panels_up = 0;
-  for (SceneObject* o : world.AllObjects()) panels_up += o->Name() == "ad_panel";
+  for (SceneObject* o : world.objects().AllObjects()) panels_up += o->Name() == "ad_panel";
   EXPECT_EQ(panels_up, 1);
 }
 
@@ -346,20 +346,20 @@ TEST_F(AdPanel, APanelStaysOverASceneLoadOnlyWhileItIsShown) {
   std::ofstream(scene) << R"({"index": 3, "name": "stage", "objects": [{"name": "crane"}]})";
   ComponentRegistry registry;
   world.scenes().SetRegistry(&registry);
-  ASSERT_EQ(world.LoadSceneNow(scene), "");
+  ASSERT_EQ(world.scenes().LoadSceneNow(scene), "");
 
   auto ad = display().CreateInterstitial("unit-1");
   ad->LoadAd(kChild);
   Until(0.6);
   ad->Show();
   Frames(1);
-  ASSERT_EQ(world.LoadSceneNow(scene), "");
-  EXPECT_NE(world.Find("ad_panel"), nullptr) << "the child is still looking at it";
-  EXPECT_NE(world.Find("crane"), nullptr);
+  ASSERT_EQ(world.scenes().LoadSceneNow(scene), "");
+  EXPECT_NE(world.objects().Find("ad_panel"), nullptr) << "the child is still looking at it";
+  EXPECT_NE(world.objects().Find("crane"), nullptr);
   TapClose();
   Frames(1);
-  ASSERT_EQ(world.LoadSceneNow(scene), "");
-  for (SceneObject* o : world.AllObjects()) EXPECT_NE(o->Tag(), "advertisement") << o->Name();
+  ASSERT_EQ(world.scenes().LoadSceneNow(scene), "");
+  for (SceneObject* o : world.objects().AllObjects()) EXPECT_NE(o->Tag(), "advertisement") << o->Name();
   fs::remove_all(dir);
 }
 
@@ -374,7 +374,7 @@ TEST_F(AdPanel, DestroyingAShownAdTakesItsPanelAwaySilently) {
   ad->Destroy();
   Frames(2);
   EXPECT_FALSE(panels().IsOpen());
-  EXPECT_EQ(world.Find("ad_panel"), nullptr);
+  EXPECT_EQ(world.objects().Find("ad_panel"), nullptr);
   EXPECT_EQ(closed, 0);
 }
 
@@ -456,7 +456,7 @@ TEST(AdBanner, ALoadedBannerIsDrawnAtItsSizeAndPlaceAndGoesWhenDestroyed) {
     banner->Destroy();
     rig.Frames(1);
     EXPECT_TRUE(drawn(rig.world).empty());
-    EXPECT_EQ(rig.world.Find("ad_banner"), nullptr);
+    EXPECT_EQ(rig.world.objects().Find("ad_banner"), nullptr);
   }
 }
 
@@ -467,7 +467,7 @@ TEST(AdBanner, ABannerWithNoFillDrawsNothing) {
   auto banner = rig.display().CreateBannerView("unit-b", AdSize::Banner, AdPosition::Bottom);
   banner->LoadAd(kChild);
   rig.Until(2);
-  EXPECT_EQ(rig.world.Find("ad_banner"), nullptr);
+  EXPECT_EQ(rig.world.objects().Find("ad_banner"), nullptr);
 }
 
 // --- the video network -------------------------------------------------------------------

@@ -481,7 +481,7 @@ TEST(AdCallsSetup, TwoBannersDecidesWhetherASecondBannerIsRequestedAndDrawn) {
       if (l.rfind("Banner Ad", 0) == 0) banner_lines.push_back(l);
     EXPECT_EQ(banner_lines, row.lines) << "banners are requested once, never again";
     std::vector<Vec3> strips;
-    for (SceneObject* o : rig.world.AllObjects())
+    for (SceneObject* o : rig.world.objects().AllObjects())
       if (o->Name() == "ad_banner" && o->ActiveInHierarchy()) strips.push_back(o->Position());
     ASSERT_EQ(strips.size(), row.lines.size());
     EXPECT_GT(strips[0].y, 0) << "the first banner at the top";
@@ -493,7 +493,7 @@ TEST(AdCallsSetup, TwoBannersDecidesWhetherASecondBannerIsRequestedAndDrawn) {
     size_t live = rig.display().LiveAds();
     rig.manager->RemoveBanner();
     rig.Frames(1);
-    EXPECT_EQ(rig.world.Find("ad_banner"), nullptr);
+    EXPECT_EQ(rig.world.objects().Find("ad_banner"), nullptr);
     EXPECT_EQ(rig.display().LiveAds(), live - row.lines.size());
     rig.manager->RemoveBanner();  // nothing left to remove
     EXPECT_EQ(rig.display().LiveAds(), live - row.lines.size());
@@ -512,7 +512,7 @@ TEST(AdCallsSetup, ASecondAdManagerRemovesItselfAndTheFirstStaysInCharge) {
   copy.Add<AdCalls>().TwoBanners = true;
   ObjectId copy_id = copy.Id();
   rig.Frames(1);
-  EXPECT_EQ(rig.world.Get(copy_id), nullptr);
+  EXPECT_EQ(rig.world.objects().Get(copy_id), nullptr);
   rig.Until(5);
   EXPECT_EQ(AdCalls::instance(rig.world), rig.manager);
   EXPECT_EQ(kit::AdManager(rig.world), rig.manager);
@@ -543,20 +543,20 @@ TEST(AdCallsSetup, FromASceneFileEnteredTwiceOneManagerRunsWithTheSceneSettings)
   ComponentRegistry registry;
   registry.Register<AdCalls>();
   fx.world.scenes().SetRegistry(&registry);
-  std::string refusal = fx.world.LoadSceneNow(bad);
+  std::string refusal = fx.world.scenes().LoadSceneNow(bad);
   EXPECT_NE(refusal.find("_bannerPosition1"), std::string::npos) << refusal;
   EXPECT_NE(refusal.find("TopLeft"), std::string::npos) << "the refusal lists what is allowed: " << refusal;
 
-  ASSERT_EQ(fx.world.LoadSceneNow(good), "");
+  ASSERT_EQ(fx.world.scenes().LoadSceneNow(good), "");
   fx.Until(2);
   AdCalls* first = AdCalls::instance(fx.world);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->_bannerType, AdSizes::SmartBanner);
-  ASSERT_EQ(fx.world.LoadSceneNow(good), "");  // the menu entered again
+  ASSERT_EQ(fx.world.scenes().LoadSceneNow(good), "");  // the menu entered again
   fx.Until(4);
   EXPECT_EQ(AdCalls::instance(fx.world), first);
   int managers = 0;
-  for (SceneObject* o : fx.world.AllObjects()) managers += o->Get<AdCalls>() != nullptr;
+  for (SceneObject* o : fx.world.objects().AllObjects()) managers += o->Get<AdCalls>() != nullptr;
   EXPECT_EQ(managers, 1);
   auto has = [&](const std::string& line) { return std::count(trace.lines.begin(), trace.lines.end(), line); };
   EXPECT_EQ(has("video initialise game-s"), 1);
@@ -564,7 +564,7 @@ TEST(AdCallsSetup, FromASceneFileEnteredTwiceOneManagerRunsWithTheSceneSettings)
   EXPECT_EQ(has("display request banner banner-s2 flags=child-directed,non-personalised"), 1);
   EXPECT_EQ(has("display request interstitial inter-s flags=child-directed,non-personalised"), 1);
   std::vector<float> ys;
-  for (SceneObject* o : fx.world.AllObjects())
+  for (SceneObject* o : fx.world.objects().AllObjects())
     if (o->Name() == "ad_banner") ys.push_back(o->Position().y);
   ASSERT_EQ(ys.size(), 2u);
   EXPECT_LT(ys[0], 0) << "banner 1 at the bottom";

@@ -83,7 +83,7 @@ class AdScenes : public ::testing::Test, public WorldListener {
     return s.str();
   }
 
-  void Load(const std::string& scene) { ASSERT_EQ(world.LoadSceneNow(scene), ""); }
+  void Load(const std::string& scene) { ASSERT_EQ(world.scenes().LoadSceneNow(scene), ""); }
   void Until(double t) { testing::StepUntil(world, t); }
   void For(double seconds) { Until(world.Time() + seconds); }
   void ForRun(double seconds) { testing::StepForRun(world, seconds); }
@@ -107,7 +107,7 @@ class AdScenes : public ::testing::Test, public WorldListener {
     ASSERT_FALSE(PanelUp());
   }
   std::string CloseImage() {
-    SceneObject* close = world.Find("ad_close");
+    SceneObject* close = world.objects().Find("ad_close");
     return close ? close->Get<SpriteRenderer>()->image : "";
   }
 
@@ -172,7 +172,7 @@ TEST_P(GiftRule, TheGiftButtonIsThereOnlyWhileARewardedVideoCanShow) {
   if (PanelUp()) Tap("ad_close");
   ForRun(1);
   if (PanelUp()) Tap("ad_close");
-  SceneObject* gift = world.Find("gift");
+  SceneObject* gift = world.objects().Find("gift");
   EXPECT_EQ(gift != nullptr, c.shown) << Dump();
   if (!gift) return;
   const size_t before = timeline.size();
@@ -196,8 +196,8 @@ TEST_F(AdScenes, TheEndScreenAsksForNoReviewByItself) {
   For(2);
   EXPECT_TRUE(Lines("ad review").empty()) << Dump();
   EXPECT_TRUE(Lines("log requesting").empty()) << Dump();
-  EXPECT_EQ(world.Find("parental_gate"), nullptr);
-  EXPECT_EQ(world.Find("review"), nullptr) << "the rating prompt is the parents' corner's";
+  EXPECT_EQ(world.objects().Find("parental_gate"), nullptr);
+  EXPECT_EQ(world.objects().Find("review"), nullptr) << "the rating prompt is the parents' corner's";
 }
 
 // --- the main menu -----------------------------------------------------------------------
@@ -206,7 +206,7 @@ TEST_F(AdScenes, PlayIsStillReachedAfterTheChildClosesTheMoreGamesGate) {
   Load("1");
   For(4);
   Tap("more_games");
-  ASSERT_NE(world.Find("parental_gate"), nullptr) << Dump();
+  ASSERT_NE(world.objects().Find("parental_gate"), nullptr) << Dump();
   For(0.5);
   Tap("gate_close");
   Tap("play");
@@ -227,7 +227,7 @@ TEST_F(AdScenes, ComingHomeFromTheEndScreenShowsNoSecondAdWithinTheCap) {
   ASSERT_EQ(Lines("scene -1", before).size(), 1u) << "home goes through the garage\n" << Dump();
   // Held home in the garage: the menu.
   auto& input = world.GetSystem<PointerInput>();
-  const Vec3 at = world.Find("home_hold")->Position();
+  const Vec3 at = world.objects().Find("home_hold")->Position();
   input.Press(1, at);
   For(1.2);
   input.Release(1, at);
@@ -256,7 +256,7 @@ TEST_F(AdScenes, TheLoadingScreenRequestsANativeAdForItsCard) {
             std::vector<std::string>{" " + ads.TestNativeUnit + " flags=child-directed,non-personalised"})
       << "TestAds is on in the menu's ad manager\n"
       << Dump();
-  EXPECT_EQ(ads.RawImg.get(), world.Find("native_ad"));
+  EXPECT_EQ(ads.RawImg.get(), world.objects().Find("native_ad"));
   ForRun(1);  // the network answers while the ad is up
   EXPECT_TRUE(ads.NativeAdLoaded()) << Dump();
 }
@@ -265,7 +265,7 @@ TEST_F(AdScenes, TheLoadingScreenWithoutAnAdManagerRequestsNothing) {
   Load("2");
   For(1);
   EXPECT_TRUE(Lines("ad ").empty()) << Dump();
-  EXPECT_NE(world.Find("native_ad"), nullptr) << "its card is there all the same";
+  EXPECT_NE(world.objects().Find("native_ad"), nullptr) << "its card is there all the same";
 }
 
 }  // namespace

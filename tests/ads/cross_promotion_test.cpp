@@ -51,7 +51,7 @@ TEST_F(PromoCross, EveryPanelIsChosenAboutEquallyOften) {
 TEST_F(PromoCross, AnEmptyListOrAPanelThatIsGoneActivatesNothing) {
   CrossPromotion& empty = Promotion(0);
   empty.CallCrossPromoAd();
-  EXPECT_EQ(world.AllObjects().size(), 1u);
+  EXPECT_EQ(world.objects().AllObjects().size(), 1u);
 
   CrossPromotion& promo = Promotion(1);
   world.Destroy(*panels[0]);

@@ -40,7 +40,7 @@ TEST(DrawList, DrawsBySortingOrderAndKeepsCreationOrderAmongEquals) {
   list.Build(w);
   EXPECT_EQ(Images(list), (std::vector<std::string>{"d", "b", "e", "a", "c"}));
   // A new order takes effect at the next build.
-  w.Find("d")->Get<SpriteRenderer>()->sorting_order = 9;
+  w.objects().Find("d")->Get<SpriteRenderer>()->sorting_order = 9;
   list.Build(w);
   EXPECT_EQ(Images(list), (std::vector<std::string>{"b", "e", "a", "c", "d"}));
 }

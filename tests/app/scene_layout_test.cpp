@@ -171,7 +171,7 @@ void LookAndHints(World& world, const Camera& camera, bool hints_owed, double& i
     waiting = true;
     hinted = hinted || t.hinted;
   }
-  world.ForEachObject([&](SceneObject& o) {
+  world.objects().ForEachObject([&](SceneObject& o) {
     if (!o.ActiveInHierarchy() || o.PendingRemoval() || UnderAnAdOrGate(o) || !LooksLive(o)) return;
     const auto readiness = TargetReadiness(o);
     const auto* shape = o.Get<BoxShape2D>();
@@ -202,7 +202,7 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone,
   World& world = layout.world;
   if (keep) world.Run([&] { keep(world); });
   std::vector<std::string> faults;
-  if (std::string refusal = world.LoadSceneNow(file.string()); !refusal.empty())
+  if (std::string refusal = world.scenes().LoadSceneNow(file.string()); !refusal.empty())
     return {"refused: " + refusal};
 
   Camera player_view;  // the players look at a 16:9 screen
@@ -225,8 +225,8 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone,
     if (player) player->BeforeStep();
     if (child) child->BeforeStep();
     world.Step(kStep);
-    if (scene.empty()) scene = world.SceneName();
-    if (world.SceneName() != scene) break;
+    if (scene.empty()) scene = world.scenes().SceneName();
+    if (world.scenes().SceneName() != scene) break;
     LookAndHints(world, player_view, OwesHints(file), idle_since, once);
     struct Target {
       const SceneObject* o;
@@ -319,15 +319,15 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone,
 double FollowTheHints(const fs::path& file, double limit, int& presses) {
   LayoutWorld layout(file);
   World& world = layout.world;
-  if (!world.LoadSceneNow(file.string()).empty()) return -1;
-  const std::string scene = world.SceneName();
+  if (!world.scenes().LoadSceneNow(file.string()).empty()) return -1;
+  const std::string scene = world.scenes().SceneName();
   Camera camera;
   auto& input = world.GetSystem<PointerInput>();
   auto step = [&](int frames) {
-    for (int k = 0; k < frames && world.SceneName() == scene; ++k) world.Step(kStep);
+    for (int k = 0; k < frames && world.scenes().SceneName() == scene; ++k) world.Step(kStep);
   };
   presses = 0;
-  while (world.SceneName() == scene && world.Time() < limit && !world.QuitRequested()) {
+  while (world.scenes().SceneName() == scene && world.Time() < limit && !world.QuitRequested()) {
     const std::vector<TouchTarget> targets = TouchTargets(world, camera);
     const TouchTarget* hinted = nullptr;
     for (const TouchTarget& t : targets)
@@ -351,7 +351,7 @@ double FollowTheHints(const fs::path& file, double limit, int& presses) {
     input.Release(1, world.GetSystem<PointerInput>().PointerWorld());
     step(1);
   }
-  return world.SceneName() != scene ? world.Time() : -1;
+  return world.scenes().SceneName() != scene ? world.Time() : -1;
 }
 
 // Every stage can be finished by pressing only what the hints point at.
@@ -370,12 +370,12 @@ TEST(SceneLayout, FollowingOnlyTheHintsFinishesEveryStage) {
 std::vector<std::string> CoveredArt(const fs::path& file, const std::vector<std::string>& names) {
   LayoutWorld layout(file);
   World& world = layout.world;
-  if (std::string refusal = world.LoadSceneNow(file.string()); !refusal.empty()) return {"refused: " + refusal};
+  if (std::string refusal = world.scenes().LoadSceneNow(file.string()); !refusal.empty()) return {"refused: " + refusal};
   std::map<std::string, std::string> once;
-  const std::string scene = world.SceneName();
-  for (int frame = 0; world.RunTime() < 3 && !world.QuitRequested() && world.SceneName() == scene; ++frame) {
+  const std::string scene = world.scenes().SceneName();
+  for (int frame = 0; world.RunTime() < 3 && !world.QuitRequested() && world.scenes().SceneName() == scene; ++frame) {
     for (const std::string& name : names) {
-      const SceneObject* o = world.Find(name);
+      const SceneObject* o = world.objects().Find(name);
       const SpriteRenderer* sprite = o ? o->Get<SpriteRenderer>() : nullptr;
       if (!sprite) {
         once[name] = name + " is not a sprite of the scene";

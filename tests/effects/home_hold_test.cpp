@@ -41,7 +41,7 @@ class HomeButton : public StageFixture {
  protected:
   HomeButton() : StageFixture(-1) {}
   void Open(const char* scene) {
-    ASSERT_EQ(world.LoadSceneNow(scene), "");
+    ASSERT_EQ(world.scenes().LoadSceneNow(scene), "");
     loads.clear();
     Frames(2);  // started: the button has taken its corner
   }
@@ -155,7 +155,7 @@ class TripHome : public ::testing::Test, public WorldFixture {
     ConfigureAdNetworks(world, no_ads);
   }
   void Open(const std::string& scene) {
-    ASSERT_EQ(world.LoadSceneNow(scene), "");
+    ASSERT_EQ(world.scenes().LoadSceneNow(scene), "");
     Frames(2);
   }
   void Frames(int n) {
@@ -164,8 +164,8 @@ class TripHome : public ::testing::Test, public WorldFixture {
   // Steps until the scene of that index runs (at most `limit` seconds).
   bool UntilScene(int index, double limit = 15) {
     const double end = world.Time() + limit;
-    while (world.SceneIndex() != index && world.Time() < end) world.Step(kStep);
-    return world.SceneIndex() == index;
+    while (world.scenes().SceneIndex() != index && world.Time() < end) world.Step(kStep);
+    return world.scenes().SceneIndex() == index;
   }
   // The menu's play, once its button has slid in; then the stage the loading screen leads to.
   int PlayFromTheMenu() {
@@ -173,12 +173,12 @@ class TripHome : public ::testing::Test, public WorldFixture {
     Tap(world, "play");
     if (!UntilScene(2)) return -1;
     const double end = world.Time() + 8;
-    while (world.SceneIndex() == 2 && world.Time() < end) world.Step(kStep);
-    return world.SceneIndex();
+    while (world.scenes().SceneIndex() == 2 && world.Time() < end) world.Step(kStep);
+    return world.scenes().SceneIndex();
   }
   void Until(double t) { StepUntil(world, t); }
   void LeaveByHome() {
-    Hold(world, "home_hold", world.Find("home_hold")->Get<HomeHold>()->seconds + 0.1);
+    Hold(world, "home_hold", world.objects().Find("home_hold")->Get<HomeHold>()->seconds + 0.1);
     ASSERT_TRUE(UntilScene(1, 1)) << "at the menu";
   }
 
@@ -216,7 +216,7 @@ TEST_F(TripHome, TheEndScreenAndTheWorkshopKeepTheFactorysOwnFlow) {
   Open("11");
   Tap(world, "home");
   Frames(2);
-  ASSERT_EQ(world.SceneName(), "garage");
+  ASSERT_EQ(world.scenes().SceneName(), "garage");
   Frames(120);  // the new bicycle rolls in
   LeaveByHome();
   EXPECT_EQ(PlayFromTheMenu(), 3);

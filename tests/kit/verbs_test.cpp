@@ -71,7 +71,7 @@ TEST_F(Verbs, AMissingObjectStopsThatHandlerAtThatStepAndLogsIt) {
 TEST_F(Verbs, AMissingObjectStopsOnlyThatSequence) {
   world.scheduler().StartSequence(self, "hints");
   world.scheduler().StartSequence(self, "ticker");
-  EXPECT_EQ(world.Find("ind1")->LocalScale(), (Vec3{1, 1, 0}));
+  EXPECT_EQ(world.objects().Find("ind1")->LocalScale(), (Vec3{1, 1, 0}));
   Until(1.0);
   EXPECT_FALSE(self.reached_end);
   EXPECT_FALSE(world.scheduler().IsSequenceRunning(self, "hints"));
@@ -81,7 +81,7 @@ TEST_F(Verbs, AMissingObjectStopsOnlyThatSequence) {
 }
 
 TEST_F(Verbs, AnInactiveObjectIsNotFound) {
-  world.Find("ind1")->SetActive(false);
+  world.objects().Find("ind1")->SetActive(false);
   World::Scope scope(world);
   EXPECT_THROW(kit::ShowHint("ind1"), ScriptStop);
 }
@@ -93,16 +93,16 @@ TEST_F(Verbs, CalledWhileNoWorldRunsAVerbSaysHowToEnterOne) {
   } catch (const std::logic_error& e) {
     EXPECT_NE(std::string(e.what()).find("World::Scope"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(world.Find("ind1")->LocalScale(), (Vec3{0, 0, 0})) << "nothing was touched";
+  EXPECT_EQ(world.objects().Find("ind1")->LocalScale(), (Vec3{0, 0, 0})) << "nothing was touched";
   world.Run([] { kit::ShowHint("ind1"); });
-  EXPECT_EQ(world.Find("ind1")->LocalScale(), (Vec3{1, 1, 0})) << "entered, it reaches the world";
+  EXPECT_EQ(world.objects().Find("ind1")->LocalScale(), (Vec3{1, 1, 0})) << "entered, it reaches the world";
 }
 
 TEST_F(Verbs, TheMachineLoopFlipsTheBarEveryTenthOfASecondAndRestartsTheHum) {
   World::Scope scope(world);
   kit::StartMachineLoop(self);
   kit::StartMachineLoop(self);  // already running: no second loop
-  auto bar_x = [&] { return world.Find("bar1")->LocalScale().x; };
+  auto bar_x = [&] { return world.objects().Find("bar1")->LocalScale().x; };
   EXPECT_EQ(bar_x(), 1);
   struct Row {
     double t;

@@ -93,7 +93,7 @@ TEST_F(TriggerTest, TwoTriggersEnterEachOtherAndTwoSolidBoxesNever) {
 TEST_F(TriggerTest, DisabledOrInactiveShapesGiveNoEntryUntilTheyAreBack) {
   SceneObject& zone = Box("machine_collider", {0, 0, 0}, true);
   Box("metal2", {0, 0, 0}, false).Get<BoxShape2D>()->enabled = false;
-  SceneObject& sheet = *world.Find("metal2");
+  SceneObject& sheet = *world.objects().Find("metal2");
   zone.SetActive(false);
   Frames(5);
   EXPECT_TRUE(log.empty());

@@ -72,7 +72,7 @@ class SceneLoader : public ::testing::Test {
   }
   // The first object of that name, active or not.
   SceneObject* Named(const std::string& name) const {
-    for (SceneObject* o : world.AllObjects())
+    for (SceneObject* o : world.objects().AllObjects())
       if (o->Name() == name) return o;
     return nullptr;
   }
@@ -91,9 +91,9 @@ void ExpectVec(Vec3 got, Vec3 want, const char* what) {
 }
 
 TEST_F(SceneLoader, GoodFileBuildsHierarchyTransformsFieldsAndPaths) {
-  ASSERT_EQ(world.LoadSceneNow(Fixture("good.json")), "");
-  EXPECT_EQ(world.SceneIndex(), 4);
-  EXPECT_EQ(world.SceneName(), "compress");
+  ASSERT_EQ(world.scenes().LoadSceneNow(Fixture("good.json")), "");
+  EXPECT_EQ(world.scenes().SceneIndex(), 4);
+  EXPECT_EQ(world.scenes().SceneName(), "compress");
 
   SceneObject* push_ptr = Named("push");
   SceneObject* machine_ptr = Named("machine");
@@ -129,14 +129,14 @@ TEST_F(SceneLoader, GoodFileBuildsHierarchyTransformsFieldsAndPaths) {
 }
 
 TEST_F(SceneLoader, InactiveParentsAndDuplicateNamesAfterCommit) {
-  ASSERT_EQ(world.LoadSceneNow(Fixture("good.json")), "");
+  ASSERT_EQ(world.scenes().LoadSceneNow(Fixture("good.json")), "");
   ASSERT_TRUE(Named("hidden") && Named("under_hidden"));
   SceneObject& hidden = *Named("hidden");
   SceneObject& under = *Named("under_hidden");
   EXPECT_FALSE(hidden.ActiveSelf());
   EXPECT_TRUE(under.ActiveSelf());
   EXPECT_FALSE(under.ActiveInHierarchy()) << "the child of an inactive object is out of the hierarchy";
-  EXPECT_EQ(world.Find("under_hidden"), nullptr);
+  EXPECT_EQ(world.objects().Find("under_hidden"), nullptr);
 
   auto* asleep = under.Get<Probe>();
   ASSERT_NE(asleep, nullptr);
@@ -156,11 +156,11 @@ TEST_F(SceneLoader, InactiveParentsAndDuplicateNamesAfterCommit) {
 }
 
 TEST_F(SceneLoader, FieldsFindSurvivorsOfTheSceneBefore) {
-  ASSERT_EQ(world.LoadSceneNow(Fixture("good.json")), "");
+  ASSERT_EQ(world.scenes().LoadSceneNow(Fixture("good.json")), "");
   SceneObject* keeper = Named("keeper");
   ASSERT_NE(keeper, nullptr);
-  ASSERT_EQ(world.LoadSceneNow(Fixture("next.json")), "");
-  EXPECT_EQ(world.SceneIndex(), 5);
+  ASSERT_EQ(world.scenes().LoadSceneNow(Fixture("next.json")), "");
+  EXPECT_EQ(world.scenes().SceneIndex(), 5);
   ASSERT_NE(Named("controller"), nullptr);
   auto* probe = Named("controller")->Get<Probe>();
   ASSERT_NE(probe, nullptr);
@@ -172,7 +172,7 @@ TEST_F(SceneLoader, RefusesWithoutStaging) {
   LoadedScene out;
   std::string error = LoadSceneFile(world, registry, Fixture("good.json"), out);
   EXPECT_NE(error.find("BeginStaging"), std::string::npos) << error;
-  EXPECT_TRUE(world.AllObjects().empty());
+  EXPECT_TRUE(world.objects().AllObjects().empty());
 }
 
 // What a test can see of the world: every object with its place, state and components.
@@ -186,15 +186,15 @@ struct Picture {
 
 Picture Take(const World& w) {
   Picture p;
-  for (SceneObject* o : w.AllObjects()) {
+  for (SceneObject* o : w.objects().AllObjects()) {
     std::string line = o->Name() + " parent=" + (o->Parent() ? o->Parent()->Name() : "-") +
                        " active=" + std::to_string(o->ActiveInHierarchy()) + " tag=" + o->Tag() +
                        " x=" + std::to_string(o->LocalPosition().x) + " components=" +
                        std::to_string(o->Components().size());
     p.objects.push_back(line);
   }
-  p.index = w.SceneIndex();
-  p.name = w.SceneName();
+  p.index = w.scenes().SceneIndex();
+  p.name = w.scenes().SceneName();
   if (auto* path = w.scenes().FindPath("in")) p.path = *path;
   return p;
 }
@@ -208,12 +208,12 @@ class SceneLoaderRefusal : public SceneLoader, public ::testing::WithParamInterf
 
 TEST_P(SceneLoaderRefusal, RefusesTheFileAndKeepsTheSceneBefore) {
   const BadFile& bad = GetParam();
-  ASSERT_EQ(world.LoadSceneNow(Fixture("good.json")), "");
+  ASSERT_EQ(world.scenes().LoadSceneNow(Fixture("good.json")), "");
   Steps(2);
   const Picture before = Take(world);
   const int awakes = Probe::awakes, starts = Probe::starts;
 
-  std::string error = world.LoadSceneNow(Fixture(bad.file));
+  std::string error = world.scenes().LoadSceneNow(Fixture(bad.file));
   EXPECT_NE(error.find(bad.file), std::string::npos) << "names the file: " << error;
   for (const std::string& s : bad.says) EXPECT_NE(error.find(s), std::string::npos) << "expected '" << s << "' in: " << error;
   EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
@@ -285,10 +285,10 @@ TEST_P(SceneLoaderMadeFile, IsRefusedInOneShortLine) {
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
   const std::string path = dir + "/made.json";
   std::ofstream(path, std::ios::binary) << made.text();
-  ASSERT_EQ(world.LoadSceneNow(Fixture("good.json")), "");
+  ASSERT_EQ(world.scenes().LoadSceneNow(Fixture("good.json")), "");
   const Picture before = Take(world);
 
-  std::string error = world.LoadSceneNow(path);
+  std::string error = world.scenes().LoadSceneNow(path);
   std::filesystem::remove_all(dir);
   EXPECT_EQ(error.rfind(path, 0), 0u) << "names the file first: " << error.substr(0, 200);
   for (const std::string& s : made.says) EXPECT_NE(error.find(s), std::string::npos) << "expected '" << s << "' in: " << error;
@@ -374,13 +374,13 @@ TEST_F(SceneLoader, AFileLoadedAgainIsTakenAsItIsNow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
-    const std::string error = world.LoadSceneNow(path);
+    const std::string error = world.scenes().LoadSceneNow(path);
     if (c.object.empty()) {
       EXPECT_NE(error, "");
       EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
     } else {
       EXPECT_EQ(error, "");
-      EXPECT_NE(world.Find(c.object), nullptr);
+      EXPECT_NE(world.objects().Find(c.object), nullptr);
     }
   }
   std::filesystem::remove_all(dir);
@@ -395,7 +395,7 @@ TEST_F(SceneLoader, HandlerNamesThatExistLoad) {
                                     {"name": "ctrl", "components": [{"class": "Probe"},
                                       {"class": "HoldControl", "press": "ping", "release": "ping"}]},
                                     {"name": "plain", "components": [{"class": "TapButton", "handler": "no_target_calls_nobody"}]})");
-  EXPECT_EQ(world.LoadSceneNow(path), "");
+  EXPECT_EQ(world.scenes().LoadSceneNow(path), "");
   std::filesystem::remove_all(dir);
 }
 
@@ -409,22 +409,22 @@ TEST_F(SceneLoader, SceneRefusedDuringPlayGoesHomeInsteadOfQuitting) {
                        {5, "melting", Fixture("next.json")},
                        {6, "shaping", Fixture("bad_syntax.json")}});
   world.scenes().home_scene = "1";
-  ASSERT_EQ(world.LoadSceneNow("1"), "");
-  ASSERT_EQ(world.LoadSceneNow("5"), "");  // next.json needs the survivor of good.json
-  world.LoadScene(6);  // the stage's end asks for a scene whose file is broken
+  ASSERT_EQ(world.scenes().LoadSceneNow("1"), "");
+  ASSERT_EQ(world.scenes().LoadSceneNow("5"), "");  // next.json needs the survivor of good.json
+  world.scenes().LoadScene(6);  // the stage's end asks for a scene whose file is broken
   Steps(1);
   EXPECT_FALSE(world.QuitRequested()) << "the window stays open over the child";
-  EXPECT_EQ(world.SceneName(), "compress") << "the scene behind index 1";
+  EXPECT_EQ(world.scenes().SceneName(), "compress") << "the scene behind index 1";
   ASSERT_GE(logs.lines.size(), 2u);
   EXPECT_NE(logs.lines[0].find("bad_syntax.json"), std::string::npos) << logs.lines[0];
 
   // Home itself broken: the game stays where it is.
   world.scenes().SetSceneTable({{1, "main_menu", Fixture("bad_syntax.json")}, {5, "melting", Fixture("next.json")}});
-  ASSERT_EQ(world.LoadSceneNow("5"), "");
-  world.LoadScene(1);
+  ASSERT_EQ(world.scenes().LoadSceneNow("5"), "");
+  world.scenes().LoadScene(1);
   Steps(1);
   EXPECT_FALSE(world.QuitRequested());
-  EXPECT_EQ(world.SceneName(), "melting");
+  EXPECT_EQ(world.scenes().SceneName(), "melting");
   world.RemoveListener(&logs);
 }
 

@@ -71,7 +71,7 @@ class TouchTargetsTest : public ::testing::Test {
   void Frames(int n) {
     for (int k = 0; k < n; ++k) world.Step(kStep);
   }
-  const TouchTarget* Listed(const std::string& name) { return TargetOf(TouchTargets(world, camera), world.Find(name)); }
+  const TouchTarget* Listed(const std::string& name) { return TargetOf(TouchTargets(world, camera), world.objects().Find(name)); }
 
   World world;
   Camera camera;  // 16:9: x -5.33 to 5.33, y -3 to 3
@@ -128,7 +128,7 @@ TEST_F(TouchTargetsTest, ListsWhatAFingerCanDoNowAndNothingElse) {
   const std::vector<TouchTarget> targets = TouchTargets(world, camera);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TouchTarget* t = TargetOf(targets, world.Find(c.name));
+    const TouchTarget* t = TargetOf(targets, world.objects().Find(c.name));
     ASSERT_EQ(t != nullptr, c.listed);
     if (!t) continue;
     EXPECT_EQ(t->kind, c.kind);

@@ -52,7 +52,7 @@ struct Side {
     w = &world.CreateObject("walker").Add<walker>();
     w->other = ObjectRef(post);
   }
-  float MarkerX() { return world.Find("marker")->LocalPosition().x; }
+  float MarkerX() { return world.objects().Find("marker")->LocalPosition().x; }
 };
 
 TEST(TwoWorlds, EachRunsOnItsOwnTimeAndReachesOnlyItsOwnObjects) {
@@ -97,8 +97,8 @@ TEST(TwoWorlds, AVerbReachesOnlyTheWorldThatWasEntered) {
   EXPECT_THROW(kit::Find("marker"), std::logic_error);
   EXPECT_EQ(a.MarkerX(), 5);
   EXPECT_EQ(b.MarkerX(), 7);
-  EXPECT_EQ(a.world.Find("post")->LocalPosition().y, 11);
-  EXPECT_EQ(b.world.Find("post")->LocalPosition().y, 20);
+  EXPECT_EQ(a.world.objects().Find("post")->LocalPosition().y, 11);
+  EXPECT_EQ(b.world.objects().Find("post")->LocalPosition().y, 20);
 }
 
 // A record a world keeps of its own; counts the ones alive to show each goes with its world.
@@ -119,11 +119,11 @@ TEST(WorldState, KeptAcrossSceneLoadsOfItsWorldAndFreshInAnother) {
     World first;
     first.echo_log = false;
     first.scenes().SetRegistry(&registry);
-    ASSERT_EQ(first.LoadSceneNow(scene), "");
+    ASSERT_EQ(first.scenes().LoadSceneNow(scene), "");
     first.State<Tally>().taps = 3;
     Tally* record = &first.State<Tally>();
     for (int load = 0; load < 2; ++load) {
-      ASSERT_EQ(first.LoadSceneNow(scene), "");
+      ASSERT_EQ(first.scenes().LoadSceneNow(scene), "");
       first.Step(kStep);
     }
     EXPECT_EQ(&first.State<Tally>(), record) << "the same record after two loads";

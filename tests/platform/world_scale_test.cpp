@@ -81,45 +81,45 @@ TEST_F(BigScene, UnloadingTenThousandObjectsLeavesNothingBehind) {
   auto& tweens = world.GetSystem<kit::TweenRunner>();
   // A scene file holds at most 4,096 objects: the rest of the 10,000 are made by code in the
   // scene, under the file's objects, as scripts make theirs.
-  ASSERT_EQ(world.LoadSceneNow(WriteScene("big", 0, 100)), "");
+  ASSERT_EQ(world.scenes().LoadSceneNow(WriteScene("big", 0, 100)), "");
   for (int k = 100; k < 10000; ++k)
-    world.CreateObject("obj" + std::to_string(k), world.Find("obj" + std::to_string(k % 100))).Add<busy>();
+    world.CreateObject("obj" + std::to_string(k), world.objects().Find("obj" + std::to_string(k % 100))).Add<busy>();
   for (int k = 0; k < 3; ++k) world.Step(kStep);
-  ASSERT_EQ(world.ObjectCount(), 10000u);
+  ASSERT_EQ(world.objects().Count(), 10000u);
   ASSERT_EQ(world.scheduler().SequenceCount(), 10000u);
   ASSERT_EQ(world.scheduler().DelayedCallCount(), 10000u);
   ASSERT_EQ(tweens.Total(), 10000);
   ASSERT_EQ(world.ComponentCount("busy"), 10000u);
-  const ObjectId old_one = world.Find("obj4242")->Id();
+  const ObjectId old_one = world.objects().Find("obj4242")->Id();
 
-  ASSERT_EQ(world.LoadSceneNow(WriteScene("small", 1, 1)), "");
-  EXPECT_EQ(world.ObjectCount(), 1u);
+  ASSERT_EQ(world.scenes().LoadSceneNow(WriteScene("small", 1, 1)), "");
+  EXPECT_EQ(world.objects().Count(), 1u);
   EXPECT_EQ(world.ComponentCount("busy"), 1u);
-  EXPECT_EQ(world.Get(old_one), nullptr);
-  EXPECT_EQ(world.Find("obj4242"), nullptr);
+  EXPECT_EQ(world.objects().Get(old_one), nullptr);
+  EXPECT_EQ(world.objects().Find("obj4242"), nullptr);
   world.Step(kStep);  // the one new object starts: one of each again
   EXPECT_EQ(world.scheduler().SequenceCount(), 1u);
   EXPECT_EQ(world.scheduler().DelayedCallCount(), 1u);
   EXPECT_EQ(tweens.Total(), 1);
-  EXPECT_EQ(world.AllObjects().size(), 1u);
-  EXPECT_EQ(world.Find("obj0")->Children().size(), 0u);
+  EXPECT_EQ(world.objects().AllObjects().size(), 1u);
+  EXPECT_EQ(world.objects().Find("obj0")->Children().size(), 0u);
 }
 
 TEST_F(BigScene, RemovingEveryOtherChildKeepsTheRestInOrder) {
-  ASSERT_EQ(world.LoadSceneNow(WriteScene("big", 0, 1000)), "");
+  ASSERT_EQ(world.scenes().LoadSceneNow(WriteScene("big", 0, 1000)), "");
   world.Step(kStep);
-  SceneObject& parent = *world.Find("obj100");
-  for (int k = 101; k < 200; k += 2) world.Destroy(*world.Find("obj" + std::to_string(k)));
+  SceneObject& parent = *world.objects().Find("obj100");
+  for (int k = 101; k < 200; k += 2) world.Destroy(*world.objects().Find("obj" + std::to_string(k)));
   world.Step(kStep);
   ASSERT_EQ(parent.Children().size(), 49u);  // of obj101 .. obj199, the even ones stay
   for (size_t k = 0; k < parent.Children().size(); ++k)
     EXPECT_EQ(parent.Children()[k]->Name(), "obj" + std::to_string(102 + 2 * k));
-  EXPECT_EQ(world.ObjectCount(), 950u);
+  EXPECT_EQ(world.objects().Count(), 950u);
   EXPECT_EQ(world.ComponentCount("busy"), 950u);
   EXPECT_EQ(world.scheduler().SequenceCount(), 950u);
-  EXPECT_EQ(world.Find("obj101"), nullptr);
-  EXPECT_NE(world.Find("obj102"), nullptr);
-  world.Find("obj102")->RemoveComponent(*world.Find("obj102")->Get<busy>());
+  EXPECT_EQ(world.objects().Find("obj101"), nullptr);
+  EXPECT_NE(world.objects().Find("obj102"), nullptr);
+  world.objects().Find("obj102")->RemoveComponent(*world.objects().Find("obj102")->Get<busy>());
   world.Step(kStep);
   EXPECT_EQ(world.ComponentCount("busy"), 949u);
   EXPECT_EQ(world.ComponentCount("no_such_class"), 0u);
@@ -135,8 +135,8 @@ TEST(Handles, AStaleHandleStaysEmptyAfterItsSlotIsReused) {
   SceneObject& second = world.CreateObject("second");
   ASSERT_EQ(second.Id().index, stale.index) << "the freed slot is taken again";
   EXPECT_NE(second.Id().generation, stale.generation);
-  EXPECT_EQ(world.Get(stale), nullptr);
-  EXPECT_EQ(world.Get(second.Id()), &second);
+  EXPECT_EQ(world.objects().Get(stale), nullptr);
+  EXPECT_EQ(world.objects().Get(second.Id()), &second);
   ObjectRef ref(world, stale);
   EXPECT_FALSE(ref) << "a field still naming the removed object does not reach its successor";
 }

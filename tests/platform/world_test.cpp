@@ -68,16 +68,16 @@ TEST(World, DeactivationAndRemovalEndSequences) {
   a.SetActive(false);
   StepFrames(w, 60);
   EXPECT_EQ(c.log.size(), 1u);
-  EXPECT_EQ(w.Find("a"), nullptr) << "inactive objects are not found by name";
+  EXPECT_EQ(w.objects().Find("a"), nullptr) << "inactive objects are not found by name";
 
   auto& b = w.CreateObject("b");
   auto& d = b.Add<Counter>();
   w.scheduler().StartSequence(d, "steps");
   ObjectId id = b.Id();
   w.Destroy(b);
-  EXPECT_NE(w.Get(id), nullptr) << "removal waits for the end of the frame";
+  EXPECT_NE(w.objects().Get(id), nullptr) << "removal waits for the end of the frame";
   StepFrames(w, 1);
-  EXPECT_EQ(w.Get(id), nullptr);
+  EXPECT_EQ(w.objects().Get(id), nullptr);
   StepFrames(w, 60);
 }
 
@@ -177,9 +177,9 @@ TEST(World, UnderACoverTheSceneStandsStillAndGoesOnWhereItStopped) {
   EXPECT_EQ(c.updates, updates) << "no per-frame hook under the cover";
   EXPECT_EQ(late.starts, 0);
   EXPECT_GE(on_cover.updates, 60 * 20 - 1) << "the cover's own objects run";
-  w.LoadScene(7);  // a load asked for under the cover
+  w.scenes().LoadScene(7);  // a load asked for under the cover
   w.Step(kStep);
-  EXPECT_EQ(w.SceneIndex(), -1) << "waits too";
+  EXPECT_EQ(w.scenes().SceneIndex(), -1) << "waits too";
 
   w.UncoverScene();
   w.Step(kStep);

@@ -32,10 +32,10 @@ TEST_F(EndScreenColour, ThePaintedLayerAndOnlyItIsShown) {
   for (int cycles : {0, 1, 2, 4, 7, 9}) {
     SCOPED_TRACE("cycles " + std::to_string(cycles));
     GameManager::Instance(world).cycles = cycles;
-    ASSERT_EQ(world.LoadSceneNow("11"), "");
+    ASSERT_EQ(world.scenes().LoadSceneNow("11"), "");
     world.Step(kStep);
     for (const PaintColour& c : kPaintColours) {
-      SceneObject* layer = world.Find(c.layer);
+      SceneObject* layer = world.objects().Find(c.layer);
       ASSERT_NE(layer, nullptr) << c.layer;
       EXPECT_EQ(layer->Get<SpriteRenderer>()->color, (Color{1, 1, 1, c.code == cycles ? 1.0f : 0.0f})) << c.layer;
     }
@@ -43,12 +43,12 @@ TEST_F(EndScreenColour, ThePaintedLayerAndOnlyItIsShown) {
 }
 
 TEST_F(EndScreenColour, TheWorkshopButtonOpensThePaintGunAndTheBackKeyStillQuits) {
-  ASSERT_EQ(world.LoadSceneNow("11"), "");
+  ASSERT_EQ(world.scenes().LoadSceneNow("11"), "");
   Frames(30);
   testing::Tap(world, "workshop");
-  EXPECT_EQ(world.SceneName(), "paint_gun");
+  EXPECT_EQ(world.scenes().SceneName(), "paint_gun");
 
-  ASSERT_EQ(world.LoadSceneNow("11"), "");
+  ASSERT_EQ(world.scenes().LoadSceneNow("11"), "");
   world.Step(kStep);
   world.SetKeyDown("escape", true);
   world.Step(kStep);

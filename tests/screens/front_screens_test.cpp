@@ -115,7 +115,7 @@ class Game {
 
   // Loads a scene between frames, as the app does at launch; returns the refusal or "".
   std::string Load(const std::string& scene) {
-    std::string refusal = world.LoadSceneNow(scene);
+    std::string refusal = world.scenes().LoadSceneNow(scene);
     scene_start = world.Time();
     return refusal;
   }
@@ -132,7 +132,7 @@ class Game {
   void Tap(std::string_view name) {
     testing::Tap(world, name);
   }
-  bool Shown(std::string_view name) const { return world.Find(name) != nullptr; }
+  bool Shown(std::string_view name) const { return world.objects().Find(name) != nullptr; }
   std::optional<std::string> Consent() {
     return world.GetSystem<SimVideoAds>().MetaDataValue("gdpr", "consent");
   }
@@ -371,7 +371,7 @@ TEST(MainMenu, IntroReachesItsEndStateAt3_25sWithItsSoundsOnTime) {
   Game g;
   ASSERT_EQ(g.Load("1"), "");
   g.Until(g.scene_start + 2.6);
-  EXPECT_GT(g.world.Find("rate")->Position().y, -2.0f + 0.1f) << "rate is still bouncing in";
+  EXPECT_GT(g.world.objects().Find("rate")->Position().y, -2.0f + 0.1f) << "rate is still bouncing in";
 
   g.Until(g.scene_start + 3.25 + kLate);
   struct End {
@@ -379,7 +379,7 @@ TEST(MainMenu, IntroReachesItsEndStateAt3_25sWithItsSoundsOnTime) {
     Vec3 at;  // world position at the end of the intro: one axis moved, the others as in the scene
   } ends[] = {{"Cycle", {-2.12f, -0.72f, 0}}, {"play", {1.96f, -0.45f, 0}}, {"rate", {4.35f, -2.0f, 0}}};
   for (const End& e : ends) {
-    Vec3 p = g.world.Find(e.object)->Position();
+    Vec3 p = g.world.objects().Find(e.object)->Position();
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], e.at[k], 1e-4) << e.object << " axis " << k;
   }
   struct Sound {
@@ -420,7 +420,7 @@ TEST(MainMenu, RateOpensTheStorePageAfterAPassedGateWithNoAdInBetween) {
     Game g;
     ASSERT_EQ(g.Load("1"), "");
     g.For(1);
-    if (!manager) g.world.Destroy(*g.world.Find("AdManager"));
+    if (!manager) g.world.Destroy(*g.world.objects().Find("AdManager"));
     g.Until(g.scene_start + 4);  // the intro is over and an interstitial has loaded
     const size_t before = g.timeline.entries.size();
     g.Tap("rate");
@@ -484,11 +484,11 @@ TEST(LoadingScreen, Lasts5_8sOfPlayHoweverLongItsAdStaysUp) {
     if (c.from_menu) {
       // Under the ad the screen stands still: no time, sound, tween, blink or load goes on.
       const double frozen_at = g.world.Time();
-      const Vec3 dot = g.world.Find("dot1")->LocalScale();
+      const Vec3 dot = g.world.objects().Find("dot1")->LocalScale();
       const size_t lines = g.timeline.entries.size();
       g.ForRun(c.ad_seconds);
       EXPECT_EQ(g.world.Time(), frozen_at);
-      EXPECT_EQ(g.world.Find("dot1")->LocalScale(), dot);
+      EXPECT_EQ(g.world.objects().Find("dot1")->LocalScale(), dot);
       for (size_t k = lines; k < g.timeline.entries.size(); ++k)
         EXPECT_TRUE(g.timeline.entries[k].what.starts_with("ad ")) << g.timeline.entries[k].what;
       g.CloseAd();
@@ -524,7 +524,7 @@ TEST(EndScreen, ShowsExactlyTheChosenTyresAndBottle) {
       std::string d = std::to_string(k);
       for (const std::string& name : {"b" + d, "t" + d, "t" + d + d}) {
         bool chosen = std::find(c.shown.begin(), c.shown.end(), name) != c.shown.end();
-        SceneObject* o = g.world.Find(name);
+        SceneObject* o = g.world.objects().Find(name);
         ASSERT_NE(o, nullptr) << name;
         Vec3 expected = chosen ? Vec3{1, 1, 0} : Vec3{0, 0, 0};
         for (int a = 0; a < 3; ++a) EXPECT_EQ(o->LocalScale()[a], expected[a]) << name << " axis " << a;

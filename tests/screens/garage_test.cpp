@@ -50,14 +50,14 @@ struct Launch {
   }
   ~Launch() { world.RemoveListener(&recorder); }
   void Load(const std::string& scene) {
-    ASSERT_EQ(world.LoadSceneNow(scene), "");
+    ASSERT_EQ(world.scenes().LoadSceneNow(scene), "");
     world.Step(kStep);
   }
   void For(double seconds) { testing::StepUntil(world, world.Time() + seconds); }
   void Tap(std::string_view name) { testing::Tap(world, name); }
   // Holds the named object down for `seconds`, then lets go.
   void Hold(std::string_view name, double seconds) {
-    SceneObject* o = world.Find(name);
+    SceneObject* o = world.objects().Find(name);
     ASSERT_NE(o, nullptr) << name;
     const Vec3 at = o->Position();
     auto& finger = world.GetSystem<PointerInput>();
@@ -90,7 +90,7 @@ struct Launch {
 // tyres, the painted colour's layer and the sticker group; the frame, wheels and fittings always.
 std::set<std::string> SeenParts(World& world, const std::string& prefix) {
   std::set<std::string> parts;
-  for (SceneObject* o : world.AllObjects()) {
+  for (SceneObject* o : world.objects().AllObjects()) {
     if (!o->ActiveInHierarchy() || !o->Name().starts_with(prefix) || !LooksShown(*o)) continue;
     parts.insert(o->Name().substr(prefix.size()));
   }
@@ -100,7 +100,7 @@ std::set<std::string> SeenParts(World& world, const std::string& prefix) {
 // The parts the end screen shows now, named as the garage names them.
 std::set<std::string> EndScreenParts(World& world) {
   std::set<std::string> parts;
-  SceneObject* bike = world.Find("bike");
+  SceneObject* bike = world.objects().Find("bike");
   if (!bike) return parts;
   std::vector<SceneObject*> open{bike};
   while (!open.empty()) {
@@ -166,7 +166,7 @@ TEST_F(Garage, KeepsTheNewestTwelveAsTheirEndScreensShowedThem) {
       made.day = 20270103;  // the day its end screen showed it
       EXPECT_EQ(GarageBicycles(l.world)[k], made);
     }
-    EXPECT_EQ(l.world.Find(garage::NameOf(kept)), nullptr) << "no more bicycles than were kept";
+    EXPECT_EQ(l.world.objects().Find(garage::NameOf(kept)), nullptr) << "no more bicycles than were kept";
     EXPECT_LT(ReadFile().size(), 800u) << "the file stays small:\n" << ReadFile();
   }
 }
@@ -207,7 +207,7 @@ TEST_F(Garage, AValueNotOursCostsOnlyTheGarage) {
       EXPECT_EQ(l.settings.GetInt("Music", 1), 0);
       l.Load("garage");
       EXPECT_TRUE(GarageBicycles(l.world).empty());
-      EXPECT_EQ(l.world.Find("bike1"), nullptr);
+      EXPECT_EQ(l.world.objects().Find("bike1"), nullptr);
       const bool said = l.recorder.Logged("garage") ||
                         std::any_of(l.store_lines.begin(), l.store_lines.end(),
                                     [](const std::string& line) { return line.find("'Garage'") != std::string::npos; });
@@ -226,16 +226,16 @@ TEST_F(Garage, TheMenusDoorRollsUpAndOpensTheGarage) {
   Launch l(file);
   l.Load("1");
   l.For(3.5);  // the intro has brought the garage in beside the play button
-  SceneObject* shutter = l.world.Find("garage_shutter");
+  SceneObject* shutter = l.world.objects().Find("garage_shutter");
   ASSERT_NE(shutter, nullptr);
   const float closed = shutter->LocalScale().y;
   l.Tap("garage_door");
   EXPECT_EQ(l.Sounds("door_s"), 1u);
   l.For(0.65);
-  EXPECT_EQ(l.world.SceneName(), "main_menu") << "the door rolls up first";
+  EXPECT_EQ(l.world.scenes().SceneName(), "main_menu") << "the door rolls up first";
   EXPECT_LT(shutter->LocalScale().y, closed * 0.2f) << "the door has rolled up";
   l.For(0.3);
-  EXPECT_EQ(l.world.SceneName(), "garage");
+  EXPECT_EQ(l.world.scenes().SceneName(), "garage");
 }
 
 // Home from the end screen goes through the garage: the new bicycle rolls in from the right with a
@@ -247,10 +247,10 @@ TEST_F(Garage, TheNewBicycleRollsInOnceThenStands) {
   l.For(3);
   l.Tap("home");
   l.world.Step(kStep);
-  ASSERT_EQ(l.world.SceneName(), "garage");
+  ASSERT_EQ(l.world.scenes().SceneName(), "garage");
   const Vec3 place = garage::PlaceOf(0).at;
-  SceneObject* newest = l.world.Find("bike1");
-  SceneObject* older = l.world.Find("bike2");
+  SceneObject* newest = l.world.objects().Find("bike1");
+  SceneObject* older = l.world.objects().Find("bike2");
   ASSERT_TRUE(newest && older);
   EXPECT_GT(newest->Position().x, 6) << "it comes from beyond the right edge";
   EXPECT_NEAR(older->Position().x, garage::PlaceOf(1).at.x, 1e-4) << "the others stand in their places";
@@ -263,10 +263,10 @@ TEST_F(Garage, TheNewBicycleRollsInOnceThenStands) {
   EXPECT_TRUE(newest->Get<TapButton>()->enabled);
 
   l.Hold("home_hold", 1.2);
-  EXPECT_EQ(l.world.SceneName(), "main_menu");
+  EXPECT_EQ(l.world.scenes().SceneName(), "main_menu");
   l.Load("garage");
   l.For(2);
-  EXPECT_NEAR(l.world.Find("bike1")->Position().x, place.x, 1e-4) << "the second time it stands";
+  EXPECT_NEAR(l.world.objects().Find("bike1")->Position().x, place.x, 1e-4) << "the second time it stands";
   EXPECT_EQ(l.Sounds("task_s"), 1u) << "and nothing more is celebrated";
 }
 
@@ -281,10 +281,10 @@ TEST_F(Garage, ATapRidesABicycleAcrossAndBack) {
     SCOPED_TRACE(garage::NameOf(k));
     Launch l(file);
     l.Load("garage");
-    SceneObject* bike = l.world.Find(garage::NameOf(k));
+    SceneObject* bike = l.world.objects().Find(garage::NameOf(k));
     ASSERT_NE(bike, nullptr);
     const Vec3 place = bike->Position();
-    SceneObject* wheel = l.world.Find(garage::NameOf(k) + "_wheel_back");
+    SceneObject* wheel = l.world.objects().Find(garage::NameOf(k) + "_wheel_back");
     ASSERT_NE(wheel, nullptr);
     const auto standing = Orders(*bike);
     l.Tap(garage::NameOf(k));
@@ -294,7 +294,7 @@ TEST_F(Garage, ATapRidesABicycleAcrossAndBack) {
     const size_t row = k / 6;
     for (size_t other = 0; other < 8; ++other) {
       if (other == k) continue;
-      const auto theirs = Orders(*l.world.Find(garage::NameOf(other)));
+      const auto theirs = Orders(*l.world.objects().Find(garage::NameOf(other)));
       if (other / 6 == row) {
         EXPECT_GT(Orders(*bike).first, theirs.second) << garage::NameOf(other);
       } else if (other / 6 < row) {
@@ -321,7 +321,7 @@ TEST_F(Garage, ATapRidesABicycleAcrossAndBack) {
 
 // The parents' corner clears the garage only after a second tap, which it waits a few seconds for.
 TEST_F(Garage, TheCornerClearsItAfterAskingOnce) {
-  auto image = [](Launch& l) { return l.world.Find("garage")->Get<SpriteRenderer>()->image; };
+  auto image = [](Launch& l) { return l.world.objects().Find("garage")->Get<SpriteRenderer>()->image; };
   {
     Launch l(file);
     l.FinishBicycle(Made(1));
@@ -337,13 +337,13 @@ TEST_F(Garage, TheCornerClearsItAfterAskingOnce) {
     l.Tap("garage");
     EXPECT_TRUE(GarageBicycles(l.world).empty());
     EXPECT_EQ(image(l), "txt_corner_garage_empty_en");
-    EXPECT_FALSE(l.world.Find("garage")->Get<TapButton>()->enabled) << "nothing to clear: no button to tap";
+    EXPECT_FALSE(l.world.objects().Find("garage")->Get<TapButton>()->enabled) << "nothing to clear: no button to tap";
   }
   Launch l(file);
   EXPECT_TRUE(GarageBicycles(l.world).empty()) << "kept across launches";
   EXPECT_EQ(ReadFile().find("Garage"), std::string::npos);
   l.Load("garage");
-  EXPECT_EQ(l.world.Find("bike1"), nullptr);
+  EXPECT_EQ(l.world.objects().Find("bike1"), nullptr);
 }
 
 }  // namespace

@@ -57,13 +57,13 @@ class ParentsCorner : public ::testing::Test {
     }
     ~Launch() { world.RemoveListener(&recorder); }
     void Load(const std::string& scene) {
-      ASSERT_EQ(world.LoadSceneNow(scene), "");
+      ASSERT_EQ(world.scenes().LoadSceneNow(scene), "");
       world.Step(kStep);
     }
     void For(double seconds) { testing::StepUntil(world, world.Time() + seconds); }
     void Tap(std::string_view name) { testing::Tap(world, name); }
     std::string Image(std::string_view name) {
-      SceneObject* o = world.Find(name);
+      SceneObject* o = world.objects().Find(name);
       auto* sprite = o ? o->Get<SpriteRenderer>() : nullptr;
       return sprite ? sprite->image : "(none)";
     }
@@ -75,11 +75,11 @@ class ParentsCorner : public ::testing::Test {
       ASSERT_NE(ParentalGate::Open(world), nullptr);
       testing::PassGate(world);
       For(0.2);
-      ASSERT_EQ(world.SceneName(), "parents");
+      ASSERT_EQ(world.scenes().SceneName(), "parents");
       For(0.5);
     }
     float MenuMusicVolume() {
-      SceneObject* o = world.Find("BgSound");
+      SceneObject* o = world.objects().Find("BgSound");
       auto* music = o ? o->Get<SoundSource>() : nullptr;
       return music ? music->AudibleVolume() : -1;
     }
@@ -112,7 +112,7 @@ TEST_F(ParentsCorner, OnlyTheGateOpensItAWrongKeyOrTheXKeepsTheMenu) {
       l.Tap("gate_key" + std::to_string(testing::WrongKey(l.world)));
     l.For(1);
     EXPECT_EQ(ParentalGate::Open(l.world), nullptr);
-    EXPECT_EQ(l.world.SceneName(), "main_menu");
+    EXPECT_EQ(l.world.scenes().SceneName(), "main_menu");
   }
 }
 
@@ -140,7 +140,7 @@ TEST_F(ParentsCorner, EachSettingIsAppliedAtOnceAndKeptAcrossLaunches) {
        [](Launch& l) {
          EXPECT_FALSE(Mix(l.world).sounds);
          EXPECT_TRUE(Mix(l.world).music);
-         SceneObject* click = l.world.Find("click_s");
+         SceneObject* click = l.world.objects().Find("click_s");
          ASSERT_NE(click, nullptr);
          EXPECT_EQ(click->Get<SoundSource>()->AudibleVolume(), 0);
          EXPECT_EQ(l.Image("sounds"), "txt_corner_sounds_off_en");
@@ -177,7 +177,7 @@ TEST_F(ParentsCorner, EachSettingIsAppliedAtOnceAndKeptAcrossLaunches) {
       row.expect_changed(l);
       l.Tap("back");
       l.For(0.5);
-      EXPECT_EQ(l.world.SceneName(), "main_menu");
+      EXPECT_EQ(l.world.scenes().SceneName(), "main_menu");
       if (std::string(row.button) == "music") {
         EXPECT_EQ(l.MenuMusicVolume(), 0) << "honoured in every scene";
       }
@@ -226,11 +226,11 @@ TEST_F(ParentsCorner, TheLimitLetsTheStageEndThenClosesTheFactoryThroughARelaunc
     l.Load("2");
     l.For(4);
     EXPECT_TRUE(l.world.GetSystem<PlayClock>().LimitReached());
-    EXPECT_EQ(l.world.SceneName(), "Loading") << "the scene in progress plays to its end";
+    EXPECT_EQ(l.world.scenes().SceneName(), "Loading") << "the scene in progress plays to its end";
     l.For(2.5);
-    EXPECT_EQ(l.world.SceneName(), "closed") << "its next scene is the rest scene";
+    EXPECT_EQ(l.world.scenes().SceneName(), "closed") << "its next scene is the rest scene";
     l.For(30);
-    EXPECT_EQ(l.world.SceneName(), "closed") << "and it stays";
+    EXPECT_EQ(l.world.scenes().SceneName(), "closed") << "and it stays";
   }
   {
     Launch relaunch(file, today);
@@ -238,23 +238,23 @@ TEST_F(ParentsCorner, TheLimitLetsTheStageEndThenClosesTheFactoryThroughARelaunc
     relaunch.Load("0");
     relaunch.world.settings().SetInt("PolicyAgreed", 1);
     relaunch.For(3.5);
-    EXPECT_EQ(relaunch.world.SceneName(), "closed") << "a relaunch does not get round it";
+    EXPECT_EQ(relaunch.world.scenes().SceneName(), "closed") << "a relaunch does not get round it";
     // Only the grown-ups' button leads on, through the gate, to the corner.
     relaunch.Tap("parents");
     relaunch.Tap("gate_close");
     relaunch.For(1);
-    EXPECT_EQ(relaunch.world.SceneName(), "closed");
+    EXPECT_EQ(relaunch.world.scenes().SceneName(), "closed");
     relaunch.Tap("parents");
     testing::PassGate(relaunch.world);
     relaunch.For(0.2);
-    EXPECT_EQ(relaunch.world.SceneName(), "parents");
+    EXPECT_EQ(relaunch.world.scenes().SceneName(), "parents");
     relaunch.Tap("back");
     relaunch.For(0.2);
-    EXPECT_EQ(relaunch.world.SceneName(), "closed") << "the limit still holds today";
+    EXPECT_EQ(relaunch.world.scenes().SceneName(), "closed") << "the limit still holds today";
     // Midnight passes: a new day, a new count; the rest scene opens the factory again.
     today = 20270102;
     relaunch.For(0.5);
-    EXPECT_EQ(relaunch.world.SceneName(), "main_menu");
+    EXPECT_EQ(relaunch.world.scenes().SceneName(), "main_menu");
     EXPECT_LT(relaunch.world.GetSystem<PlayClock>().PlayedToday(), 1);
   }
   Launch next_day(file, today);
@@ -297,14 +297,14 @@ TEST_F(ParentsCorner, AnUnknownLimitOrADayAfterTodayLeavesNoPlayToday) {
       Launch l(file, today);
       l.Load("0");
       l.For(3.5);
-      EXPECT_EQ(l.world.SceneName(), c.closed_today ? "closed" : "main_menu") << "consent was kept";
+      EXPECT_EQ(l.world.scenes().SceneName(), c.closed_today ? "closed" : "main_menu") << "consent was kept";
     }
     today = 20270102;
     Launch tomorrow(file, today);
     tomorrow.Load("0");
     tomorrow.For(3.5);
     const bool unknown_limit = std::string(c.file).find("PlayDay") == std::string::npos && c.closed_today;
-    EXPECT_EQ(tomorrow.world.SceneName(), unknown_limit ? "closed" : "main_menu")
+    EXPECT_EQ(tomorrow.world.scenes().SceneName(), unknown_limit ? "closed" : "main_menu")
         << "a day after today is put right by tomorrow; an unknown limit waits for the parent";
   }
 }

@@ -359,7 +359,7 @@ TEST_F(ShotsTest, ShotsComeOneSecondAfterEverySceneStartAndAtExit) {
   EXPECT_EQ(files(), std::vector<std::string>{"000_metal_delivery_1.00.png"});
   world.Emit([](WorldListener& l) { l.OnScene(4, "compress"); });
   frames(90);
-  world.Find("mark")->Get<SpriteRenderer>()->color = {0, 1, 0, 1};
+  world.objects().Find("mark")->Get<SpriteRenderer>()->color = {0, 1, 0, 1};
   shots->AtExit();
   EXPECT_EQ(files(), (std::vector<std::string>{"000_metal_delivery_1.00.png", "001_compress_2.00.png",
                                                "002_compress_2.50.png"}));
@@ -403,7 +403,7 @@ TEST_F(ShotsTest, ASceneNamingAnImageWithoutItsPngIsRefusedWithTheFileNamed) {
   refusal = CheckSceneImages(world);
   EXPECT_NE(refusal.find("'broken'"), std::string::npos) << refusal;
   EXPECT_NE(refusal.find("nothing_here.png"), std::string::npos) << refusal;
-  world.Find("broken")->Get<SpriteRenderer>()->image = "white";
+  world.objects().Find("broken")->Get<SpriteRenderer>()->image = "white";
   // A clip's name comes from the scene file too: the refusal stays one line.
   world.CreateObject("fan").Add<SpriteAnimator>().clips = {{"spin\nfast", {"white", "gone"}}};
   refusal = CheckSceneImages(world);

@@ -484,7 +484,7 @@ TEST(WindowChanges, DrawingOnlyWhatChangedGivesTheWholeDrawingPixelForPixel) {
     AdNetworkOptions no_ads;
     no_ads.fill = 0;
     ConfigureAdNetworks(world, no_ads);
-    ASSERT_EQ(world.LoadSceneNow(c.scene), "");
+    ASSERT_EQ(world.scenes().LoadSceneNow(c.scene), "");
     Camera player_view;
     Autoplay player(world, player_view, 1);
     SceneWatch scenes(world);
@@ -556,15 +556,15 @@ TEST_F(WindowChangesOf, ASpriteAColourOrASizeDrawOnlyWhereTheyChange) {
     bool backdrop = true;
   };
   auto sprite = [](World& w, const char* name) -> SpriteRenderer& {
-    return *w.Find(name)->Get<SpriteRenderer>();
+    return *w.objects().Find(name)->Get<SpriteRenderer>();
   };
   const Case cases[] = {
       {"nothing changes: the frame on screen is this one", [](World&, Screen&) {}, Want::kNothing, {}},
-      {"the button moves", [&](World& w, Screen&) { w.Find("button")->SetLocalPosition({1.3f, -0.5f, 0}); },
+      {"the button moves", [&](World& w, Screen&) { w.objects().Find("button")->SetLocalPosition({1.3f, -0.5f, 0}); },
        Want::kPart, {1.3f, -0.5f, 0}},
       {"the button breathes a little bigger",
-       [&](World& w, Screen&) { w.Find("button")->SetLocalScale({1.06f, 1.06f, 1}); }, Want::kPart, {1, -0.5f, 0}},
-      {"the turned plate turns on", [&](World& w, Screen&) { w.Find("plate")->SetLocalEuler({0, 0, 40}); },
+       [&](World& w, Screen&) { w.objects().Find("button")->SetLocalScale({1.06f, 1.06f, 1}); }, Want::kPart, {1, -0.5f, 0}},
+      {"the turned plate turns on", [&](World& w, Screen&) { w.objects().Find("plate")->SetLocalEuler({0, 0, 40}); },
        Want::kPart, {-2, 1, 0}},
       {"the plate goes red", [&](World& w, Screen&) { sprite(w, "plate").color = {1, 0, 0, 1}; }, Want::kPart,
        {-2, 1, 0}},
@@ -580,9 +580,9 @@ TEST_F(WindowChangesOf, ASpriteAColourOrASizeDrawOnlyWhereTheyChange) {
          s.sorting_order = 1;
        },
        Want::kPart, {3, 2, 0}},
-      {"a sprite flies off the screen", [&](World& w, Screen&) { w.Find("button")->SetLocalPosition({40, 0, 0}); },
+      {"a sprite flies off the screen", [&](World& w, Screen&) { w.objects().Find("button")->SetLocalPosition({40, 0, 0}); },
        Want::kPart, {1, -0.5f, 0}},
-      {"a sprite is not a number", [&](World& w, Screen&) { w.Find("button")->SetLocalPosition({NAN, 0, 0}); },
+      {"a sprite is not a number", [&](World& w, Screen&) { w.objects().Find("button")->SetLocalPosition({NAN, 0, 0}); },
        Want::kPart, {1, -0.5f, 0}},
       {"the backdrop changes colour: everything", [&](World& w, Screen&) { sprite(w, "backdrop").color = {0.5f, 0.5f, 0.5f, 1}; },
        Want::kAll, {}},
@@ -596,7 +596,7 @@ TEST_F(WindowChangesOf, ASpriteAColourOrASizeDrawOnlyWhereTheyChange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     World& w = world;
-    for (SceneObject* o : w.AllObjects()) w.Destroy(*o);
+    for (SceneObject* o : w.objects().AllObjects()) w.Destroy(*o);
     w.Step(kFixedStep);
     if (c.backdrop) Sprite("backdrop", "stripes", {0, 0, 0}, {12, 8, 0}, -10);
     Sprite("plate", "stripes", {-2, 1, 0}, {2.5f, 1.5f, 0}, 0).object().SetLocalEuler({0, 0, 20});

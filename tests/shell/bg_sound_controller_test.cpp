@@ -21,7 +21,7 @@ TEST_F(BgSound, ASecondOneDisappearsInTheFrameItWakes) {
   second.Add<BgSoundController>();
   ObjectId second_id = second.Id();
   Frames(1);
-  EXPECT_EQ(world.Get(second_id), nullptr);
+  EXPECT_EQ(world.objects().Get(second_id), nullptr);
   EXPECT_EQ(BgSoundController::Instance(world), first.Get<BgSoundController>());
   EXPECT_TRUE(first.Survives());
   EXPECT_TRUE(song.Playing()) << "the first one's music goes on without a break";

@@ -21,7 +21,7 @@ class ChosenParts : public ::testing::Test, public testing::WorldFixture {
   }
   std::set<std::string> Visible() const {
     std::set<std::string> out;
-    for (auto* o : world.AllObjects())
+    for (auto* o : world.objects().AllObjects())
       if (o->LocalScale().x != 0) out.insert(o->Name());
     return out;
   }
@@ -44,23 +44,23 @@ TEST_F(ChosenParts, ShowsExactlyTheChosenBottleAndTyrePair) {
     game.bottles = c.bottles;
     world.Run([&] { ShowChosenParts(game); });
     EXPECT_EQ(Visible(), c.visible) << "tyres " << c.tyres << ", bottles " << c.bottles;
-    for (auto* o : world.AllObjects()) {
+    for (auto* o : world.objects().AllObjects()) {
       if (o->LocalScale().x != 0) {
         EXPECT_EQ(o->LocalScale(), (Vec3{1, 1, 0})) << o->Name() << ": z becomes 0";
       }
     }
-    for (auto* o : world.AllObjects()) world.Destroy(*o);
+    for (auto* o : world.objects().AllObjects()) world.Destroy(*o);
     Frames(1);
   }
 }
 
 TEST_F(ChosenParts, AMissingTyreStopsTheDisplayAtThatStep) {
   MakeParts();
-  world.Find("t44")->SetActive(false);
+  world.objects().Find("t44")->SetActive(false);
   GameManager::Instance(world).tyres = 4;
   World::Scope scope(world);
   EXPECT_THROW(ShowChosenParts(GameManager::Instance(world)), ScriptStop);
-  EXPECT_EQ(world.Find("t4")->LocalScale().x, 1) << "t4 comes before the missing t44";
+  EXPECT_EQ(world.objects().Find("t4")->LocalScale().x, 1) << "t4 comes before the missing t44";
 }
 
 }  // namespace

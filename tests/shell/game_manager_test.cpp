@@ -53,9 +53,9 @@ TEST(GameManager, EachWorldKeepsItsOwnChoicesThroughEverySceneLoad) {
   a.tyres = 4;
   a.bottles = 2;
   a.cycles = 7;
-  ASSERT_EQ(one.LoadSceneNow(scene), "");
-  ASSERT_EQ(one.LoadSceneNow(scene), "");
-  ASSERT_EQ(two.LoadSceneNow(scene), "");
+  ASSERT_EQ(one.scenes().LoadSceneNow(scene), "");
+  ASSERT_EQ(one.scenes().LoadSceneNow(scene), "");
+  ASSERT_EQ(two.scenes().LoadSceneNow(scene), "");
   EXPECT_EQ(&GameManager::Instance(one), &a) << "no load replaces the record";
   EXPECT_EQ(a.tyres, 4);
   EXPECT_EQ(a.bottles, 2);

@@ -80,7 +80,7 @@ void Ask(GateRig& rig, const Exit& exit) {
   if (*exit.button) {
     testing::Tap(rig.world, exit.button);
   } else {
-    SceneObject* review = rig.world.Find("review");
+    SceneObject* review = rig.world.objects().Find("review");
     ASSERT_NE(review, nullptr);
     review->SendHandler("RequestReview");
     rig.world.Step(kStep);
@@ -105,7 +105,7 @@ TEST(ParentalGate, OnlyAPassOpensAWayOutOfTheGame) {
     for (const Outcome& outcome : kOutcomes) {
       SCOPED_TRACE(std::string(exit.name) + ", " + outcome.name);
       GateRig rig;
-      ASSERT_EQ(rig.world.LoadSceneNow(exit.scene), "");
+      ASSERT_EQ(rig.world.scenes().LoadSceneNow(exit.scene), "");
       rig.For(4);  // the menu's intro is over; its buttons are in place
       Ask(rig, exit);
       ASSERT_TRUE(rig.GateUp()) << "the gate comes up first";
@@ -128,7 +128,7 @@ TEST(ParentalGate, OnlyAPassOpensAWayOutOfTheGame) {
       }
       rig.For(2);  // time for the review service to answer
       EXPECT_FALSE(rig.GateUp()) << "every answer closes the gate";
-      EXPECT_EQ(rig.world.Find("parental_gate"), nullptr);
+      EXPECT_EQ(rig.world.objects().Find("parental_gate"), nullptr);
       if (*exit.opens) {
         EXPECT_EQ(rig.links, outcome.opens ? std::vector<std::string>{exit.opens} : std::vector<std::string>{});
         EXPECT_TRUE(rig.review.empty());
@@ -162,23 +162,23 @@ TEST(ParentalGate, OnlyAPassOpensAWayOutOfTheGame) {
 
 TEST(ParentalGate, NothingUnderTheGateTakesATapAndOneGateIsUpAtATime) {
   GateRig rig;
-  ASSERT_EQ(rig.world.LoadSceneNow("1"), "");
+  ASSERT_EQ(rig.world.scenes().LoadSceneNow("1"), "");
   rig.For(4);
   testing::Tap(rig.world, "rate");
   ASSERT_TRUE(rig.GateUp());
   const std::array<int, kGateNumbers> answer = ParentalGate::Open(rig.world)->Answer();
   rig.taps.clear();
   // A press on the card, between the keys, is no answer.
-  SceneObject* card = rig.world.Find("gate_card");
+  SceneObject* card = rig.world.objects().Find("gate_card");
   ASSERT_NE(card, nullptr);
   testing::TapAt(rig.world, card->Position() + Vec3{0, 2.2f, 0});
   EXPECT_TRUE(rig.GateUp()) << "a press on the card closed the gate";
 
   // A second ask while the gate is up leaves the first question as it was.
-  rig.world.Find("menu")->SendHandler("rate");
+  rig.world.objects().Find("menu")->SendHandler("rate");
   EXPECT_EQ(ParentalGate::Open(rig.world)->Answer(), answer);
   int gates = 0;
-  for (SceneObject* o : rig.world.AllObjects()) gates += o->Name() == "parental_gate" && !o->PendingRemoval();
+  for (SceneObject* o : rig.world.objects().AllObjects()) gates += o->Name() == "parental_gate" && !o->PendingRemoval();
   EXPECT_EQ(gates, 1);
 
   // Play lies under the gate's card: pressed where it is, the card takes the press, and it is no
@@ -187,7 +187,7 @@ TEST(ParentalGate, NothingUnderTheGateTakesATapAndOneGateIsUpAtATime) {
   testing::Tap(rig.world, "play");
   rig.For(1.5);
   EXPECT_TRUE(rig.taps.empty()) << "play took a tap through the gate";
-  EXPECT_EQ(rig.world.SceneIndex(), 1);
+  EXPECT_EQ(rig.world.scenes().SceneIndex(), 1);
   EXPECT_TRUE(rig.GateUp());
   testing::TapAt(rig.world, {-7.5f, 3.5f, 0});
   EXPECT_FALSE(rig.GateUp()) << "a press beside the card closes the gate";
@@ -206,11 +206,11 @@ TEST(ParentalGate, AMissLocksTheGateLongerAfterEachMissInARow) {
   const std::vector<Step> steps = {{kWrong, 5},  {kBeside, 10}, {kWrong, 20}, {kClose, 0}, {kWrong, 40},
                                    {kWrong, 60}, {kWrong, 60},  {kRight, 0},  {kWrong, 5}};
   GateRig rig;
-  ASSERT_EQ(rig.world.LoadSceneNow("1"), "");
+  ASSERT_EQ(rig.world.scenes().LoadSceneNow("1"), "");
   rig.For(4);
   for (size_t k = 0; k < steps.size(); ++k) {
     SCOPED_TRACE("press " + std::to_string(k + 1));
-    rig.world.Find("menu")->SendHandler("rate");
+    rig.world.objects().Find("menu")->SendHandler("rate");
     ASSERT_TRUE(rig.GateUp());
     switch (steps[k].press) {
       case kWrong: testing::Tap(rig.world, "gate_key" + std::to_string(testing::WrongKey(rig.world))); break;
@@ -222,7 +222,7 @@ TEST(ParentalGate, AMissLocksTheGateLongerAfterEachMissInARow) {
     EXPECT_NEAR(GateLockedFor(rig.world), steps[k].locked, 0.1);
     if (steps[k].locked > 0) {
       rig.For(steps[k].locked - 0.2);
-      rig.world.Find("menu")->SendHandler("rate");
+      rig.world.objects().Find("menu")->SendHandler("rate");
       EXPECT_FALSE(rig.GateUp()) << "asked again while locked";
       rig.For(0.3);
     }
@@ -239,11 +239,11 @@ TEST(ParentalGate, TheQuestionComesFromTheGatesOwnNumbers) {
   for (auto& questions : asked) {
     GateRig rig;
     SeedGate(rig.world, 77);
-    ASSERT_EQ(rig.world.LoadSceneNow("1"), "");
+    ASSERT_EQ(rig.world.scenes().LoadSceneNow("1"), "");
     rig.For(4);
     const uint64_t draws = rig.world.random().Draws();
     for (int k = 0; k < 5; ++k) {
-      rig.world.Find("menu")->SendHandler("rate");
+      rig.world.objects().Find("menu")->SendHandler("rate");
       ASSERT_TRUE(rig.GateUp());
       questions.push_back(ParentalGate::Open(rig.world)->Answer());
       testing::Tap(rig.world, "gate_close");
@@ -256,10 +256,10 @@ TEST(ParentalGate, TheQuestionComesFromTheGatesOwnNumbers) {
 
 TEST(ParentalGate, TheQuestionIsFourDifferentNumbersInWordsAndKeysAreLargeAndApart) {
   GateRig rig;
-  ASSERT_EQ(rig.world.LoadSceneNow("1"), "");
+  ASSERT_EQ(rig.world.scenes().LoadSceneNow("1"), "");
   rig.For(4);
   for (int round = 0; round < 20; ++round) {
-    rig.world.Find("menu")->SendHandler("rate");
+    rig.world.objects().Find("menu")->SendHandler("rate");
     ParentalGate* gate = ParentalGate::Open(rig.world);
     ASSERT_NE(gate, nullptr);
     auto a = gate->Answer();
@@ -270,11 +270,11 @@ TEST(ParentalGate, TheQuestionIsFourDifferentNumbersInWordsAndKeysAreLargeAndApa
       for (int j = i + 1; j < kGateNumbers; ++j) EXPECT_NE(a[i], a[j]);
     // The numbers are shown as words, never as the numerals on the keys, and clear of each other.
     for (int k = 0; k < kGateNumbers; ++k) {
-      SceneObject* word = rig.world.Find("gate_word" + std::to_string(k + 1));
+      SceneObject* word = rig.world.objects().Find("gate_word" + std::to_string(k + 1));
       ASSERT_NE(word, nullptr);
       EXPECT_EQ(word->Get<SpriteRenderer>()->image, "txt_gate_word_" + std::to_string(a[k]) + "_en");
       if (k > 0) {
-        const SceneObject* before = rig.world.Find("gate_word" + std::to_string(k));
+        const SceneObject* before = rig.world.objects().Find("gate_word" + std::to_string(k));
         EXPECT_GT(word->Position().x - before->Position().x, word->Get<SpriteRenderer>()->size.x);
       }
     }
@@ -282,10 +282,10 @@ TEST(ParentalGate, TheQuestionIsFourDifferentNumbersInWordsAndKeysAreLargeAndApa
     rig.world.Step(kStep);
   }
   // The keys and the X: at least 0.8 units across (96 px at 720 p) with half a key between them.
-  rig.world.Find("menu")->SendHandler("rate");
+  rig.world.objects().Find("menu")->SendHandler("rate");
   std::vector<WorldBox2D> boxes;
   for (int d = 0; d <= 9; ++d) {
-    SceneObject* key = rig.world.Find(d == 0 ? std::string("gate_close") : "gate_key" + std::to_string(d));
+    SceneObject* key = rig.world.objects().Find(d == 0 ? std::string("gate_close") : "gate_key" + std::to_string(d));
     ASSERT_NE(key, nullptr);
     WorldBox2D b = key->Get<BoxShape2D>()->WorldBox();
     EXPECT_GE(2 * b.half_x.x, 0.8f);
@@ -306,11 +306,11 @@ TEST(ParentalGate, TheQuestionIsFourDifferentNumbersInWordsAndKeysAreLargeAndApa
 
 TEST(ParentalGate, APassForAnAskerThatIsGoneOpensNothing) {
   GateRig rig;
-  ASSERT_EQ(rig.world.LoadSceneNow("1"), "");
+  ASSERT_EQ(rig.world.scenes().LoadSceneNow("1"), "");
   rig.For(4);
   testing::Tap(rig.world, "rate");
   ASSERT_TRUE(rig.GateUp());
-  rig.world.Destroy(*rig.world.Find("menu"));
+  rig.world.Destroy(*rig.world.objects().Find("menu"));
   rig.world.Step(kStep);
   testing::PassGate(rig.world);
   EXPECT_TRUE(rig.links.empty());
@@ -319,14 +319,14 @@ TEST(ParentalGate, APassForAnAskerThatIsGoneOpensNothing) {
 
 TEST(ParentalGate, ASceneLoadTakesTheGateAwayWithItsPass) {
   GateRig rig;
-  ASSERT_EQ(rig.world.LoadSceneNow("1"), "");
+  ASSERT_EQ(rig.world.scenes().LoadSceneNow("1"), "");
   rig.For(4);
   testing::Tap(rig.world, "rate");
   ASSERT_TRUE(rig.GateUp());
-  ASSERT_EQ(rig.world.LoadSceneNow("2"), "");
+  ASSERT_EQ(rig.world.scenes().LoadSceneNow("2"), "");
   rig.world.Step(kStep);
   EXPECT_FALSE(rig.GateUp());
-  EXPECT_EQ(rig.world.Find("gate_key1"), nullptr);
+  EXPECT_EQ(rig.world.objects().Find("gate_key1"), nullptr);
 }
 
 }  // namespace

@@ -22,12 +22,12 @@ class Survivors : public ::testing::Test, public testing::WorldFixture {
     PW_GCC12_STRING_FALSE_POSITIVES_BEGIN
     std::string path = std::string(PEDALWORKS_SOURCE_DIR) + "/tests/fixtures/shell/" + file;
     PW_GCC12_STRING_FALSE_POSITIVES_END
-    ASSERT_EQ(world.LoadSceneNow(path), "");
+    ASSERT_EQ(world.scenes().LoadSceneNow(path), "");
     Frames(2);
   }
   int Count(std::string_view name) const {
     int n = 0;
-    for (auto* o : world.AllObjects()) n += o->Name() == name;
+    for (auto* o : world.objects().AllObjects()) n += o->Name() == name;
     return n;
   }
   ComponentRegistry registry;
@@ -50,7 +50,7 @@ TEST_F(Survivors, MusicOnceKeepersOncePerLoadTheRestGoes) {
     EXPECT_EQ(Count("keeper"), s.keepers) << s.file;
     EXPECT_EQ(Count("stage_prop"), s.props) << s.file;
     EXPECT_EQ(Count("floor"), s.floors) << s.file;
-    SoundSource* song = world.Find("music")->Get<SoundSource>();
+    SoundSource* song = world.objects().Find("music")->Get<SoundSource>();
     if (!first_song) first_song = song;
     EXPECT_EQ(song, first_song) << "the first music object keeps playing";
     EXPECT_TRUE(song->Playing());

@@ -229,8 +229,8 @@ TEST_F(Assembly, TheChosenTyreAndBottleGoOnTheBicycleAndIntoTheGameState) {
     const Choice& bottle = kBottles[c.bottle];
     SCOPED_TRACE(std::string(tyre.handler) + " and " + std::string(bottle.handler));
     GameManager::Instance(world).bottles = c.earlier_bottles;
-    if (!world.AllObjects().empty()) {
-      for (SceneObject* o : world.AllObjects()) world.Destroy(*o);
+    if (!world.objects().AllObjects().empty()) {
+      for (SceneObject* o : world.objects().AllObjects()) world.Destroy(*o);
       Frames(1);
     }
     loads.clear();
@@ -310,7 +310,7 @@ TEST_F(Assembly, TheFirstTyreAndTheFirstBottleDecide) {
 TEST_F(Assembly, EveryButtonOfTheSceneReachesAHandlerOfItsTarget) {
   Load();
   int buttons = 0;
-  for (SceneObject* o : world.AllObjects()) {
+  for (SceneObject* o : world.objects().AllObjects()) {
     auto* b = o->Get<TapButton>();
     if (!b) continue;
     ++buttons;
@@ -332,8 +332,8 @@ TEST_F(Assembly, RandomTapsAnywhereNeverBreakTheChain) {
   // finished from wherever it stands, and the stage ends exactly as it should.
   for (uint64_t seed : {7u, 8u, 9u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    if (!world.AllObjects().empty()) {
-      for (SceneObject* o : world.AllObjects()) world.Destroy(*o);
+    if (!world.objects().AllObjects().empty()) {
+      for (SceneObject* o : world.objects().AllObjects()) world.Destroy(*o);
       Frames(1);
     }
     loads.clear();

@@ -19,7 +19,7 @@ namespace {
 
 // Where the sprite of the named object comes in the frame's drawing, or -1 when it is not drawn.
 int DrawnAt(World& world, const std::string& name) {
-  SceneObject* o = world.Find(name);
+  SceneObject* o = world.objects().Find(name);
   const SpriteRenderer* sprite = o ? o->Get<SpriteRenderer>() : nullptr;
   if (!sprite) return -1;
   DrawList list;
@@ -40,11 +40,11 @@ TEST(BikeLayers, FittingsStayAboveThePaintAndUnderTheBottleAndStickers) {
     UseGameScenes(world, registry);
     GameManager& game = GameManager::Instance(world);
     game.cycles = 5, game.bottles = 2, game.tyres = 3, game.styles = 4;
-    ASSERT_EQ(world.LoadSceneNow(scene), "");
+    ASSERT_EQ(world.scenes().LoadSceneNow(scene), "");
     for (int k = 0; k < 3; ++k) world.Step(kStep);
     // Every colour at once, as if each were the one painted, and the stickers on.
-    for (const PaintColour& c : kPaintColours) world.Find(std::string(c.layer))->Get<SpriteRenderer>()->color.a = 1;
-    world.Find("s4")->SetLocalScale({1, 1, 0});
+    for (const PaintColour& c : kPaintColours) world.objects().Find(std::string(c.layer))->Get<SpriteRenderer>()->color.a = 1;
+    world.objects().Find("s4")->SetLocalScale({1, 1, 0});
     const int fittings = DrawnAt(world, "fittings");
     ASSERT_GE(fittings, 0);
     for (const PaintColour& c : kPaintColours) EXPECT_GT(fittings, DrawnAt(world, std::string(c.layer))) << c.layer;

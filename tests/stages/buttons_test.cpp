@@ -88,12 +88,12 @@ class CraneControls : public StageFixture {
 // or the drop spot first, then down or up to it).
 std::string ByTheArrow(World& world) {
   for (const char* key : {"up", "down", "left", "right"})
-    if (SceneObject* arrow = world.Find(std::string("ind_") + key); arrow && arrow->LocalScale().x > 0) return key;
+    if (SceneObject* arrow = world.objects().Find(std::string("ind_") + key); arrow && arrow->LocalScale().x > 0) return key;
   return {};
 }
 
 std::string ByEye(World& world) {
-  SceneObject* grabber = world.Find("grabber");
+  SceneObject* grabber = world.objects().Find("grabber");
   SceneObject* goal = grabber ? crane_guide::Goal(world, *grabber) : nullptr;
   if (!goal) return {};
   const Vec3 g = grabber->Position(), t = goal->Position();

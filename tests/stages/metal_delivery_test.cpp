@@ -57,12 +57,12 @@ class Stage : public testing::WorldFixture {
       loads.push_back({world.Time(), "load", std::to_string(index)});
       world.Quit(0);
     };
-    refusal = world.LoadSceneNow(std::to_string(scene));
+    refusal = world.scenes().LoadSceneNow(std::to_string(scene));
   }
 
   // Objects the script switches off are not found by name, so look among all objects.
   SceneObject& Any(std::string_view name) const {
-    for (SceneObject* o : world.AllObjects())
+    for (SceneObject* o : world.objects().AllObjects())
       if (o->Name() == name) return *o;
     throw std::runtime_error("no object " + std::string(name));
   }

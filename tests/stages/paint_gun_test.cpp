@@ -43,12 +43,12 @@ class PaintGun : public ::testing::Test, public testing::WorldFixture {
     world.scenes().on_load_requested = [this](int index) { loads.push_back(index); };
   }
   void SetUp() override {
-    ASSERT_EQ(world.LoadSceneNow("paint_gun"), "");
+    ASSERT_EQ(world.scenes().LoadSceneNow("paint_gun"), "");
     world.Step(kStep);
   }
 
   SceneObject& Obj(std::string_view name) const {
-    for (SceneObject* o : world.AllObjects())
+    for (SceneObject* o : world.objects().AllObjects())
       if (o->Name() == name) return *o;
     throw std::runtime_error("no object " + std::string(name));
   }
@@ -81,14 +81,14 @@ class PaintGun : public ::testing::Test, public testing::WorldFixture {
 };
 
 TEST_F(PaintGun, AColourTapFliesTheGunInAndHoldsTheOtherColoursBack) {
-  EXPECT_NE(world.Find("Canvas"), nullptr) << "the hint at the colours";
+  EXPECT_NE(world.objects().Find("Canvas"), nullptr) << "the hint at the colours";
   const Vec3 from = Obj("gun").Position();  // where the scene keeps it, out of view
   EXPECT_GT(from.x, Camera::kMaxHalfWidth);
   testing::Tap(world, "purple");
   const double tap = world.Time();
   for (const char* b : kGroup) EXPECT_FALSE(Enabled(b)) << b;
   EXPECT_TRUE(Paint().ispuprle);
-  EXPECT_EQ(world.Find("Canvas"), nullptr);
+  EXPECT_EQ(world.objects().Find("Canvas"), nullptr);
   EXPECT_EQ(Obj("gun").Get<Drag1>(), nullptr) << "not before it has arrived";
   while (world.Time() < tap + 1 + kSlack) world.Step(kStep);
   EXPECT_NEAR(Obj("gun").Position().x, paint::kGunRest.x, 1e-4) << "above its rest";
@@ -114,7 +114,7 @@ TEST_F(PaintGun, AColourNeedsTwelveAndAHalfSecondsOfHoldingHoweverTheHoldingIsSp
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(world.LoadSceneNow("paint_gun"), "");
+    ASSERT_EQ(world.scenes().LoadSceneNow("paint_gun"), "");
     world.Step(c.dt);
     Choose("yellow", c.dt);
     auto& finger = world.GetSystem<PointerInput>();
@@ -163,7 +163,7 @@ TEST_F(PaintGun, ACompletedColourIsOnTopAndEveryButtonButItsOwnTakesTaps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    ASSERT_EQ(world.LoadSceneNow("paint_gun"), "");
+    ASSERT_EQ(world.scenes().LoadSceneNow("paint_gun"), "");
     world.Step(kStep);
     recorder.events.clear();
     Choose(c.button);
@@ -237,7 +237,7 @@ TEST_F(PaintGun, TheWorkshopStartsWithThePaintedColourOnTop) {
   for (const Case& c : cases) {
     SCOPED_TRACE("cycles " + std::to_string(c.cycles));
     GameManager::Instance(world).cycles = c.cycles;
-    ASSERT_EQ(world.LoadSceneNow("paint_gun"), "");
+    ASSERT_EQ(world.scenes().LoadSceneNow("paint_gun"), "");
     world.Step(kStep);
     EXPECT_EQ(Paint().currentcar.get(), &Obj(c.top));
     for (const char* car : kCars) {
@@ -251,16 +251,16 @@ TEST_F(PaintGun, TheWorkshopStartsWithThePaintedColourOnTop) {
 }
 
 TEST_F(PaintGun, HomeAndTheBackKeyLeadToTheMainMenuWithoutQuitting) {
-  testing::Hold(world, "home_hold", world.Find("home_hold")->Get<HomeHold>()->seconds + 0.1);
+  testing::Hold(world, "home_hold", world.objects().Find("home_hold")->Get<HomeHold>()->seconds + 0.1);
   EXPECT_EQ(loads, std::vector<int>{1});
 
-  ASSERT_EQ(world.LoadSceneNow("paint_gun"), "");
+  ASSERT_EQ(world.scenes().LoadSceneNow("paint_gun"), "");
   loads.clear();
   world.SetKeyDown("escape", true);
   world.Step(kStep);
   EXPECT_EQ(loads, std::vector<int>{1});
   EXPECT_FALSE(world.QuitRequested());
-  EXPECT_EQ(world.SceneIndex(), 1);
+  EXPECT_EQ(world.scenes().SceneIndex(), 1);
   // Still held in the menu, the same press is no quit.
   for (int k = 0; k < 30; ++k) world.Step(kStep);
   EXPECT_FALSE(world.QuitRequested());
@@ -281,7 +281,7 @@ TEST_F(PaintGun, HomeAndTheBackKeyLeadToTheMainMenuWithoutQuitting) {
 // The gauge is full only when the palette takes taps again: until then every colour button waits
 // and is drawn dimmed, and in the frame the colour is complete the others look live again.
 TEST_F(PaintGun, TheNewColourComesThroughWhiteAndTheGaugeFillsWithIt) {
-  ASSERT_EQ(world.LoadSceneNow("paint_gun"), "");
+  ASSERT_EQ(world.scenes().LoadSceneNow("paint_gun"), "");
   world.Step(kStep);
   Choose("blue", kStep);
   auto& finger = world.GetSystem<PointerInput>();
@@ -296,7 +296,7 @@ TEST_F(PaintGun, TheNewColourComesThroughWhiteAndTheGaugeFillsWithIt) {
     if (white > 0.01f && white < 0.99f) {
       EXPECT_NEAR(top, 0, 1e-4) << "at count " << Paint().count;
     }
-    const float fill = world.Find("gun_gauge_fill")->LocalScale().x;
+    const float fill = world.objects().Find("gun_gauge_fill")->LocalScale().x;
     EXPECT_NEAR(fill, Paint().count / paint::kDone, 0.01f);
     EXPECT_LT(fill, 1) << "full while the palette is still held back";
     EXPECT_TRUE(Sprite("gun_gauge").shown);

@@ -41,11 +41,11 @@ class Painting : public ::testing::Test, public testing::WorldFixture {
     testing::UseGameScenes(world, registry_);
     world.scenes().on_load_requested = [this](int index) { loads.push_back({world.Time(), index}); };
   }
-  void SetUp() override { ASSERT_EQ(world.LoadSceneNow("10"), ""); }
+  void SetUp() override { ASSERT_EQ(world.scenes().LoadSceneNow("10"), ""); }
 
   // Objects the script switches off are not found by name, so look among all objects.
   SceneObject& Obj(std::string_view name) const {
-    for (SceneObject* o : world.AllObjects())
+    for (SceneObject* o : world.objects().AllObjects())
       if (o->Name() == name) return *o;
     throw std::runtime_error("no object " + std::string(name));
   }
@@ -119,7 +119,7 @@ TEST_F(Painting, TheBoardPopsInAndItsButtonsTakeTapsAfterOneSecond) {
 TEST_F(Painting, APressPaintsWhileHeldAndResumesWhereItStopped) {
   for (const ColourRow& c : kColours) {
     SCOPED_TRACE(Str(c.name));
-    world.LoadSceneNow("10");
+    world.scenes().LoadSceneNow("10");
     recorder.events.clear();
     ChooseColour(c.name);
     ASSERT_EQ(GameManager::Instance(world).cycles, c.code);
@@ -161,7 +161,7 @@ TEST_F(Painting, APressPaintsWhileHeldAndResumesWhereItStopped) {
 TEST_F(Painting, AColourCompletesOnceOnTheFirstFrameAboveTheMarkAndEndsThePress) {
   for (const ColourRow& c : kColours) {
     SCOPED_TRACE(Str(c.name));
-    world.LoadSceneNow("10");
+    world.scenes().LoadSceneNow("10");
     recorder.events.clear();
     recorder.logs.clear();
     ChooseColour(c.name);
@@ -216,7 +216,7 @@ TEST_F(Painting, ASecondColourTapBeforeTheBoardHasGonePaintsTheLaterColour) {
 TEST_F(Painting, APainterWithoutAValidColourIsInert) {
   for (int cycles : {0, 8, -1}) {
     SCOPED_TRACE("cycles " + std::to_string(cycles));
-    world.LoadSceneNow("10");
+    world.scenes().LoadSceneNow("10");
     recorder.events.clear();
     ChooseColour("green");
     GameManager::Instance(world).cycles = cycles;
@@ -233,7 +233,7 @@ TEST_F(Painting, APainterWithoutAValidColourIsInert) {
 TEST_F(Painting, OneStyleIsChosenAndTheEndScreenFollowsThreeAndAHalfSecondsLater) {
   for (int style : {1, 4, 7}) {
     SCOPED_TRACE("style " + std::to_string(style));
-    world.LoadSceneNow("10");
+    world.scenes().LoadSceneNow("10");
     recorder.events.clear();
     loads.clear();
     ChooseColour("brown");
@@ -274,7 +274,7 @@ TEST_F(Painting, TheBicycleWearsTheChosenTyresAndBottle) {
     SCOPED_TRACE("tyres " + std::to_string(c.tyres) + ", bottles " + std::to_string(c.bottles));
     GameManager::Instance(world).tyres = c.tyres;
     GameManager::Instance(world).bottles = c.bottles;
-    ASSERT_EQ(world.LoadSceneNow("10"), "");
+    ASSERT_EQ(world.scenes().LoadSceneNow("10"), "");
     world.Step(kStep);
     for (int k = 1; k <= 5; ++k) {
       std::string d = std::to_string(k);
@@ -295,7 +295,7 @@ TEST_F(Painting, ATapSpraysAShortBurstAndTheHandShowsTheHold) {
   } cases[] = {{2 * testing::kFrame, true}, {0.25, true}, {0.5, false}, {1.0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("down " + std::to_string(c.down) + " s");
-    ASSERT_EQ(world.LoadSceneNow("10"), "");
+    ASSERT_EQ(world.scenes().LoadSceneNow("10"), "");
     ChooseColour("blue");
     const double pressed = world.Time();
     Press();

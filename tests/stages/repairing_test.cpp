@@ -78,7 +78,7 @@ TEST_F(Repairing, TheChosenTyresAndBottleStandOnTheBicycle) {
   } cases[] = {{3, 4, {"t3", "t33", "b4"}}, {0, 2, {"b2"}}, {5, 0, {"t5", "t55"}}, {6, 9, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE("tyres " + std::to_string(c.tyres) + ", bottles " + std::to_string(c.bottles));
-    for (SceneObject* o : world.AllObjects()) world.Destroy(*o);
+    for (SceneObject* o : world.objects().AllObjects()) world.Destroy(*o);
     Frames(1);
     GameManager::Instance(world).tyres = c.tyres;
     GameManager::Instance(world).bottles = c.bottles;
@@ -194,7 +194,7 @@ TEST_F(Repairing, ArrivalIsJudgedStrictlyInsideTheAreaByTheToolsOwnPosition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (SceneObject* o : world.AllObjects()) world.Destroy(*o);
+    for (SceneObject* o : world.objects().AllObjects()) world.Destroy(*o);
     Frames(1);
     Load();
     Events ev(world);
@@ -345,7 +345,7 @@ TEST_F(Repairing, TheDrillSwingsAtBothSpotsTheHammerAtItsOne) {
 TEST_F(Repairing, RandomTouchesAndDragsNeverLoseAToolOrStallTheStage) {
   for (uint64_t seed : {3u, 4u, 5u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    for (SceneObject* o : world.AllObjects()) world.Destroy(*o);
+    for (SceneObject* o : world.objects().AllObjects()) world.Destroy(*o);
     Frames(1);
     loads.clear();
     Load();

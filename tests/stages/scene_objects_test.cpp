@@ -82,18 +82,18 @@ TEST(StageSceneObjects, AShippedSceneMissingAnObjectOrAKindAStageNamesIsRefusedN
       World world;
       world.echo_log = false;
       world.scenes().SetRegistry(&registry);
-      EXPECT_EQ(world.LoadSceneNow(shipped), "") << "the shipped scene itself loads";
+      EXPECT_EQ(world.scenes().LoadSceneNow(shipped), "") << "the shipped scene itself loads";
     }
     Change(scene, row);
     std::ofstream(file) << scene.dump(1);
     World world;
     world.echo_log = false;
     world.scenes().SetRegistry(&registry);
-    const std::string refusal = world.LoadSceneNow(file);
+    const std::string refusal = world.scenes().LoadSceneNow(file);
     EXPECT_EQ(refusal.rfind(file + ": ", 0), 0u) << "starts with the file: " << refusal;
     for (const char* part : row.expected) EXPECT_NE(refusal.find(part), std::string::npos) << refusal;
     EXPECT_EQ(refusal.find('\n'), std::string::npos) << "one line";
-    EXPECT_EQ(world.ObjectCount(), 0u) << "a refused file leaves nothing behind";
+    EXPECT_EQ(world.objects().Count(), 0u) << "a refused file leaves nothing behind";
   }
   std::filesystem::remove_all(dir);
 }

@@ -232,7 +232,7 @@ TEST(ShapingScene, ACountFromWhichNoCycleCanStartIsRefusedAtLoad) {
     ComponentRegistry registry;
     app::RegisterComponents(registry);
     world.scenes().SetRegistry(&registry);
-    const std::string refusal = world.LoadSceneNow(file);
+    const std::string refusal = world.scenes().LoadSceneNow(file);
     if (!row.refused) {
       EXPECT_EQ(refusal, "");
       continue;

@@ -82,12 +82,12 @@ class StageFixture : public ::testing::Test, public WorldFixture {
       loads.push_back({world.Time(), index});
       world.Quit(0);
     };
-    if (scene >= 0) refusal = world.LoadSceneNow(std::to_string(scene));
+    if (scene >= 0) refusal = world.scenes().LoadSceneNow(std::to_string(scene));
   }
-  void Load(int scene) { ASSERT_EQ(world.LoadSceneNow(std::to_string(scene)), ""); }
+  void Load(int scene) { ASSERT_EQ(world.scenes().LoadSceneNow(std::to_string(scene)), ""); }
 
   SceneObject& Obj(std::string_view name) {
-    for (SceneObject* o : world.AllObjects())
+    for (SceneObject* o : world.objects().AllObjects())
       if (o->Name() == name) return *o;
     throw std::runtime_error("no object " + std::string(name));
   }

@@ -45,7 +45,7 @@ inline void TapAt(World& world, Vec3 at) {
 }
 
 inline void Tap(World& world, std::string_view name) {
-  SceneObject* o = world.Find(name);
+  SceneObject* o = world.objects().Find(name);
   ASSERT_NE(o, nullptr) << "nothing named '" << name << "' to tap";
   TapAt(world, o->Position());
 }
@@ -53,7 +53,7 @@ inline void Tap(World& world, std::string_view name) {
 // A finger down on the middle of the named object's box (where it is now) for `seconds`, then up
 // (unless `lift` is false).
 inline void Hold(World& world, std::string_view name, double seconds, bool lift = true) {
-  SceneObject* o = world.Find(name);
+  SceneObject* o = world.objects().Find(name);
   ASSERT_NE(o, nullptr) << "nothing named '" << name << "' to hold";
   const auto* shape = o->Get<BoxShape2D>();
   const Vec3 at = shape ? shape->WorldBox().center : o->Position();
