@@ -29,6 +29,8 @@
 #include "platform/compiler.h"
 
 // Named, so that the helpers keep apart from other test files compiled in the same unit.
+#include "support/temp_dir.h"
+
 namespace pw::recorded_run_test {
 
 namespace fs = std::filesystem;
@@ -44,15 +46,8 @@ fs::path OwnDir(const std::string& name) {
   return dir;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using pw::testing::ReadFile;
+using pw::testing::WriteFile;
 
 // The bytes of a gzipped file; empty and a failure when it cannot be read.
 std::string Gunzip(const fs::path& path) {

@@ -27,15 +27,8 @@ struct Outcome {
   std::string err;
 };
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using pw::testing::ReadFile;
+using pw::testing::WriteFile;
 
 // The program with exactly these arguments (no shell between: a newline in a file name reaches it
 // as it is), in `dir`. A run that does not end within its alarm shows as killed (-1).

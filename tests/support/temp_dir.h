@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace pw::testing {
@@ -30,5 +32,16 @@ class OwnTempDir {
  private:
   std::filesystem::path path_;
 };
+
+// A file's bytes, whole (empty when it cannot be read), and a file written with exactly these bytes.
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
 
 }  // namespace pw::testing
