@@ -105,11 +105,16 @@ const situations = [
   ['a first visit on a dense tablet costs at most 1.5 MB and nothing twice', async () => {
     const { context, page, log } = await freshPage(1280, 800, 2);
     const start = shared.server.sent;
+    const requestsBefore = shared.server.requests.length;
     await page.goto(shared.base);
     await firstFrame(page);
     await offlineCopy(page);
     await sleep(500);
     const sent = shared.server.sent - start;
+    const asked = shared.server.requests.slice(requestsBefore).map((u) => new URL(u, 'http://x').pathname);
+    // WebKit's driver plays in a session of its own with no HTTP cache, where the page's copies of
+    // itself, its script and its icon cannot come from the browser's cache and are asked again.
+    if (engine !== 'webkit') assert.deepEqual(asked.filter((u, k) => asked.indexOf(u) !== k), [], `fetched twice, of ${asked}`);
     // WebKit asks for brotli over HTTPS only: on this plain http://localhost it takes gzip.
     const pkg = packageBytes(pageDir, engine === 'webkit' ? '.gz' : '.br');
     if (engine !== 'webkit') assert.ok(sent <= 1.5e6, `${sent} bytes sent`);
