@@ -387,9 +387,11 @@ async function launchWebKit({ webgl = true } = {}) {
     stdio: 'ignore', env: { ...process.env, ...sound.env, DISPLAY: x.display, HOME: dir, XDG_RUNTIME_DIR: dir },
   }));
   const call = async (method, path, body) => {
+    // A command the driver never answers fails here, with its name, not as a silent hang.
     const r = await fetch(`http://127.0.0.1:${port}${path}`, {
       method, headers: { 'Content-Type': 'application/json' }, body: body ? JSON.stringify(body) : undefined,
-    });
+      signal: AbortSignal.timeout(60000),
+    }).catch((e) => { throw new Error(`WebKitWebDriver ${method} ${path}: no answer (${e.message})`); });
     const j = await r.json();
     if (!r.ok) throw new Error(`WebKitWebDriver ${method} ${path}: ${j.value?.error}: ${j.value?.message}`);
     return j.value;
