@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what the browser build and its test need, only what is missing: emscripten and
-# Chromium from Debian, Box2D's sources from Debian's source package (emscripten has no Box2D of
-# its own here), and playwright-core from npm. Safe to run again and again; uses sudo when not
+# Installs what the browser build and its test need, only what is missing: emscripten and the
+# three engines the test plays in from Debian (Chromium, Firefox ESR, WebKitGTK's WebDriver),
+# with a private X server (Xvfb) and sound server (pulseaudio) for them, Box2D's sources from
+# Debian's source package (emscripten has no Box2D of its own here), and the drivers
+# playwright-core and puppeteer-core from npm (neither downloads a browser). Safe to run again and again; uses sudo when not
 # run as root. Called by scripts/install-deps.sh --web and by scripts/web.sh; with --measure it
 # also installs Lighthouse (web/measure), which only scripts/web.sh measure uses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(emscripten node-acorn chromium librsvg2-bin sox lame dpkg-dev)
+packages=(emscripten node-acorn chromium firefox-esr webkit2gtk-driver xvfb pulseaudio librsvg2-bin sox lame dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -47,10 +49,10 @@ mkdir -p "$deps/include"
 ln -sfn /usr/include/nlohmann "$deps/include/nlohmann"
 ln -sfn /usr/include/stb "$deps/include/stb"
 
-# playwright-core drives Debian's Chromium in the browser test (it downloads no browser).
-if [ ! -f web/test/node_modules/playwright-core/package.json ]; then
-  echo "pedalworks web: installing playwright-core"
-  (cd web/test && npm ci --no-audit --no-fund --loglevel=error)
+# playwright-core drives Debian's Chromium in the browser test, puppeteer-core its Firefox.
+if [ ! -f web/test/node_modules/playwright-core/package.json ] || [ ! -f web/test/node_modules/puppeteer-core/package.json ]; then
+  echo "pedalworks web: installing playwright-core and puppeteer-core"
+  (cd web/test && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
 
 # Lighthouse for scripts/web.sh measure (pinned: later releases want a newer Node.js).

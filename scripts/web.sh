@@ -2,7 +2,8 @@
 # The game in a browser.
 #   scripts/web.sh          builds build/web/ and serves it on http://localhost:8080/ (PORT=...)
 #   scripts/web.sh build    builds build/web/ only
-#   scripts/web.sh test     builds, then plays it in headless Chromium (web/test/*.test.mjs)
+#   scripts/web.sh test     builds, then plays it in Chromium, Firefox and WebKit (web/test/*.test.mjs;
+#                           PEDALWORKS_ENGINES=chromium,firefox,webkit chooses)
 #   scripts/web.sh measure  builds, then measures the first visit's bytes, the first frame on slow 4G,
 #                           the main thread on a still screen, the frame rate and Lighthouse's score
 set -euo pipefail

@@ -13,6 +13,46 @@
 'use strict';
 
 (function () {
+  const ownScript = document.currentScript && document.currentScript.src;  // only known while it first runs
+  // No WebGL (turned off in the settings, an old device): the page says so in the parent's
+  // language, with what to try, and the game's files are never fetched.
+  const NO_WEBGL = {
+    en: ['Pedalworks cannot play in this browser',
+      'This browser does not draw with WebGL, which the game needs. Try another browser, or turn on graphics acceleration (WebGL) in this browser\'s settings, then open the page again.'],
+    de: ['Pedalworks kann in diesem Browser nicht laufen',
+      'Dieser Browser zeichnet nicht mit WebGL, das das Spiel braucht. Versuchen Sie einen anderen Browser, oder schalten Sie die Grafikbeschleunigung (WebGL) in den Einstellungen dieses Browsers ein und öffnen Sie die Seite dann noch einmal.'],
+    fr: ['Pedalworks ne peut pas fonctionner dans ce navigateur',
+      'Ce navigateur ne dessine pas avec WebGL, dont le jeu a besoin. Essayez un autre navigateur, ou activez l\'accélération graphique (WebGL) dans les réglages de ce navigateur, puis rouvrez la page.'],
+    es: ['Pedalworks no puede funcionar en este navegador',
+      'Este navegador no dibuja con WebGL, que el juego necesita. Prueba otro navegador, o activa la aceleración gráfica (WebGL) en los ajustes de este navegador y vuelve a abrir la página.'],
+    it: ['Pedalworks non può funzionare in questo browser',
+      'Questo browser non disegna con WebGL, che serve al gioco. Prova un altro browser, oppure attiva l\'accelerazione grafica (WebGL) nelle impostazioni di questo browser, poi riapri la pagina.'],
+    pt: ['O Pedalworks não pode funcionar neste navegador',
+      'Este navegador não desenha com WebGL, de que o jogo precisa. Experimente outro navegador, ou ative a aceleração gráfica (WebGL) nas definições deste navegador, e depois abra a página de novo.'],
+  };
+  function sayNoWebGL() {
+    const asked = [...(navigator.languages || []), navigator.language || ''].map((l) => String(l).slice(0, 2).toLowerCase());
+    const lang = asked.find((l) => NO_WEBGL[l]) || 'en';
+    const box = document.getElementById('nogl');
+    box.lang = lang;
+    [box.querySelector('h1').textContent, box.querySelector('p').textContent] = NO_WEBGL[lang];
+    document.body.classList.add('nogl');
+  }
+  function hasWebGL() {
+    // Where WebGL is off some engines have no WebGLRenderingContext at all.
+    if (!window.WebGLRenderingContext) return false;
+    try {
+      const probe = document.createElement('canvas');
+      return !!(probe.getContext('webgl') || probe.getContext('experimental-webgl'));
+    } catch (e) {
+      return false;
+    }
+  }
+  if (!hasWebGL()) {
+    sayNoWebGL();
+    return;
+  }
+
   const query = new URLSearchParams(window.location.search);
   const args = [];
   const autoplay = query.get('autoplay');
@@ -37,7 +77,8 @@
     covered: false,  // a full-screen ad covers the game: all sound holds still
     hidden: document.hidden,  // the page is put away: all sound holds still
     resting: false,  // the "see you" picture: no sound
-    held() { return this.covered || this.hidden || this.resting; },
+    turned: false,  // the picture that asks for the screen to be turned: the game holds still
+    held() { return this.covered || this.hidden || this.resting || this.turned; },
     apply() {
       if (!this.ctx) return;
       (this.held() ? this.ctx.suspend() : this.ctx.resume()).catch(() => {});
@@ -297,6 +338,7 @@
       document.body.classList.add('playing');
     },
     pwGameOver(code) { window.pedalworksGameOver = { code }; },
+    pwNoWebGL: sayNoWebGL,
     pwSeeYou(shown) {
       document.body.classList.toggle('bye', shown);
       audio.resting = shown;
@@ -336,9 +378,15 @@
   // Phones: where the play area (16:9) would take less than 60% of the screen's height, a
   // picture asks for the screen to be turned; the first touch asks for fullscreen and landscape
   // where the browser allows it.
+  // Under the picture the game holds still, time and sound, and goes on where it was when the
+  // screen is turned back (Module.pwTurned, read by the game each frame).
   const fit = () => {
     const w = window.innerWidth, h = window.innerHeight;
-    document.body.classList.toggle('turn', h > w && Math.min(h, (w * 9) / 16) < 0.6 * h);
+    const turn = h > w && Math.min(h, (w * 9) / 16) < 0.6 * h;
+    document.body.classList.toggle('turn', turn);
+    Module.pwTurned = turn;
+    audio.turned = turn;
+    audio.apply();
   };
   window.addEventListener('resize', fit);
   fit();
@@ -355,8 +403,17 @@
   // Play offline after the first visit, and from the home screen. On a first visit the worker
   // comes once the page's own files are in the cache; its script is always asked of the server,
   // never of the HTTP cache, so a new version is seen at the next launch.
+  // The page itself, this script and the icon came with the visit: they go into the cache from the
+  // browser's own copies (never asked of the server again), so the worker fetches none of them twice.
+  function keepPage() {
+    if (!firstVisit || !window.caches) return Promise.resolve();
+    const icon = document.querySelector('link[rel="icon"]');
+    const own = ['./', ownScript, icon && icon.href].filter(Boolean);
+    return caches.open(cacheName).then((cache) => Promise.all(own.map((url) =>
+      fetch(url, { cache: 'force-cache' }).then((r) => (r.ok ? cache.put(url, r) : null)).catch(() => {}))));
+  }
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    Promise.all([wasm, data, script, first, rest]).then(() => Promise.all(keep)).then(() =>
+    Promise.all([wasm, data, script, first, rest]).then(() => Promise.all([...keep, keepPage()])).then(() =>
       navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
     ).catch((e) => console.warn('pedalworks: no offline copy (' + e + ')'));
   }

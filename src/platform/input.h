@@ -60,6 +60,8 @@ class PointerInput : public System {
   // Where the primary pointer is (its last delivered place) and whether it is down.
   Vec3 PointerWorld() const { return position_; }
   bool PointerDown() const { return down_; }
+  // Presses delivered so far (any pointer): a screen tells a new touch by a change.
+  uint64_t Presses() const { return press_serial_; }
 
   // The front-most active, enabled shape containing the point, or nullptr.
   BoxShape2D* HitTest(Vec3 world) const;

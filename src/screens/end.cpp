@@ -2,6 +2,7 @@
 
 #include "effects/home_hold.h"
 #include "kit/ad_request.h"
+#include "kit/idle_rest.h"
 #include "kit/verbs.h"
 #include "platform/world.h"
 #include "shell/bicycle.h"
@@ -21,6 +22,7 @@ void end::Start() {
   // The way home stands where it stands on every stage; here it is a tap, the work being done.
   if (SceneObject* home = world().objects().Find("home")) home->SetPosition(HomeHold::kCorner);
   GameManager::Instance(world()).home_from.clear();  // the round is done: play starts a new one
+  kit::IdleRest::On(object());  // left alone, its buttons stop pulsing and the sparkles stop
 }
 
 void end::replay() { kit::LoadRoundStart(); }

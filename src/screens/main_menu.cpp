@@ -1,6 +1,7 @@
 #include "screens/main_menu.h"
 
 #include "kit/ad_request.h"
+#include "kit/idle_rest.h"
 #include "kit/tween.h"
 #include "kit/verbs.h"
 #include "platform/opener.h"
@@ -16,6 +17,7 @@ constexpr float kGarageDoorX = 4.35f;  // where the garage stands once the intro
 void main_menu::Start() {
   if (SceneObject* left_over = world().objects().Find("cycle")) world().Destroy(*left_over);
   kit::Run(*this, Strt(), "Strt");
+  kit::IdleRest::On(object());  // left alone, the menu stops pulsing its play button
 }
 
 // Every tween is 1 s, in world space; only the one axis named moves.

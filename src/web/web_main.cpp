@@ -59,6 +59,12 @@ EM_JS(void, pw_page_game_over, (int code), {
 EM_JS(void, pw_page_see_you, (int shown), {
   if (Module.pwSeeYou) Module.pwSeeYou(!!shown);
 });
+EM_JS(void, pw_page_no_webgl, (), {
+  if (Module.pwNoWebGL) Module.pwNoWebGL();
+});
+EM_JS(int, pw_page_turned, (), {
+  return Module.pwTurned ? 1 : 0;
+});
 EM_JS(double, pw_page_pixel_ratio, (), {
   return window.devicePixelRatio || 1;
 });
@@ -355,8 +361,9 @@ void Frame() {
   if (page->over || page->context_lost) return;  // the see-you picture, or no canvas to draw on
   // While the page is still drawing a new scene's art into its textures the game waits, and the
   // canvas keeps what it showed: a scene starts whole.
+  // Under the page's picture that asks for the screen to be turned, the game holds still too.
   const bool art_pending = page->drawer->ArtPending();
-  if (art_pending || (page->hold_scenes && page->scenes_shown > page->scenes_released)) {
+  if (art_pending || pw_page_turned() || (page->hold_scenes && page->scenes_shown > page->scenes_released)) {
     steps = 0;
     page->clock.Reset();
   }
@@ -517,6 +524,8 @@ EMSCRIPTEN_KEEPALIVE void pw_web_pause() {
 }
 
 EMSCRIPTEN_KEEPALIVE int pw_web_scenes_shown() { return page ? page->scenes_shown : 0; }
+// For the browser test: the game's own time in seconds (it stands still while the game holds).
+EMSCRIPTEN_KEEPALIVE double pw_web_game_time() { return page && page->game ? page->game->world().Time() : 0; }
 EMSCRIPTEN_KEEPALIVE void pw_web_release_scene(int count) {
   if (page && count > page->scenes_released) page->scenes_released = count;
 }
@@ -548,7 +557,10 @@ int main(int argc, char** argv) {
   attrs.majorVersion = 1;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context <= 0) {
-    std::fprintf(stderr, "pedalworks: this browser gives no WebGL\n");
+    // The page looked for WebGL before it fetched the game; the canvas's own context can still be
+    // refused (too many pages open, a blocked driver). The parent reads why, the child sees no error.
+    std::printf("pedalworks: this browser gives no WebGL\n");
+    pw_page_no_webgl();
     return 1;
   }
   emscripten_webgl_make_context_current(context);

@@ -19,6 +19,9 @@
 #include "adnet/ad_panel.h"
 #include "adnet/video_ads.h"
 #include "app/components.h"
+#include "kit/idle_rest.h"
+#include "platform/particles.h"
+#include "platform/scene_object.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/settings.h"
@@ -553,6 +556,61 @@ TEST(EndScreen, ReplayGoesToTheLoadingScreenAndHomeThroughTheGarage) {
     EXPECT_NEAR(next[0], tap[0], 1e-6) << "the load happens at the end of the tap's frame";
     EXPECT_EQ(g.timeline.Count("scene"), 2) << g.timeline.Dump();
     EXPECT_FALSE(g.Shown("cycle")) << "the screen after the end removes a surviving bicycle";
+  }
+}
+
+// --- a screen left alone rests ---------------------------------------------------------
+
+// What the screen shows as numbers: every object's place, size and turn, and every particle's
+// place. Two equal prints are two equal pictures.
+std::string Picture(const World& world) {
+  std::ostringstream out;
+  world.ForEachObject([&](SceneObject& o) {
+    if (!o.ActiveInHierarchy()) return;
+    Vec3 p = o.LocalPosition(), s = o.LocalScale(), e = o.LocalEuler();
+    out << o.Name() << ' ' << p.x << ',' << p.y << ' ' << s.x << ',' << s.y << ' ' << e.z;
+    if (auto* emitter = o.Get<ParticleEmitter>())
+      for (const Particle& q : emitter->Particles()) out << ' ' << q.position.x << ',' << q.position.y;
+    out << '\n';
+  });
+  return out.str();
+}
+
+TEST(RestingScreens, LeftAloneTheyStandStillAndATouchStartsThemAgain) {
+  struct Case {
+    const char* scene;
+    double settle;  // seconds after the rest until the last particles have finished their lives
+  } cases[] = {{"1", 0}, {"11", 4.5 + kLate}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("scene " + std::string(c.scene));
+    Game g;
+    ASSERT_EQ(g.Load(c.scene), "");
+    g.Until(g.scene_start + kit::IdleRest::kRestAfter - 0.5);
+    std::string before = Picture(g.world);
+    g.For(0.25);
+    EXPECT_NE(Picture(g.world), before) << "the screen should still move before its rest";
+
+    g.Until(g.scene_start + kit::IdleRest::kRestAfter + kLate + c.settle);
+    std::string rest = Picture(g.world);
+    for (double later : {0.37, 1.1, 2.9}) {  // not whole periods of the screen's pulses
+      g.For(later);
+      EXPECT_EQ(Picture(g.world), rest) << "the screen moves " << later << " s later though nobody touched it";
+    }
+
+    // A finger on an empty place (no button under it) wakes it.
+    auto& finger = g.world.GetSystem<PointerInput>();
+    finger.Press(1, Vec3{0, -3.5f, 0});
+    g.world.Step(kStep);
+    finger.Release(1, Vec3{0, -3.5f, 0});
+    g.For(0.5);
+    EXPECT_NE(Picture(g.world), rest) << "a touch should start the screen again";
+    EXPECT_EQ(g.timeline.Count("load"), 0) << "the touch did more than wake the screen";
+
+    // And it rests again, the same time after that touch.
+    g.For(kit::IdleRest::kRestAfter + c.settle);
+    std::string again = Picture(g.world);
+    g.For(1.3);
+    EXPECT_EQ(Picture(g.world), again);
   }
 }
 

@@ -1,10 +1,9 @@
 // The built-in player (?autoplay=1) plays the web build from a first launch to the end screen in
-// headless Chromium at a tablet's size, with the event trace on the console; a screenshot of
-// each scene is kept in build/web-test-output/.
-import { test } from 'node:test';
+// every engine at a tablet's size, with the event trace on the console; a screenshot of each
+// scene is kept in build/web-test-output/.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { Console, shotDir, serverAndBrowser, tablet, waitFor } from './harness.mjs';
+import { firstFrame, freshTab, inEngines, serverAndEngines, shotDir, waitFor } from './harness.mjs';
 
 // Fast-forward: 32 fixed steps for each the display asks for, so a 270 s playthrough takes
 // seconds even where the browser draws in software at a few frames a second. The game's own time
@@ -14,15 +13,15 @@ const SPEED = 32;
 const EXPECTED_SCENES = ['splash', 'main_menu', 'Loading', 'metal_delivery', 'compress', 'melting', 'shaping',
   'freezing', 'assembly', 'repairing', 'painting', 'end', 'paint_gun'];
 
-const shared = serverAndBrowser();
+const shared = serverAndEngines();
 
-// The first at a high-DPI tablet's density: the canvas is drawn at the screen's pixels.
-for (const [width, height, density] of [[1024, 768, 2], [1280, 800, 1]]) {
-  test(`autoplay plays from a first launch to the end screen at ${width}x${height}, density ${density}`, { timeout: 300000 }, async () => {
-    const context = await tablet(shared.browser, width, height, density);
-    const page = await context.newPage();
-    const log = new Console(page);
-    const dir = shotDir(`autoplay-${width}x${height}`);
+// The first at a high-DPI tablet's density: the canvas is drawn at the screen's pixels. A whole
+// playthrough is the heaviest case: Chromium plays it at both, the other engines once.
+for (const [width, height, density, engines] of [[1024, 768, 2, ['chromium']], [1280, 800, 1, ['chromium', 'firefox', 'webkit']]]) {
+  const why = 'one playthrough an engine is enough (the dense one is Chromium\'s)';
+  inEngines(`autoplay plays from a first launch to the end screen at ${width}x${height}, density ${density}`, { only: engines, why, timeout: 300000 }, async (engine) => {
+    const { tab: page, log } = await freshTab(shared, engine, { width, height, density });
+    const dir = shotDir(`autoplay-${engine}-${width}x${height}`);
     const shots = [];
     let last = Promise.resolve();
     log.onEvent((e) => {
@@ -36,7 +35,7 @@ for (const [width, height, density] of [[1024, 768, 2], [1280, 800, 1]]) {
         try {
           await waitFor(`scene ${count} on the canvas`, () => page.evaluate((n) =>
             window.Module.ccall('pw_web_scenes_shown', 'number', [], []) >= n, count), { timeout: 60000, every: 20 });
-          await page.screenshot({ path: join(dir, name) });
+          await page.screenshot(join(dir, name));
           return name;
         } finally {
           await page.evaluate((n) => window.Module.ccall('pw_web_release_scene', null, ['number'], [n]), count);
@@ -46,7 +45,7 @@ for (const [width, height, density] of [[1024, 768, 2], [1280, 800, 1]]) {
     });
 
     await page.goto(`${shared.base}?autoplay=1&trace=console&speed=${SPEED}&hold_scenes=1`);
-    const firstFrame = await waitFor('the first frame', () => page.evaluate(() => window.pedalworksFirstFrameMs), { timeout: 60000 });
+    const first = await firstFrame(page);
     // Frames drawn by the display while the game plays.
     await page.evaluate(() => {
       window.pwFrames = { count: 0, since: performance.now() };
@@ -55,7 +54,7 @@ for (const [width, height, density] of [[1024, 768, 2], [1280, 800, 1]]) {
     });
     const over = await waitFor('the end of the playthrough', () => page.evaluate(() => window.pedalworksGameOver), { timeout: 260000, every: 250 });
     const frames = await page.evaluate(() => ({ count: window.pwFrames.count, seconds: (performance.now() - window.pwFrames.since) / 1000 }));
-    await page.screenshot({ path: join(dir, 'zz_end.png') });
+    await page.screenshot(join(dir, 'zz_end.png'));
     const taken = (await Promise.all(shots)).filter(Boolean);
 
     // The canvas fills the page at the screen's density.
@@ -77,8 +76,8 @@ for (const [width, height, density] of [[1024, 768, 2], [1280, 800, 1]]) {
     assert.ok(log.trace.some((e) => e.ev === 'tap' && e.object === 'accept'), 'the player accepted the consent panel');
     assert.equal(taken.length, EXPECTED_SCENES.length);
     const fps = frames.count / frames.seconds;
-    console.log(`# ${width}x${height}: first frame ${firstFrame.toFixed(0)} ms after navigation, ` +
+    console.log(`# ${engine} ${width}x${height}: first frame ${first.toFixed(0)} ms after navigation, ` +
       `${fps.toFixed(1)} frames/s at ${SPEED}x, ${log.trace.at(-1).t.toFixed(1)} s of game time`);
-    await context.close();
+    await page.close();
   });
 }

@@ -2,12 +2,11 @@
 // browser's storage with the other settings; on the next visit a finger opens the garage from the
 // menu's garage, and the two bicycles stand there with the parts their end screens showed (read
 // from the trace's snapshots). A screenshot of the garage is kept in build/web-test-output/garage/.
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { Console, Finger, query, serverAndBrowser, shotDir, tablet, waitFor } from './harness.mjs';
+import { Console, Finger, freshTab, inEngines, query, serverAndEngines, shotDir, waitFor } from './harness.mjs';
 
-const shared = serverAndBrowser();
+const shared = serverAndEngines();
 
 // The chosen parts seen in a snapshot among the objects named `prefix` + part: the bottle, the
 // tyres, the painted layer and the sticker group, while the bicycle `root` itself is seen.
@@ -38,10 +37,10 @@ async function restingTarget(page, scene, name) {
   }, { timeout: 60000, every: 300 });
 }
 
-test('two rounds kept in the browser stand in the garage, opened from the menu by a finger', { timeout: 300000 }, async () => {
-  const context = await tablet(shared.browser, 1280, 800);
-  const first = await context.newPage();
-  const played = new Console(first);
+// Two playthroughs: Chromium's is enough, each engine plays a whole round in autoplay.test.mjs.
+const why = 'two whole rounds: Chromium plays them; every engine plays a round in the autoplay case';
+inEngines('two rounds kept in the browser stand in the garage, opened from the menu by a finger', { only: ['chromium'], why, timeout: 300000 }, async (engine) => {
+  const { tab: first, log: played } = await freshTab(shared, engine);
   await first.goto(`${shared.base}?autoplay=2&trace=console&speed=32`);
   const over = await waitFor('the two rounds', () => first.evaluate(() => window.pedalworksGameOver), { timeout: 260000, every: 250 });
   assert.equal(over.code, 0);
@@ -53,9 +52,9 @@ test('two rounds kept in the browser stand in the garage, opened from the menu b
     if (e.ev === 'snapshot' && scene === 'end') ends.push(chosenParts(e, '', 'bike'));
   }
   assert.equal(ends.length, 2);
-  await first.close();
 
-  const page = await context.newPage();
+  // The next visit, in the same browser.
+  const page = first;
   const log = new Console(page);
   await page.goto(`${shared.base}?trace=console&speed=4`);
   const finger = await Finger.on(page);
@@ -70,7 +69,7 @@ test('two rounds kept in the browser stand in the garage, opened from the menu b
   const home = await restingTarget(page, 'garage', 'home_hold');
   const bikes = (await query(page)).objects.filter((o) => /^bike\d+$/.test(o.name)).map((o) => o.name).sort();
   assert.deepEqual(bikes, ['bike1', 'bike2']);
-  await page.screenshot({ path: join(shotDir('garage'), 'garage.png') });
+  await page.screenshot(join(shotDir('garage'), 'garage.png'));
   // Home, held: the garage is left, and its snapshot says what stood there.
   await finger.press(home.x, home.y);
   await waitFor('the menu again', async () => (await query(page)).scene === 'main_menu', { timeout: 30000 });
@@ -81,5 +80,5 @@ test('two rounds kept in the browser stand in the garage, opened from the menu b
   assert.deepEqual(chosenParts(left, 'bike2_', 'bike2'), ends[0]);
   assert.equal(ends[0].length, 5, 'a bottle, two tyres, a colour and stickers');
   assert.deepEqual(log.problems, []);
-  await context.close();
+  await page.close();
 });

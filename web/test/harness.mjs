@@ -1,29 +1,19 @@
-// What the browser tests share: the built page served on this machine, Debian's Chromium
-// driven headless with touch at a tablet's size, the console read as the game's event trace,
-// and fingers put on the page as real touch events.
-import { execFileSync } from 'node:child_process';
+// What the browser tests share: the built page served on this machine, the engines the page is
+// played in (engines.mjs: Chromium, Firefox and WebKit, each at a tablet's size with touch where it
+// takes touch), the console read as the game's event trace, and what it must not say.
 import { existsSync, mkdirSync, rmSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
-import { after, before } from 'node:test';
+import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
+import { chromiumPath, engineNames, launchEngine } from './engines.mjs';
 
+export { chromiumPath };
 const here = dirname(fileURLToPath(import.meta.url));
 export const root = resolve(here, '../..');
 export const pageDir = join(root, 'build/web');
 export const outputDir = join(root, 'build/web-test-output');
-
-// The browser: $PEDALWORKS_CHROMIUM, else chromium on PATH.
-export function chromiumPath() {
-  if (process.env.PEDALWORKS_CHROMIUM) return process.env.PEDALWORKS_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch { /* not this one */ }
-  }
-  throw new Error('no chromium found on PATH (scripts/install-web-deps.sh installs it; PEDALWORKS_CHROMIUM names another)');
-}
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 export async function startServer() {
   if (!existsSync(join(pageDir, 'sw.js'))) throw new Error(`${pageDir} is not built: run scripts/web.sh build`);
@@ -31,14 +21,9 @@ export async function startServer() {
   return { server, base: `http://localhost:${server.address().port}/` };
 }
 
+// Chromium alone, as playwright-core's browser (the measure's counters are Chromium's own).
 export async function launch() {
-  // A closed network: nothing in the background that would reach out. WebGL on the CPU.
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    args: ['--disable-gpu', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required'],
-  });
+  return (await launchEngine('chromium')).playwright;
 }
 
 // A tablet: touch, no mouse, a screen of the given density. Headless Chromium draws WebGL on the
@@ -54,18 +39,29 @@ export function shotDir(name) {
   return dir;
 }
 
-// Collects the page's console: trace lines (JSON), the game's log, and everything that went wrong.
+// What an engine says on the console that is not the game's fault, each with the reason it is let
+// pass: [engine or '*', pattern, reason].
+export const TOLERATED = [
+  ['chromium', /GPU stall due to ReadPixels/,
+    'Chromium with no GPU here (SwiftShader) composites the page in software and reads the WebGL canvas back; ' +
+    'its GL driver says so up to four times a page. Not the page\'s doing: a device with a GPU composites there.'],
+];
+
+// Collects a tab's console: trace lines (JSON), the game's log, and everything that went wrong
+// (errors and warnings of the page, the game or the engine, but those TOLERATED).
 export class Console {
-  constructor(page) {
+  constructor(tab) {
     this.trace = [];
     this.problems = [];
     this.log = [];
     this.listeners = [];
-    page.on('console', (m) => {
-      const text = m.text();
-      if (m.type() === 'error') this.problems.push('console error: ' + text);
-      if (text.startsWith('[error]') || text.startsWith('[warning]')) this.problems.push('game log: ' + text);
-      if (m.type() === 'log' && text.startsWith('{')) {
+    const engine = tab.engine;
+    tab.onConsole((type, text) => {
+      if (type === 'error' || type === 'warn' || type === 'pageerror') {
+        if (!TOLERATED.some(([e, pattern]) => (e === '*' || e === engine) && pattern.test(text))) this.problems.push(`${type}: ${text}`);
+        return;
+      }
+      if (type === 'log' && text.startsWith('{')) {
         let event;
         try { event = JSON.parse(text); } catch { this.problems.push('a trace line that is not JSON: ' + text); return; }
         this.trace.push(event);
@@ -74,7 +70,6 @@ export class Console {
         this.log.push(text);
       }
     });
-    page.on('pageerror', (e) => this.problems.push('page error: ' + e.message));
   }
   onEvent(f) { this.listeners.push(f); }
   scenes() { return this.trace.filter((e) => e.ev === 'scene'); }
@@ -98,45 +93,52 @@ export async function waitFor(what, check, { timeout = 60000, every = 50 } = {})
   }
 }
 
-// One finger on the screen, through the browser's own touch events (as a tablet sends them).
-export class Finger {
-  constructor(cdp) { this.cdp = cdp; this.down = false; }
-  static async on(page) { return new Finger(await page.context().newCDPSession(page)); }
-  async press(x, y) {
-    if (this.down) await this.lift();
-    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
-    this.down = true;
-    this.at = { x, y };
-  }
-  async move(x, y) {
-    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y, id: 1 }] });
-    this.at = { x, y };
-  }
-  async lift() {
-    if (!this.down) return;
-    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    this.down = false;
-  }
-  async tap(x, y) {
-    await this.press(x, y);
-    await new Promise((r) => setTimeout(r, 80));
-    await this.lift();
-  }
-}
+// One finger on the screen: the engine's own touch events (the mouse where it takes no touch).
+export const Finger = { on: (tab) => tab.finger() };
 
-// One local server and one headless browser for the tests of a file: started before the first
-// test, closed after the last (a test may close the server itself and set it to null).
-export function serverAndBrowser() {
-  const shared = { server: null, base: null, browser: null };
+// The first frame of the game (ms after navigation).
+export const firstFrame = (tab, timeout = 60000) =>
+  waitFor('the first frame', () => tab.evaluate(() => window.pedalworksFirstFrameMs), { timeout });
+
+// One local server for the tests of a file and each engine launched once, at its first test:
+// started before the first test, closed after the last (a test may close the server itself and
+// set it to null). `shared.engine(name)` is the running engine.
+export function serverAndEngines() {
+  const engines = new Map();
+  const shared = {
+    server: null, base: null,
+    engine(name, options = {}) {
+      const key = name + JSON.stringify(options);
+      if (!engines.has(key)) engines.set(key, launchEngine(name, options));
+      return engines.get(key);
+    },
+  };
   before(async () => {
     ({ server: shared.server, base: shared.base } = await startServer());
-    shared.browser = await launch();
   });
   after(async () => {
-    await shared.browser?.close();
+    for (const e of engines.values()) await (await e).close();
+    shared.server?.closeAllConnections();
     shared.server?.close();
   });
   return shared;
+}
+
+// A case in every engine asked for (PEDALWORKS_ENGINES): `run(engine)`. `only` names the engines
+// it can run in, with the reason it cannot in the others: `{ only: ['chromium'], why: '...' }`.
+export function inEngines(name, options, run) {
+  for (const engine of engineNames()) {
+    const skip = options.only && !options.only.includes(engine) ? options.why : false;
+    test(`${engine}: ${name}`, { timeout: options.timeout ?? 180000, skip }, () => run(engine));
+  }
+}
+
+// A fresh tab of the engine at a tablet's size. Headless engines draw WebGL on the CPU, where a
+// dense canvas costs four times the work: cases that are not about density use 1.
+export async function freshTab(shared, engine, { width = 1280, height = 800, density = 1, webgl = true, locale } = {}) {
+  const browser = await shared.engine(engine, webgl ? {} : { webgl: false });
+  const tab = await browser.newTab({ width, height, density, locale });
+  return { tab, log: new Console(tab) };
 }
 
 // The network of a phone on slow 4G, as the browser's own emulation gives it: 1.6 Mbit/s down,

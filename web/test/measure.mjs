@@ -4,6 +4,8 @@
 //    density 2) until the game plays and the offline copy is whole;
 //  - the first frame on emulated slow 4G (1.6 Mbit/s, 150 ms), fresh profile, and when the
 //    loading picture was first painted;
+//  - the same on a phone (844x390 at density 3) with the CPU slowed 4x, and the bytes before it;
+//  - the main thread of the menu left alone 30 s at density 2;
 //  - the main thread's share of a core on a still screen (the parents' note), WebGL on the CPU;
 //  - the frame rate while the built-in player plays at real speed;
 //  - Lighthouse's mobile performance score (web/measure, installed by scripts/install-web-deps.sh
@@ -57,6 +59,45 @@ const browser = await launch();
   }));
   console.log(`slow 4G (1.6 Mbit/s, 150 ms): first frame of the game at ${(first / 1000).toFixed(2)} s, ` +
     `the loading picture painted at ${(paint / 1000).toFixed(2)} s`);
+  await context.close();
+}
+
+// A phone on slow 4G with its CPU four times slower than this machine's (Lighthouse's mobile
+// profile), 844x390 at density 3, fresh profile: when the first scene's first frame comes, and the
+// bytes received before it (the page's own resource timing). The median of five visits.
+{
+  const runs = [];
+  for (let k = 0; k < 5; ++k) {
+    const context = await tablet(browser, 844, 390, 3);
+    const page = await context.newPage();
+    const cdp = await slow4g(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await page.goto(base);
+    await page.waitForFunction(() => window.pedalworksFirstFrameMs, null, { timeout: 180000 });
+    runs.push(await page.evaluate(() => {
+      const first = window.pedalworksFirstFrameMs;
+      const nav = performance.getEntriesByType('navigation')[0];
+      const before = performance.getEntriesByType('resource').filter((e) => e.responseEnd <= first);
+      return { first, bytes: (nav?.transferSize ?? 0) + before.reduce((sum, e) => sum + (e.transferSize || 0), 0) };
+    }));
+    await context.close();
+  }
+  const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  console.log(`phone (844x390 at density 3, slow 4G, CPU slowed 4x): first frame of the game at ` +
+    `${(median(runs.map((r) => r.first)) / 1000).toFixed(2)} s (median of ${runs.length}: ` +
+    `${runs.map((r) => (r.first / 1000).toFixed(2)).join(', ')}), ${(median(runs.map((r) => r.bytes)) / 1024).toFixed(0)} KiB received before it`);
+}
+
+// The menu left alone 30 s at density 2, WebGL on the CPU: the main thread over its last 10 s,
+// once the screen has come to rest.
+{
+  const context = await tablet(browser, 1280, 800, 2);
+  const page = await context.newPage();
+  await page.goto(`${base}?scene=1`);
+  await page.waitForFunction(() => window.pedalworksFirstFrameMs, null, { timeout: 60000 });
+  await page.waitForTimeout(20000);
+  const share = await mainThreadShare(page, 10000);
+  console.log(`the menu left alone (1280x800 at density 2), its seconds 20 to 30: main thread ${(share * 100).toFixed(1)}% of a core`);
   await context.close();
 }
 

@@ -1,23 +1,20 @@
-// The web build played by touch, as a child's finger would, in headless Chromium at 1280x800:
-// the crane of metal delivery driven through real touch events at the pad's key the game's hint
-// points at, until the stage is done; and the consent given by a tap on a first visit holds on a reload with no network, the
-// page coming from its offline copy.
-import { test } from 'node:test';
+// The web build played by touch, as a child's finger would, in every engine at 1280x800: the
+// crane of metal delivery driven through real input events at the pad's key the game's hint
+// points at, until the stage is done; and the consent given by a tap on a first visit holds on a reload with no network, the page
+// coming from its offline copy.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { Console, Finger, query, shotDir, serverAndBrowser, tablet, waitFor } from './harness.mjs';
+import { Console, Finger, firstFrame, freshTab, inEngines, query, serverAndEngines, shotDir, sleep, waitFor } from './harness.mjs';
 import { HintHand } from './hint-hand.mjs';
 
-const shared = serverAndBrowser();
+const shared = serverAndEngines();
 
-test('metal delivery is played to its end by touches on the hinted keys of the crane pad', { timeout: 300000 }, async () => {
-  const context = await tablet(shared.browser, 1280, 800);
-  const page = await context.newPage();
-  const log = new Console(page);
-  const dir = shotDir('touch-metal-delivery');
+inEngines('metal delivery is played to its end by touches on the hinted keys of the crane pad', { timeout: 300000 }, async (engine) => {
+  const { tab: page, log } = await freshTab(shared, engine);
+  const dir = shotDir(`touch-metal-delivery-${engine}`);
   await page.goto(`${shared.base}?scene=metal_delivery&trace=console`);
-  await waitFor('the first frame', () => page.evaluate(() => window.pedalworksFirstFrameMs));
-  await page.screenshot({ path: join(dir, '0_start.png') });
+  await firstFrame(page);
+  await page.screenshot(join(dir, '0_start.png'));
 
   const finger = await Finger.on(page);
   const hand = new HintHand(finger);
@@ -28,12 +25,12 @@ test('metal delivery is played to its end by touches on the hinted keys of the c
     await hand.act(state);
     if (!shotMiddle && log.trace.some((e) => e.ev === 'hold' && e.state === 'down')) {
       shotMiddle = true;
-      await page.screenshot({ path: join(dir, '1_holding.png') });
+      await page.screenshot(join(dir, '1_holding.png'));
     }
     return false;
   }, { timeout: 260000, every: 16 });
   await finger.lift();
-  await page.screenshot({ path: join(dir, '2_next_stage.png') });
+  await page.screenshot(join(dir, '2_next_stage.png'));
 
   assert.deepEqual(log.problems, []);
   const scenes = log.scenes().map((e) => e.name);
@@ -47,21 +44,22 @@ test('metal delivery is played to its end by touches on the hinted keys of the c
   const sound = await page.evaluate(() => ({ state: Module.pwAudio.ctx && Module.pwAudio.ctx.state, starts: Module.pwAudio.starts }));
   assert.equal(sound.state, 'running');
   assert.ok(sound.starts > 0, 'clips played after the first touch');
-  console.log(`# metal delivery by touch: ${hand.presses} presses on hinted targets, ${holds.length} hold events`);
-  await context.close();
+  console.log(`# ${engine}: metal delivery by touch: ${hand.presses} presses on hinted targets, ${holds.length} hold events`);
+  await page.close();
 });
 
-test('the consent given by a tap holds on a reload with no network', { timeout: 240000 }, async () => {
-  const context = await tablet(shared.browser, 1280, 800);
-  const page = await context.newPage();
-  let log = new Console(page);
-  const dir = shotDir('touch-offline');
+// The server of the file is closed here: the last case of the file.
+inEngines('the consent given by a tap holds on a reload with no network', { timeout: 240000 }, async (engine) => {
+  const { tab: page, log: firstLog } = await freshTab(shared, engine);
+  let log = firstLog;
+  const dir = shotDir(`touch-offline-${engine}`);
+  const { server } = shared;
   await page.goto(`${shared.base}?trace=console`);
-  await waitFor('the first frame', () => page.evaluate(() => window.pedalworksFirstFrameMs));
+  await firstFrame(page);
   // The offline copy is in place once the service worker controls the page.
   await page.evaluate(() => navigator.serviceWorker.ready);
   const accept = await waitFor('the consent panel', async () => (await query(page)).targets.find((t) => t.name === 'accept'));
-  await page.screenshot({ path: join(dir, '0_consent.png') });
+  await page.screenshot(join(dir, '0_consent.png'));
   // Untouched, the panel waits: the menu comes only after the tap.
   assert.equal(log.scenes().some((e) => e.name === 'main_menu'), false);
   // The panel's buttons take taps once it has come in; a child taps again when nothing happens.
@@ -83,7 +81,7 @@ test('the consent given by a tap holds on a reload with no network', { timeout: 
       const key = (await query(page)).targets.find((t) => t.name === `gate_key${digit}`);
       if (!key) return false;
       await finger.tap(key.x, key.y);
-      await new Promise((r) => setTimeout(r, 300));
+      await sleep(300);
     }
     return false;
   }, { timeout: 60000, every: 500 });
@@ -100,20 +98,24 @@ test('the consent given by a tap holds on a reload with no network', { timeout: 
     };
   })), { timeout: 30000 });
   assert.deepEqual(log.problems, []);
-  await page.screenshot({ path: join(dir, '1_menu.png') });
+  await page.screenshot(join(dir, '1_menu.png'));
 
-  // No network at all: the server is gone too.
-  await context.setOffline(true);
-  await new Promise((r) => shared.server.close(r));
-  shared.server = null;
+  // No network at all where the engine's driver can say so; the server is gone in every engine.
+  // It comes back for the next engine's case.
+  await page.setOffline(true);
+  await new Promise((r) => { server.close(r); server.closeAllConnections(); });
   const before = log.trace.length;
   log = new Console(page);
-  await page.reload();
-  await waitFor('the first frame offline', () => page.evaluate(() => window.pedalworksFirstFrameMs), { timeout: 60000 });
-  await waitFor('the main menu without a tap', () => log.scenes().some((e) => e.name === 'main_menu'), { timeout: 60000 });
-  await page.screenshot({ path: join(dir, '2_offline_menu.png') });
-  assert.ok(before > 0);
-  assert.equal(log.trace.some((e) => e.ev === 'tap'), false, 'no tap was needed');
-  assert.deepEqual(log.problems.filter((p) => !p.includes('net::ERR_INTERNET_DISCONNECTED')), []);
-  await context.close();
+  try {
+    await page.reload();
+    await firstFrame(page);
+    await waitFor('the main menu without a tap', () => log.scenes().some((e) => e.name === 'main_menu'), { timeout: 60000 });
+    await page.screenshot(join(dir, '2_offline_menu.png'));
+    assert.ok(before > 0);
+    assert.equal(log.trace.some((e) => e.ev === 'tap'), false, 'no tap was needed');
+    assert.deepEqual(log.problems.filter((p) => !p.includes('net::ERR_INTERNET_DISCONNECTED')), []);
+  } finally {
+    await page.close();
+    await new Promise((ok) => server.listen(Number(new URL(shared.base).port), '127.0.0.1', ok));
+  }
 });
