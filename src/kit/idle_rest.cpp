@@ -32,7 +32,7 @@ void IdleRest::Update() {
 void IdleRest::Rest() {
   resting_ = true;
   TweenRunner& tweens = world().GetSystem<TweenRunner>();
-  world().ForEachObject([&](SceneObject& o) {
+  world().objects().ForEachObject([&](SceneObject& o) {
     if (tweens.Count(o) > tweens.PausedCount(o)) {
       tweens.Pause(o);
       paused_.push_back(o.Id());
@@ -48,9 +48,9 @@ void IdleRest::Wake() {
   resting_ = false;
   TweenRunner& tweens = world().GetSystem<TweenRunner>();
   for (ObjectId id : paused_)
-    if (SceneObject* o = world().Get(id)) tweens.Resume(*o);
+    if (SceneObject* o = world().objects().Get(id)) tweens.Resume(*o);
   for (ObjectId id : stopped_)
-    if (SceneObject* o = world().Get(id))
+    if (SceneObject* o = world().objects().Get(id))
       if (auto* emitter = o->Get<ParticleEmitter>()) emitter->Play();
   paused_.clear();
   stopped_.clear();

@@ -565,7 +565,7 @@ TEST(EndScreen, ReplayGoesToTheLoadingScreenAndHomeThroughTheGarage) {
 // place. Two equal prints are two equal pictures.
 std::string Picture(const World& world) {
   std::ostringstream out;
-  world.ForEachObject([&](SceneObject& o) {
+  world.objects().ForEachObject([&](SceneObject& o) {
     if (!o.ActiveInHierarchy()) return;
     Vec3 p = o.LocalPosition(), s = o.LocalScale(), e = o.LocalEuler();
     out << o.Name() << ' ' << p.x << ',' << p.y << ' ' << s.x << ',' << s.y << ' ' << e.z;
