@@ -30,6 +30,9 @@ inEngines('metal delivery is played to its end by touches on the hinted keys of 
     return false;
   }, { timeout: 260000, every: 16 });
   await finger.lift();
+  // The page's trace lines reach the test a little after the page itself has moved on (in
+  // WebKit through the driver's own channel).
+  await waitFor('the next stage in the trace', () => log.scenes().length >= 2, { timeout: 20000, every: 100 });
   await page.screenshot(join(dir, '2_next_stage.png'));
 
   assert.deepEqual(log.problems, []);
