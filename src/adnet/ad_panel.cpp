@@ -26,9 +26,11 @@ constexpr float kBarWidth = 8, kBarHeight = 0.15f;
 constexpr Vec3 kBarAt{0, -2.7f, 0};
 constexpr Vec3 kTrackSize{8.2f, 0.3f, 0};
 constexpr Color kBarColor{1, 0.77f, 0.24f, 1};
-// On the frame's top-right corner.
-constexpr Vec3 kCloseAt{4.6f, 2.45f, 0};
-constexpr float kCloseSize = 0.9f;  // a large target for small fingers
+// On the frame's top-right corner, a quarter of its size from the screen's right and top edges
+// at every screen. A large target for small fingers: 99 px across on a 4:3 screen 720 px high,
+// 68 CSS px on a phone held sideways.
+constexpr Vec3 kCloseAt{4.5f, 2.15f, 0};
+constexpr float kCloseSize = 1.1f;
 // The close button of a video reads "skip" until the video has run its watch time.
 constexpr const char* kCloseImage = "ad_close";
 constexpr const char* kSkipImage = "ad_skip";

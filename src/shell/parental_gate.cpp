@@ -20,8 +20,9 @@ namespace {
 constexpr const char* kRootName = "parental_gate";
 constexpr uint64_t kGateStream = 0x67617465ULL;  // "gate": its seed apart from the run's
 
-// Scene units. The keys are 1.1 across (99 px even on a 4:3 screen 720 px high) with half a key
-// between neighbours; the whole pad stays clear of the banner strips at the top and bottom.
+// Scene units. The keys and the close are 1.1 across (99 px even on a 4:3 screen 720 px high, 68 CSS
+// px on a phone held sideways) with half a key between neighbours; the whole pad stays clear of the
+// banner strips at the top and bottom, and the close keeps a quarter of its size from the top edge.
 constexpr Vec3 kBackdropSize{40, 40, 0};
 constexpr Vec3 kCardAt{0, 0.3f, 0};
 constexpr Vec3 kCardSize{8.4f, 5.2f, 0};
@@ -29,8 +30,8 @@ constexpr float kWordsY = 1.35f, kWordsStep = 1.95f;
 constexpr Vec3 kWordSize{1.8f, 0.62f, 0};
 constexpr float kKey = 1.1f, kKeyStep = 1.65f;
 constexpr float kTopRowY = 0.25f, kBottomRowY = kTopRowY - kKeyStep;
-constexpr Vec3 kCloseAt{3.65f, 2.35f, 0};
-constexpr float kClose = 0.9f;
+constexpr Vec3 kCloseAt{3.65f, 2.15f, 0};
+constexpr float kClose = kKey;
 
 SceneObject& Part(World& world, SceneObject& root, std::string name, Vec3 at) {
   SceneObject& o = world.CreateObject(std::move(name), &root);

@@ -2,16 +2,19 @@
 // on its own twice (ads that never fill), once left alone for a while and once by the built-in
 // player until it leaves the scene, so the bars and buttons that come in only after a tap are seen
 // too. It is looked at every frame, at
-// 4:3, 16:9 and 21:9 (720 px high). Every live target the game lists at that aspect
-// (touch_target.h), at rest, is measured in screen pixels through the camera at that size, since
-// a scene unit is 90 px at 4:3 but 120 px at 16:9 and 21:9. It must be
-//   - at least 96 px across each way (twice the 48 px a finger needs);
+// 4:3, 16:9 and 21:9 (720 px high), and on a phone held sideways (667 x 375 CSS px). Every live
+// target the game lists at that screen (touch_target.h), at rest, is measured in screen pixels
+// through the camera at that size, since a scene unit is 90 px at 4:3 but 120 px at 16:9 and 21:9,
+// and 62.5 CSS px on the phone. It must be
+//   - at least 96 px across each way on the screens 720 px high (twice the 48 px a finger needs),
+//     and 64 CSS px on the phone;
 //   - at least half the smaller one's size from every other live target (a 96 px button keeps
 //     48 px of space around it);
 //   - clear of the banner strips: x in [-2.7, 2.7] below y = -2.1 and above y = 2.1, and the strip a
 //     banner takes at the screen's own top and bottom edge;
 //   - wholly on the screen, with a quarter of its size to spare from every edge.
-// Scenes added later are walked the same way; the garage also with all it keeps.
+// Scenes added later are walked the same way; the garage also with all it keeps. The grown-ups'
+// gate and the ad lie over a scene: they are weighed the same way, opened over one.
 // The art a stage needs (the stand the bicycle is mended on, the podium, the belts) lies clear of
 // the same banner strips at every aspect, for its whole first seconds.
 
@@ -44,6 +47,7 @@
 #include "platform/touch_target.h"
 #include "platform/world.h"
 #include "shell/garage.h"
+#include "shell/parental_gate.h"
 #include "shell/scene_table.h"
 #include "support/world_fixture.h"
 
@@ -53,7 +57,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::kStep;
 
-constexpr float kMinTargetPx = 96;     // each way, on a screen 720 px high
 constexpr float kSpacingShare = 0.5f;  // of the smaller neighbour's size, as space between them
 constexpr float kStripHalfWidth = 2.7f, kStripEdge = 2.1f;
 constexpr float kEdgeBanner = 0.9f;   // height of a banner laid against the screen's edge
@@ -101,8 +104,10 @@ bool UnderAnAdOrGate(const SceneObject& o) {
 struct Aspect {
   const char* name;
   int w, h;
+  float min_px;  // a target's least size each way, in this screen's pixels
 };
-constexpr Aspect kAspects[] = {{"4:3", 960, 720}, {"16:9", 1280, 720}, {"21:9", 1680, 720}};
+constexpr Aspect kAspects[] = {
+    {"4:3", 960, 720, 96}, {"16:9", 1280, 720, 96}, {"21:9", 1680, 720, 96}, {"667x375", 667, 375, 64}};
 
 // The rectangles a banner may take at this aspect: the strips the scenes keep clear, and a strip
 // at the very top and bottom of the screen.
@@ -125,6 +130,32 @@ std::string Show(const Rect& r) {
   s.precision(3);
   s << "[" << r.x0 << ", " << r.y0 << " .. " << r.x1 << ", " << r.y1 << "]";
   return s.str();
+}
+
+// What is wrong with one target on its own at this screen, once per fault: too small, under a
+// banner, not wholly on the screen or too near its edge.
+void WeighAlone(const std::string& name, const Rect& r, const Aspect& a, std::map<std::string, std::string>& once) {
+  Camera camera;
+  camera.screen_w = a.w;
+  camera.screen_h = a.h;
+  const float hw = camera.HalfWidth(), hh = camera.HalfHeight();
+  const Rect px = OnScreen(r, camera);
+  if (px.W() + 0.01f < a.min_px || px.H() + 0.01f < a.min_px)
+    once[std::string("small ") + a.name + name] = std::string("at ") + a.name + " " + name + " is " +
+                                                  std::to_string(int(px.W())) + " x " + std::to_string(int(px.H())) +
+                                                  " px " + Show(r) + ", under " + std::to_string(int(a.min_px)) +
+                                                  " px across";
+  for (const Rect& strip : BannerStrips(camera))
+    if (Overlap(r, strip))
+      once[std::string("banner ") + a.name + name] =
+          std::string("at ") + a.name + " " + name + " " + Show(r) + " lies under a banner " + Show(strip);
+  if (r.x0 < -hw || r.x1 > hw || r.y0 < -hh || r.y1 > hh)
+    once[std::string("off ") + a.name + name] =
+        std::string("at ") + a.name + " " + name + " " + Show(r) + " is not wholly on the screen";
+  else if (const float m = kEdgeShare * r.Size() - 0.001f;
+           r.x0 - m < -hw || r.x1 + m > hw || r.y0 - m < -hh || r.y1 + m > hh)
+    once[std::string("edge ") + a.name + name] =
+        std::string("at ") + a.name + " " + name + " " + Show(r) + " is nearer the screen's edge than a quarter of its size";
 }
 
 // A world of the game's classes with the scene table of `file`'s folder and no ads at all: only
@@ -270,7 +301,6 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone,
       Camera camera;
       camera.screen_w = a.w;
       camera.screen_h = a.h;
-      const float hw = camera.HalfWidth(), hh = camera.HalfHeight();
       // Out of sight (waiting to come in): not listed, so not live at this aspect.
       auto in_sight = [&](const Target& t) {
         return std::find(t.aspects.begin(), t.aspects.end(), &a) != t.aspects.end();
@@ -279,10 +309,7 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone,
         if (!in_sight(t)) continue;
         const std::string& name = t.o->Name();
         const Rect px = OnScreen(t.r, camera);
-        if (px.W() + 0.01f < kMinTargetPx || px.H() + 0.01f < kMinTargetPx)
-          once[std::string("small ") + a.name + name] =
-              std::string("at ") + a.name + " " + name + " is " + std::to_string(int(px.W())) + " x " +
-              std::to_string(int(px.H())) + " px " + Show(t.r) + ", under 96 px across";
+        WeighAlone(name, t.r, a, once);
         for (const Target& u : targets) {
           if (!(t.o < u.o) || !in_sight(u)) continue;
           const Rect upx = OnScreen(u.r, camera);
@@ -293,17 +320,6 @@ std::vector<std::string> Check(const fs::path& file, Play play = Play::kAlone,
                 Show(u.r) + " are " + std::to_string(int(gap)) + " px apart, less than half a target (" +
                 std::to_string(int(std::ceil(need))) + " px)";
         }
-        for (const Rect& strip : BannerStrips(camera))
-          if (Overlap(t.r, strip))
-            once[std::string("banner ") + a.name + name] = std::string("at ") + a.name + " " + name + " " +
-                                                           Show(t.r) + " lies under a banner " + Show(strip);
-        if (t.r.x0 < -hw || t.r.x1 > hw || t.r.y0 < -hh || t.r.y1 > hh)
-          once[std::string("off ") + a.name + name] =
-              std::string("at ") + a.name + " " + name + " " + Show(t.r) + " is not wholly on the screen";
-        else if (const float m = kEdgeShare * t.r.Size() - 0.001f;
-                 t.r.x0 - m < -hw || t.r.x1 + m > hw || t.r.y0 - m < -hh || t.r.y1 + m > hh)
-          once[std::string("edge ") + a.name + name] = std::string("at ") + a.name + " " + name + " " + Show(t.r) +
-                                                       " is nearer the screen's edge than a quarter of its size";
       }
     }
   }
@@ -468,6 +484,79 @@ TEST(SceneLayout, AFullGarageKeepsItsTargetsLargeApartAndClearOfTheBanners) {
   }
 }
 
+// The grown-ups' gate and the ad, each opened over a scene: every target the game lists while it is
+// up (its keys and close) is weighed at every screen as the scene's own are, apart from each other
+// as well, for the first seconds it stands.
+TEST(SceneLayout, TheGateAndTheAdKeepTheirTargetsLargeApartAndOnScreen) {
+  auto gate = [](World& world) {
+    Component* asker = nullptr;
+    world.objects().ForEachObject([&](SceneObject& o) {
+      if (!asker) asker = o.Get<TapButton>();
+    });
+    ASSERT_NE(asker, nullptr) << "no button in the scene to ask the gate";
+    ASSERT_NE(ParentalGate::Ask(*asker, "the layout", [] {}), nullptr);
+  };
+  auto ad = [](float watch_seconds) {
+    return [watch_seconds](World& world) {
+      ASSERT_NE(world.GetSystem<AdPanels>().Open({watch_seconds, {1, 1, 1, 1}}, {}), 0u);
+    };
+  };
+  const std::vector<std::string> keys = {"gate_key1", "gate_key2", "gate_key3", "gate_key4", "gate_key5",
+                                         "gate_key6", "gate_key7", "gate_key8", "gate_key9", "gate_close"};
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(World&)> open;
+    std::vector<std::string> listed;  // what the game must list while it stands
+  };
+  const Case cases[] = {
+      {"the gate over the menu", "01_main_menu.json", gate, keys},
+      {"the gate over the crane", "03_metal_delivery.json", gate, keys},
+      {"the gate over the parents' corner", "parents.json", gate, keys},
+      {"an ad over a stage", "04_compress.json", ad(0), {"ad_close"}},
+      {"a video ad, its close reading skip", "05_melting.json", ad(5), {"ad_close"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LayoutWorld layout(fs::path(PEDALWORKS_SOURCE_DIR) / "scenes" / c.file);
+    World& world = layout.world;
+    ASSERT_EQ(world.scenes().LoadSceneNow((fs::path(PEDALWORKS_SOURCE_DIR) / "scenes" / c.file).string()), "");
+    world.Step(kStep);
+    world.Run([&] { c.open(world); });
+    std::map<std::string, std::string> once;
+    for (int frame = 0; frame < 120; ++frame) {
+      world.Step(kStep);
+      for (const Aspect& a : kAspects) {
+        Camera camera;
+        camera.screen_w = a.w;
+        camera.screen_h = a.h;
+        std::vector<const TouchTarget*> over;
+        const std::vector<TouchTarget> targets = TouchTargets(world, camera);
+        for (const TouchTarget& t : targets)
+          if (UnderAnAdOrGate(*t.object)) over.push_back(&t);
+        for (const std::string& name : c.listed)
+          if (std::none_of(over.begin(), over.end(), [&](const TouchTarget* t) { return t->object->Name() == name; }))
+            once[std::string("missing ") + a.name + name] = std::string("at ") + a.name + " " + name + " is not listed";
+        for (const TouchTarget* t : over) {
+          const Rect r = Bounds(*t->object->Get<BoxShape2D>());
+          WeighAlone(t->object->Name(), r, a, once);
+          for (const TouchTarget* u : over) {
+            if (!(t->object < u->object)) continue;
+            const Rect u_r = Bounds(*u->object->Get<BoxShape2D>());
+            if (Distance(r, u_r) + 1e-4f < kSpacingShare * std::min(r.Size(), u_r.Size()))
+              once[std::string("close ") + a.name + t->object->Name() + "|" + u->object->Name()] =
+                  std::string("at ") + a.name + " " + t->object->Name() + " " + Show(r) + " and " +
+                  u->object->Name() + " " + Show(u_r) + " are less than half a target apart";
+          }
+        }
+      }
+    }
+    std::string all;
+    for (auto& [key, line] : once) all += "\n  " + line;
+    EXPECT_TRUE(once.empty()) << all;
+  }
+}
+
 // The checker itself: a fixture scene with one fault of each kind is caught.
 TEST(SceneLayout, TheCheckFindsSmallCloseCoveredAndOffScreenTargets) {
   std::vector<std::string> faults =
@@ -484,6 +573,7 @@ TEST(SceneLayout, TheCheckFindsSmallCloseCoveredAndOffScreenTargets) {
   EXPECT_TRUE(found({"at 16:9 tiny", "under 96 px"})) << all;
   EXPECT_TRUE(found({"at 4:3", "left_twin", "right_twin", "less than half a target"})) << all;
   EXPECT_TRUE(found({"at 4:3 narrow_only", "under 96 px"})) << "0.9 units is 81 px at 4:3\n" << all;
+  EXPECT_TRUE(found({"at 667x375 narrow_only", "under 64 px"})) << "0.9 units is 56 CSS px on the phone\n" << all;
   EXPECT_FALSE(found({"at 16:9 narrow_only", ""})) << "0.9 units is 108 px at 16:9\n" << all;
   EXPECT_TRUE(found({"under_banner", "under a banner"})) << all;
   EXPECT_TRUE(found({"at 16:9 far_right", "not wholly on the screen"})) << all;
