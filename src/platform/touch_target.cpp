@@ -49,10 +49,19 @@ std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera) {
   std::vector<const SceneObject*> hinted_objects;
   std::vector<Vec3> hinted_places;
   TouchOffers offers;
-  world.objects().ForEachObject([&](SceneObject& o) {
-    if (!o.ActiveInHierarchy() || o.PendingRemoval()) return;
+  // Only the objects with a component that makes a target are asked, in the order they were made;
+  // the list holds an object's components side by side.
+  const std::vector<Component*>& offerers = world.TouchOfferers();
+  for (size_t k = 0; k < offerers.size();) {
+    SceneObject& o = offerers[k]->object();
+    size_t end = k + 1;
+    while (end < offerers.size() && &offerers[end]->object() == &o) ++end;
+    const size_t first = k;
+    k = end;
+    if (!o.ActiveInHierarchy() || o.PendingRemoval()) continue;
     offers.Clear();
-    Gather(o, offers);
+    for (size_t j = first; j < end; ++j)
+      if (!offerers[j]->removed()) offerers[j]->OfferTouch(offers);
     hinted_objects.insert(hinted_objects.end(), offers.HintedObjects().begin(), offers.HintedObjects().end());
     hinted_places.insert(hinted_places.end(), offers.HintedPlaces().begin(), offers.HintedPlaces().end());
     const TouchOffers::Offer* best = nullptr;
@@ -62,25 +71,25 @@ std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera) {
       leaves = leaves || offer.leaves;
       if (!best || Strength(offer.kind) > Strength(best->kind)) best = &offer;
     }
-    if (!best) return;
+    if (!best) continue;
     auto* shape = o.Get<BoxShape2D>();
-    if (!shape || !shape->enabled || !LooksShown(o)) return;
+    if (!shape || !shape->enabled || !LooksShown(o)) continue;
     TouchTarget t;
     t.box = AreaOf(*shape);
     t.seen = t.box.Clip(view);
-    if (t.seen.Empty()) return;  // off the screen: no finger reaches it
+    if (t.seen.Empty()) continue;  // off the screen: no finger reaches it
     if (!listed) {
       shapes = input.HitCandidates();
       listed = true;
     }
-    if (PointerInput::HitTest(shape->WorldBox().center, shapes) != shape) return;  // something lies in front of it
+    if (PointerInput::HitTest(shape->WorldBox().center, shapes) != shape) continue;  // something lies in front of it
     t.object = &o;
     t.middle = shape->WorldBox().center;
     t.kind = best->kind;
     t.leaves = leaves;
     t.goal = best->goal;
     targets.push_back(t);
-  });
+  }
   for (const SceneObject* o : hinted_objects)
     for (TouchTarget& t : targets)
       if (t.object == o) t.hinted = true;

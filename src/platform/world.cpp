@@ -102,7 +102,7 @@ void World::RunStarts() {
         continue;
       }
       c->started_ = true;
-      if (c->Class().has_update) AddUpdater(*c);
+      if (c->Class().has_update) AddInWalkOrder(updaters_, *c);
       Guard(*c, "Start", [c] { c->Start(); });
     }
     bool progress = std::any_of(pending_start_.begin(), pending_start_.end(),
@@ -144,18 +144,18 @@ void World::RunUpdates() {
   }
 }
 
-void World::AddUpdater(Component& c) {
+void World::AddInWalkOrder(std::vector<Component*>& list, Component& c) {
   // By object creation, then by the order the components were added: the order of a walk over
   // the objects and their components.
   auto later = [](const Component* a, const Component* b) {
     const uint64_t oa = a->object_->serial_, ob = b->object_->serial_;
     return oa != ob ? oa < ob : a->serial_ < b->serial_;
   };
-  if (updaters_.empty() || later(updaters_.back(), &c)) {
-    updaters_.push_back(&c);
+  if (list.empty() || later(list.back(), &c)) {
+    list.push_back(&c);
     return;
   }
-  updaters_.insert(std::upper_bound(updaters_.begin(), updaters_.end(), &c, later), &c);
+  list.insert(std::upper_bound(list.begin(), list.end(), &c, later), &c);
 }
 
 // --- objects -----------------------------------------------------------------------------
@@ -180,6 +180,8 @@ void World::Destroy(SceneObject& object) {
 void World::OnRenamed(SceneObject& o, const std::string& old_name) { store_.Renamed(o, old_name); }
 
 void World::OnComponentAdded(Component& c) {
+  // A staged scene's targets count as its objects do: by whether they are active.
+  if (c.Info().offers_touch) AddInWalkOrder(touch_offerers_, c);
   if (scenes_.Staging()) return;  // woken by CommitStaging
   pending_start_.push_back(&c);
   if (c.object_->ActiveInHierarchy()) {
@@ -267,6 +269,7 @@ void World::PurgeDying() {
   std::erase_if(pending_start_, dying);
   std::erase_if(pending_component_removal_, dying);
   if (std::erase_if(updaters_, dying) > 0) updaters_changed_ = true;
+  std::erase_if(touch_offerers_, dying);
 }
 
 void World::RemoveObjects(const std::vector<SceneObject*>& objects) {

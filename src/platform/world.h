@@ -97,6 +97,10 @@ class World {
 
   // --- objects: the world's object store ------------------------------------------------
   const ObjectStore& objects() const { return store_; }
+  // Every component whose class makes a target (OfferTouch), removed ones until the end of the
+  // frame, in the order of a walk over the objects and their components: what a finger can do is
+  // asked of these alone.
+  const std::vector<Component*>& TouchOfferers() const { return touch_offerers_; }
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
   // Removes the object and everything under it at the end of this frame.
   void Destroy(SceneObject& object);
@@ -228,7 +232,8 @@ class World {
   void CollectForRemoval(SceneObject& o);
   // Drops every run, delayed call, pending start and per-frame entry of the dying components.
   void PurgeDying();
-  void AddUpdater(Component& c);
+  // Puts c into a list kept by object creation, then by the order the components were added.
+  static void AddInWalkOrder(std::vector<Component*>& list, Component& c);
   void Uncount(const Component& c);
   void ReportStop(const Component& who, std::string_view what, const std::exception& e, bool script_stop);
 
@@ -242,6 +247,7 @@ class World {
   // Started components whose class has a per-frame hook, in the order the hooks run: by object
   // creation, then by the order the components were added.
   std::vector<Component*> updaters_;
+  std::vector<Component*> touch_offerers_;
   std::unordered_map<std::string_view, size_t, NameHash, std::equal_to<>> class_counts_;  // keys: the class tables' names
   bool updaters_changed_ = false;  // a removal took some out while the hooks ran
   uint64_t component_serial_ = 0;
