@@ -29,6 +29,7 @@
 #include "shell/play_clock.h"
 #include "support/game_scenes.h"
 #include "support/gate.h"
+#include "support/launch.h"
 #include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
@@ -38,23 +39,11 @@ namespace {
 namespace fs = std::filesystem;
 using testing::kStep;
 
-// One launch over the settings file, as the front end makes it.
-struct Launch {
-  explicit Launch(const fs::path& file, int today = 20270103)
-      : settings(file.string(), [this](const std::string& line) { store_lines.push_back(line); }) {
-    testing::UseGameScenes(world, registry);
-    world.echo_log = false;
-    world.SetSettings(&settings);
-    world.AddListener(&recorder);
+// One launch over the settings file on the day the test sets.
+struct Launch : testing::Launch {
+  explicit Launch(const fs::path& file, int today = 20270103) : testing::Launch(file) {
     PlayClock::Start(world, [today] { return today; });
   }
-  ~Launch() { world.RemoveListener(&recorder); }
-  void Load(const std::string& scene) {
-    ASSERT_EQ(world.scenes().LoadSceneNow(scene), "");
-    world.Step(kStep);
-  }
-  void For(double seconds) { testing::StepUntil(world, world.Time() + seconds); }
-  void Tap(std::string_view name) { testing::Tap(world, name); }
   // Holds the named object down for `seconds`, then lets go.
   void Hold(std::string_view name, double seconds) {
     SceneObject* o = world.objects().Find(name);
@@ -78,12 +67,6 @@ struct Launch {
   size_t Sounds(std::string_view name) {
     return std::count(recorder.events.begin(), recorder.events.end(), "sound " + std::string(name) + " play");
   }
-
-  std::vector<std::string> store_lines;  // what the settings store said
-  Settings settings;
-  ComponentRegistry registry;
-  World world;
-  testing::Recorder recorder;
 };
 
 // What is seen of a bicycle's parts among `objects` named `prefix` + part: the chosen bottle and

@@ -26,6 +26,7 @@
 #include "shell/play_clock.h"
 #include "support/game_scenes.h"
 #include "support/gate.h"
+#include "support/launch.h"
 #include "support/temp_dir.h"
 #include "support/world_fixture.h"
 
@@ -40,28 +41,16 @@ class ParentsCorner : public ::testing::Test {
 
   // One launch over the file, as the front end makes it: the stored choices applied, the system's
   // language and the local date handed in.
-  struct Launch {
-    Launch(const fs::path& file, const int& today, std::string_view system_language = "en")
-        : settings(file.string(), [](const std::string&) {}) {
-      testing::UseGameScenes(world, registry);
-      world.echo_log = false;
-      world.SetSettings(&settings);
+  struct Launch : testing::Launch {
+    Launch(const fs::path& file, const int& today, std::string_view system_language = "en") : testing::Launch(file) {
       world.link_opener = [this](const std::string& url) {
         links.push_back(url);
         return true;
       };
-      world.AddListener(&recorder);
       ApplyParentSettings(world);
       SetSystemLanguage(world, system_language);
       PlayClock::Start(world, [&today] { return today; });
     }
-    ~Launch() { world.RemoveListener(&recorder); }
-    void Load(const std::string& scene) {
-      ASSERT_EQ(world.scenes().LoadSceneNow(scene), "");
-      world.Step(kStep);
-    }
-    void For(double seconds) { testing::StepUntil(world, world.Time() + seconds); }
-    void Tap(std::string_view name) { testing::Tap(world, name); }
     std::string Image(std::string_view name) {
       SceneObject* o = world.objects().Find(name);
       auto* sprite = o ? o->Get<SpriteRenderer>() : nullptr;
@@ -84,10 +73,6 @@ class ParentsCorner : public ::testing::Test {
       return music ? music->AudibleVolume() : -1;
     }
 
-    Settings settings;
-    ComponentRegistry registry;
-    World world;
-    testing::Recorder recorder;
     std::vector<std::string> links;
   };
 
