@@ -132,14 +132,19 @@ class CdpFinger {
   async tap(x, y) { await this.press(x, y); await sleep(80); await this.lift(); }
 }
 
-async function launchChromium({ webgl = true } = {}) {
+// `compositing: 'software'`: the page is put together on the CPU, as Chromium does where it has no
+// GPU at all; it then reads each new WebGL frame back from the GPU process (its GL driver says
+// "GPU stall due to ReadPixels"). By default it composites on the GPU as on a family's device,
+// where the WebGL frame is never read back, the GPU being SwiftShader on the CPU here.
+async function launchChromium({ webgl = true, compositing = 'gpu' } = {}) {
   const { chromium } = await import('playwright-core');
   // A closed network: nothing in the background that would reach out. WebGL on the CPU.
   // Scripts are never taken for the child's touch: sound waits for a real input event.
+  const gpu = compositing === 'software' ? ['--disable-gpu', '--use-gl=swiftshader'] : ['--use-angle=swiftshader'];
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
-    args: ['--disable-gpu', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+    args: [...gpu, '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required',
       ...(webgl ? [] : ['--disable-webgl', '--disable-3d-apis'])],
   });
