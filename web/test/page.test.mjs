@@ -217,7 +217,12 @@ const situations = [
     await firstFrame(page);
     assert.equal((await query(page)).index, 4);
     await sleep(1000);  // the settings reach the browser's storage
+    // Away to the game's plain address (the stage's page may stay in the browser's back-forward
+    // cache), and the browser's own reload there.
     await page.goto(shared.base);
+    await firstFrame(page);
+    assert.equal((await query(page)).index, 4);
+    await page.reload();
     await firstFrame(page);
     assert.equal((await query(page)).index, 4);
     await context.close();
@@ -311,12 +316,9 @@ const CHROMIUM_ONLY = {
   'a still screen costs the main thread under 10% of a core':
     'the main thread\'s busy time comes from Chromium\'s own performance counters',
 };
-// Open faults of one engine, each with what is known: the case is skipped there until it is mended.
-const OPEN_IN = {
-  'a reload in the middle of a stage starts that stage again': [['chromium', 'firefox'],
-    'open in WebKitGTK: inside this test the game\'s first frame does not come after the reload to the kept stage ' +
-    '(a lone script doing the same steps passes)'],
-};
+// Open faults of one engine, each with what is known: the case is skipped there until it is mended
+// ({ name: [[engines it runs in], why] }).
+const OPEN_IN = {};
 for (const [name, run] of situations) {
   const why = CHROMIUM_ONLY[name];
   const [only, open] = OPEN_IN[name] ?? [why ? ['chromium'] : undefined, why];
