@@ -43,7 +43,7 @@
     if (!window.WebGLRenderingContext) return false;
     try {
       const probe = document.createElement('canvas');
-      return !!(probe.getContext('webgl') || probe.getContext('experimental-webgl'));
+      return !!probe.getContext('webgl');  // the game's own context is a 'webgl' one
     } catch (e) {
       return false;
     }
