@@ -164,7 +164,14 @@ async function launchChromium({ webgl = true, compositing = 'gpu' } = {}) {
 // ---- Firefox ------------------------------------------------------------------------------
 
 class FirefoxTab {
-  constructor(page, context) { this.page = page; this.context = context; this.engine = 'firefox'; }
+  constructor(page, context, open) {
+    this.page = page;
+    this.context = context;
+    this.engine = 'firefox';
+    this.open = open;  // the browser's open tabs, which hear its own warnings
+    this.listeners = [];
+    open.add(this);
+  }
   evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
   async goto(url) { await this.page.goto(url); }
   async reload() { await this.page.reload(); }
@@ -174,10 +181,28 @@ class FirefoxTab {
   async resize(width, height) { await this.page.setViewport({ ...this.page.viewport(), width, height }); }
   async setOffline() { return false; }
   onConsole(f) {
+    this.listeners.push(f);
     this.page.on('console', (m) => f(m.type() === 'warning' ? 'warn' : m.type(), m.text()));
     this.page.on('pageerror', (e) => f('pageerror', e.message ?? String(e)));
   }
-  async close() { await this.context.close(); }
+  async close() { this.open.delete(this); await this.context.close(); }
+}
+
+// Firefox says its own warnings about a page (WebGL's among them) on its standard error, not to the
+// driver: "JavaScript warning: ADDRESS, line N: TEXT". Those of the pages (an http or blob address,
+// or none, as WebGL's) go to the open tabs as warnings; the browser's own (resource:, chrome:) do
+// not. The page's errors come through the driver already.
+function hearFirefoxWarnings(child, open) {
+  let rest = '';
+  child.stderr.on('data', (d) => {
+    const lines = (rest + d).split('\n');
+    rest = lines.pop();
+    for (const line of lines) {
+      const m = line.match(/^JavaScript warning: (\S*), line \d+: (.*)$/);
+      if (!m || !(m[1] === '' || /^(https?|blob):/.test(m[1]))) continue;
+      for (const tab of open) for (const f of tab.listeners) f('warn', m[2]);
+    }
+  });
 }
 
 class PuppeteerFinger {
@@ -222,6 +247,8 @@ async function launchFirefox({ webgl = true } = {}) {
     x = await startXvfb();
     browser = await start(false, { DISPLAY: x.display });
   }
+  const open = new Set();
+  hearFirefoxWarnings(browser.process(), open);
   return {
     name: 'firefox',
     touch: true,
@@ -229,7 +256,7 @@ async function launchFirefox({ webgl = true } = {}) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport({ width, height, deviceScaleFactor: density, hasTouch: true, isMobile: true });
-      return new FirefoxTab(page, context);
+      return new FirefoxTab(page, context, open);
     },
     async close() {
       await browser.close();

@@ -41,21 +41,24 @@ export function shotDir(name) {
 }
 
 // What an engine says on the console that is not the game's fault, each with the reason it is let
-// pass: [engine or '*', pattern, reason]. None today: every error and warning fails.
+// pass: [engine or '*', pattern, reason]. None today: every error and warning fails. What an engine
+// says about a situation that one case makes on purpose (a lost context, WebGL switched off) is
+// let pass by that case alone (Console.allow).
 export const TOLERATED = [];
 
 // Collects a tab's console: trace lines (JSON), the game's log, and everything that went wrong
-// (errors and warnings of the page, the game or the engine, but those TOLERATED).
+// (errors and warnings of the page, the game or the engine, but those TOLERATED or allowed).
 export class Console {
   constructor(tab) {
     this.trace = [];
     this.problems = [];
     this.log = [];
     this.listeners = [];
+    this.allowed = [...TOLERATED];
     const engine = tab.engine;
     tab.onConsole((type, text) => {
       if (type === 'error' || type === 'warn' || type === 'pageerror') {
-        if (!TOLERATED.some(([e, pattern]) => (e === '*' || e === engine) && pattern.test(text))) this.problems.push(`${type}: ${text}`);
+        if (!this.allowed.some(([e, pattern]) => (e === '*' || e === engine) && pattern.test(text))) this.problems.push(`${type}: ${text}`);
         return;
       }
       if (type === 'log' && text.startsWith('{')) {
@@ -69,6 +72,8 @@ export class Console {
     });
   }
   onEvent(f) { this.listeners.push(f); }
+  // What the engine says about the situation this case makes, with the reason it is not a fault.
+  allow(engine, pattern, reason) { this.allowed.push([engine, pattern, reason]); }
   scenes() { return this.trace.filter((e) => e.ev === 'scene'); }
 }
 

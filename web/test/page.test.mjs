@@ -120,6 +120,8 @@ const situations = [
     if (engine !== 'webkit') assert.ok(sent <= 1.5e6, `${sent} bytes sent`);
     assert.ok(sent <= 1.1 * pkg, `${sent} bytes sent for a package of ${pkg}`);
     assert.deepEqual(log.problems, []);
+    // Nothing the game asked of WebGL was refused (an engine may not say so on the console).
+    assert.equal(await page.evaluate(() => document.getElementById('canvas').getContext('webgl').getError()), 0, 'a WebGL error');
     await context.close();
   }],
   ['on slow 4G the picture shows at once and the game\'s first frame within 8 s', async () => {
@@ -191,6 +193,7 @@ const situations = [
   }],
   ['a lost WebGL context comes back with every texture', async () => {
     const { context, page, log } = await freshPage();
+    log.allow('firefox', /^WebGL context was lost\.$/, 'the case loses the context, and Firefox says so');
     await page.goto(shared.base);
     await firstFrame(page);
     await sleep(3000);  // the parents' note stands still
@@ -271,6 +274,8 @@ const situations = [
   }],
   ['without WebGL the page says so in the parent\'s language, fetches no game, and the bar goes away', async () => {
     const { tab: page, log } = await freshTab(shared, engine, { webgl: false });
+    log.allow('firefox', /^Failed to create WebGL context: WebGL is currently disabled\.$/,
+      'the page asks once for WebGL to know that it cannot play, and Firefox says why it gets none');
     const start = shared.server.requests.length;
     await page.goto(shared.base);
     await waitFor('the words', () => page.evaluate(() => document.body.classList.contains('nogl')));
