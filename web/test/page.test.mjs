@@ -112,9 +112,12 @@ const situations = [
     await sleep(500);
     const sent = shared.server.sent - start;
     const asked = shared.server.requests.slice(requestsBefore).map((u) => new URL(u, 'http://x').pathname);
-    // WebKit's driver plays in a session of its own with no HTTP cache, where the page's copies of
-    // itself, its script and its icon cannot come from the browser's cache and are asked again.
-    if (engine !== 'webkit') assert.deepEqual(asked.filter((u, k) => asked.indexOf(u) !== k), [], `fetched twice, of ${asked}`);
+    // WebKit's driver plays in a private session with no HTTP cache, where the page's copies of
+    // itself, its script and its icon cannot come from the browser's cache and are asked again (a
+    // WebKit of a family's own, with its cache, asks for nothing twice); nothing else comes twice.
+    const pageOwn = /^\/$|^\/pedalworks-page\.[0-9a-f]+\.js$|^\/icon-192\.[0-9a-f]+\.png$/;
+    const twice = asked.filter((u, k) => asked.indexOf(u) !== k && !(engine === 'webkit' && pageOwn.test(u)));
+    assert.deepEqual(twice, [], `fetched twice, of ${asked}`);
     // WebKit asks for brotli over HTTPS only: on this plain http://localhost it takes gzip.
     const pkg = packageBytes(pageDir, engine === 'webkit' ? '.gz' : '.br');
     if (engine !== 'webkit') assert.ok(sent <= 1.5e6, `${sent} bytes sent`);
