@@ -43,7 +43,7 @@
     if (!window.WebGLRenderingContext) return false;
     try {
       const probe = document.createElement('canvas');
-      return !!(probe.getContext('webgl') || probe.getContext('experimental-webgl'));
+      return !!probe.getContext('webgl');  // the game's own context is a 'webgl' one
     } catch (e) {
       return false;
     }
@@ -205,9 +205,18 @@
 
   // The settings store's file lives in the browser's storage (IndexedDB), read back before the
   // game starts and saved each time the game writes it.
-  let saving = false, saveAgain = false;
+  // A page being left (another address, a reload) starts no new save: the browser may keep it
+  // frozen in its back-forward cache, and WebKit keeps a frozen page's unfinished save open, so
+  // that the next page of the game would wait for its settings for ever. A page that is left for
+  // good could not finish such a save anyway; one that comes back saves when it is shown again.
+  let saving = false, saveAgain = false, leaving = false;
+  window.addEventListener('pagehide', () => { leaving = true; });
+  window.addEventListener('pageshow', () => {
+    leaving = false;
+    if (saveAgain && !saving) { saveAgain = false; saveSettings(); }
+  });
   function saveSettings() {
-    if (saving) { saveAgain = true; return; }
+    if (saving || leaving) { saveAgain = true; return; }
     saving = true;
     Module.FS.syncfs(false, (error) => {
       if (error) console.warn('pedalworks: the settings were not saved in the browser (' + error + ')');

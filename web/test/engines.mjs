@@ -132,14 +132,19 @@ class CdpFinger {
   async tap(x, y) { await this.press(x, y); await sleep(80); await this.lift(); }
 }
 
-async function launchChromium({ webgl = true } = {}) {
+// `compositing: 'software'`: the page is put together on the CPU, as Chromium does where it has no
+// GPU at all; it then reads each new WebGL frame back from the GPU process (its GL driver says
+// "GPU stall due to ReadPixels"). By default it composites on the GPU as on a family's device,
+// where the WebGL frame is never read back, the GPU being SwiftShader on the CPU here.
+async function launchChromium({ webgl = true, compositing = 'gpu' } = {}) {
   const { chromium } = await import('playwright-core');
   // A closed network: nothing in the background that would reach out. WebGL on the CPU.
   // Scripts are never taken for the child's touch: sound waits for a real input event.
+  const gpu = compositing === 'software' ? ['--disable-gpu', '--use-gl=swiftshader'] : ['--use-angle=swiftshader'];
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
-    args: ['--disable-gpu', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+    args: [...gpu, '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required',
       ...(webgl ? [] : ['--disable-webgl', '--disable-3d-apis'])],
   });
@@ -159,7 +164,14 @@ async function launchChromium({ webgl = true } = {}) {
 // ---- Firefox ------------------------------------------------------------------------------
 
 class FirefoxTab {
-  constructor(page, context) { this.page = page; this.context = context; this.engine = 'firefox'; }
+  constructor(page, context, open) {
+    this.page = page;
+    this.context = context;
+    this.engine = 'firefox';
+    this.open = open;  // the browser's open tabs, which hear its own warnings
+    this.listeners = [];
+    open.add(this);
+  }
   evaluate(fn, arg) { return this.page.evaluate(fn, arg); }
   async goto(url) { await this.page.goto(url); }
   async reload() { await this.page.reload(); }
@@ -169,10 +181,28 @@ class FirefoxTab {
   async resize(width, height) { await this.page.setViewport({ ...this.page.viewport(), width, height }); }
   async setOffline() { return false; }
   onConsole(f) {
+    this.listeners.push(f);
     this.page.on('console', (m) => f(m.type() === 'warning' ? 'warn' : m.type(), m.text()));
     this.page.on('pageerror', (e) => f('pageerror', e.message ?? String(e)));
   }
-  async close() { await this.context.close(); }
+  async close() { this.open.delete(this); await this.context.close(); }
+}
+
+// Firefox says its own warnings about a page (WebGL's among them) on its standard error, not to the
+// driver: "JavaScript warning: ADDRESS, line N: TEXT". Those of the pages (an http or blob address,
+// or none, as WebGL's) go to the open tabs as warnings; the browser's own (resource:, chrome:) do
+// not. The page's errors come through the driver already.
+function hearFirefoxWarnings(child, open) {
+  let rest = '';
+  child.stderr.on('data', (d) => {
+    const lines = (rest + d).split('\n');
+    rest = lines.pop();
+    for (const line of lines) {
+      const m = line.match(/^JavaScript warning: (\S*), line \d+: (.*)$/);
+      if (!m || !(m[1] === '' || /^(https?|blob):/.test(m[1]))) continue;
+      for (const tab of open) for (const f of tab.listeners) f('warn', m[2]);
+    }
+  });
 }
 
 class PuppeteerFinger {
@@ -217,6 +247,8 @@ async function launchFirefox({ webgl = true } = {}) {
     x = await startXvfb();
     browser = await start(false, { DISPLAY: x.display });
   }
+  const open = new Set();
+  hearFirefoxWarnings(browser.process(), open);
   return {
     name: 'firefox',
     touch: true,
@@ -224,7 +256,7 @@ async function launchFirefox({ webgl = true } = {}) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport({ width, height, deviceScaleFactor: density, hasTouch: true, isMobile: true });
-      return new FirefoxTab(page, context);
+      return new FirefoxTab(page, context, open);
     },
     async close() {
       await browser.close();

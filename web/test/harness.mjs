@@ -21,9 +21,10 @@ export async function startServer() {
   return { server, base: `http://localhost:${server.address().port}/` };
 }
 
-// Chromium alone, as playwright-core's browser (the measure's counters are Chromium's own).
+// Chromium alone, as playwright-core's browser (the measure's counters are Chromium's own). The
+// measure composites on the CPU, as Lighthouse's own Chromium does, so that its figures compare.
 export async function launch() {
-  return (await launchEngine('chromium')).playwright;
+  return (await launchEngine('chromium', { compositing: 'software' })).playwright;
 }
 
 // A tablet: touch, no mouse, a screen of the given density. Headless Chromium draws WebGL on the
@@ -40,25 +41,24 @@ export function shotDir(name) {
 }
 
 // What an engine says on the console that is not the game's fault, each with the reason it is let
-// pass: [engine or '*', pattern, reason].
-export const TOLERATED = [
-  ['chromium', /GPU stall due to ReadPixels/,
-    'Chromium with no GPU here (SwiftShader) composites the page in software and reads the WebGL canvas back; ' +
-    'its GL driver says so up to four times a page. Not the page\'s doing: a device with a GPU composites there.'],
-];
+// pass: [engine or '*', pattern, reason]. None today: every error and warning fails. What an engine
+// says about a situation that one case makes on purpose (a lost context, WebGL switched off) is
+// let pass by that case alone (Console.allow).
+export const TOLERATED = [];
 
 // Collects a tab's console: trace lines (JSON), the game's log, and everything that went wrong
-// (errors and warnings of the page, the game or the engine, but those TOLERATED).
+// (errors and warnings of the page, the game or the engine, but those TOLERATED or allowed).
 export class Console {
   constructor(tab) {
     this.trace = [];
     this.problems = [];
     this.log = [];
     this.listeners = [];
+    this.allowed = [...TOLERATED];
     const engine = tab.engine;
     tab.onConsole((type, text) => {
       if (type === 'error' || type === 'warn' || type === 'pageerror') {
-        if (!TOLERATED.some(([e, pattern]) => (e === '*' || e === engine) && pattern.test(text))) this.problems.push(`${type}: ${text}`);
+        if (!this.allowed.some(([e, pattern]) => (e === '*' || e === engine) && pattern.test(text))) this.problems.push(`${type}: ${text}`);
         return;
       }
       if (type === 'log' && text.startsWith('{')) {
@@ -72,6 +72,8 @@ export class Console {
     });
   }
   onEvent(f) { this.listeners.push(f); }
+  // What the engine says about the situation this case makes, with the reason it is not a fault.
+  allow(engine, pattern, reason) { this.allowed.push([engine, pattern, reason]); }
   scenes() { return this.trace.filter((e) => e.ev === 'scene'); }
 }
 

@@ -112,14 +112,19 @@ const situations = [
     await sleep(500);
     const sent = shared.server.sent - start;
     const asked = shared.server.requests.slice(requestsBefore).map((u) => new URL(u, 'http://x').pathname);
-    // WebKit's driver plays in a session of its own with no HTTP cache, where the page's copies of
-    // itself, its script and its icon cannot come from the browser's cache and are asked again.
-    if (engine !== 'webkit') assert.deepEqual(asked.filter((u, k) => asked.indexOf(u) !== k), [], `fetched twice, of ${asked}`);
+    // WebKit's driver plays in a private session with no HTTP cache, where the page's copies of
+    // itself, its script and its icon cannot come from the browser's cache and are asked again (a
+    // WebKit of a family's own, with its cache, asks for nothing twice); nothing else comes twice.
+    const pageOwn = /^\/$|^\/pedalworks-page\.[0-9a-f]+\.js$|^\/icon-192\.[0-9a-f]+\.png$/;
+    const twice = asked.filter((u, k) => asked.indexOf(u) !== k && !(engine === 'webkit' && pageOwn.test(u)));
+    assert.deepEqual(twice, [], `fetched twice, of ${asked}`);
     // WebKit asks for brotli over HTTPS only: on this plain http://localhost it takes gzip.
     const pkg = packageBytes(pageDir, engine === 'webkit' ? '.gz' : '.br');
     if (engine !== 'webkit') assert.ok(sent <= 1.5e6, `${sent} bytes sent`);
     assert.ok(sent <= 1.1 * pkg, `${sent} bytes sent for a package of ${pkg}`);
     assert.deepEqual(log.problems, []);
+    // Nothing the game asked of WebGL was refused (an engine may not say so on the console).
+    assert.equal(await page.evaluate(() => document.getElementById('canvas').getContext('webgl').getError()), 0, 'a WebGL error');
     await context.close();
   }],
   ['on slow 4G the picture shows at once and the game\'s first frame within 8 s', async () => {
@@ -191,6 +196,7 @@ const situations = [
   }],
   ['a lost WebGL context comes back with every texture', async () => {
     const { context, page, log } = await freshPage();
+    log.allow('firefox', /^WebGL context was lost\.$/, 'the case loses the context, and Firefox says so');
     await page.goto(shared.base);
     await firstFrame(page);
     await sleep(3000);  // the parents' note stands still
@@ -217,7 +223,12 @@ const situations = [
     await firstFrame(page);
     assert.equal((await query(page)).index, 4);
     await sleep(1000);  // the settings reach the browser's storage
+    // Away to the game's plain address (the stage's page may stay in the browser's back-forward
+    // cache), and the browser's own reload there.
     await page.goto(shared.base);
+    await firstFrame(page);
+    assert.equal((await query(page)).index, 4);
+    await page.reload();
     await firstFrame(page);
     assert.equal((await query(page)).index, 4);
     await context.close();
@@ -266,6 +277,8 @@ const situations = [
   }],
   ['without WebGL the page says so in the parent\'s language, fetches no game, and the bar goes away', async () => {
     const { tab: page, log } = await freshTab(shared, engine, { webgl: false });
+    log.allow('firefox', /^Failed to create WebGL context: WebGL is currently disabled\.$/,
+      'the page asks once for WebGL to know that it cannot play, and Firefox says why it gets none');
     const start = shared.server.requests.length;
     await page.goto(shared.base);
     await waitFor('the words', () => page.evaluate(() => document.body.classList.contains('nogl')));
@@ -311,12 +324,9 @@ const CHROMIUM_ONLY = {
   'a still screen costs the main thread under 10% of a core':
     'the main thread\'s busy time comes from Chromium\'s own performance counters',
 };
-// Open faults of one engine, each with what is known: the case is skipped there until it is mended.
-const OPEN_IN = {
-  'a reload in the middle of a stage starts that stage again': [['chromium', 'firefox'],
-    'open in WebKitGTK: inside this test the game\'s first frame does not come after the reload to the kept stage ' +
-    '(a lone script doing the same steps passes)'],
-};
+// Open faults of one engine, each with what is known: the case is skipped there until it is mended
+// ({ name: [[engines it runs in], why] }).
+const OPEN_IN = {};
 for (const [name, run] of situations) {
   const why = CHROMIUM_ONLY[name];
   const [only, open] = OPEN_IN[name] ?? [why ? ['chromium'] : undefined, why];
