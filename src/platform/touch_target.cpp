@@ -82,7 +82,7 @@ std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera) {
       shapes = input.HitCandidates();
       listed = true;
     }
-    // Something else lies in front of it (another box of its own, a wider touch area, is no other thing).
+    // Something else lies in front of its middle (a second, wider box of its own is no other thing).
     if (BoxShape2D* front = PointerInput::HitTest(shape->WorldBox().center, shapes); !front || &front->object() != &o) continue;
     t.object = &o;
     t.middle = shape->WorldBox().center;

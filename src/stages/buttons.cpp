@@ -97,11 +97,6 @@ void buttons::MarkWaiting() {
 void buttons::Press(const crane_controls::CraneControl& row) {
   const crane_controls::Control& c = row.control;
   Drive& d = DriveOf(c);
-  // A finger gone straight on from a control it let go in this same moment: that control's
-  // crane stays where it stands.
-  for (Drive* other : {&rail_, &arm_})
-    if (other->run_pending) *other = Drive{};
-
   const std::optional<crane_guide::Plan> plan = PlanNow();
   Drive next = Fresh(row);
   if (LeadsNowhere(next, plan)) {
@@ -111,6 +106,10 @@ void buttons::Press(const crane_controls::CraneControl& row) {
     return;
   }
   refused_ = nullptr;
+  // A finger gone straight on from a control it let go in this same moment: that control's
+  // crane stays where it stands, and this one takes over.
+  for (Drive* other : {&rail_, &arm_})
+    if (other->run_pending) *other = Drive{};
   if (c.swings)
     kit::RotateTween(c.object, {.z = c.target, .time = c.time, .local = true});
   else
@@ -189,7 +188,11 @@ bool buttons::StillHeld(const Drive& d) const {
 void buttons::Update() {
   for (Drive* d : {&rail_, &arm_}) {
     if (!d->control) continue;
-    if (d->run_pending) RunOn(*d);
+    if (d->run_pending) {
+      // Its first frame: the movement has not stepped yet (a click may press and let go in one).
+      RunOn(*d);
+      continue;
+    }
     // Hidden while pressed (the stage took the controls away at a drop): the movement under way
     // goes on to the end of its tween, as it always has.
     if (d->held && !StillHeld(*d)) {

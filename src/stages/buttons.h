@@ -1,9 +1,10 @@
 #pragma once
 // The four press-and-hold crane controls of metal delivery. Left and right drive the machine `m1`
 // along its rail (local x -3.56 to 2.31, the whole way in 4 s); up and down swing its arm `m3`
-// (local z 56 to 138 degrees, the whole way in 3.5 s). The crane moves only while a control is
-// held: a release pauses the movement, and pressing the same control again lets the paused
-// movement carry on, while the opposite control starts a fresh one from where the crane stands.
+// (local z 56 to 138 degrees, the whole way in 3.5 s), each at a steady speed while its control is
+// held. A movement stopped on the way (by a release where nothing lies ahead, or by a finger gone
+// on to another control) carries on when the same control is pressed again, while the opposite
+// control starts a fresh one from where the crane stands.
 //
 // Helps for small hands, all about the places where a sheet can be picked up or dropped (the rail
 // x and arm angle that put the grabber on the sheet whose turn it is, or on the drop spot while a

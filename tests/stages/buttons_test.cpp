@@ -158,9 +158,10 @@ TEST_F(CraneControls, AHeldControlStopsAboveTheSheetInsteadOfRunningPast) {
   EXPECT_NEAR(RailX(), at, 1e-4f);
 }
 
-// However long the finger stays, a press let go before the place does not leave the crane there.
+// However long the finger stays, a press let go before the place does not leave the crane there:
+// a click that goes down and up within one frame (a quick mouse) as well.
 TEST_F(CraneControls, APressLetGoOnTheWayRunsOnToThePlace) {
-  for (double seconds : {0.05, 0.15, buttons::kTapSeconds + 0.1, 0.8, 1.3}) {
+  for (double seconds : {0.0, 0.05, 0.15, buttons::kTapSeconds + 0.1, 0.8, 1.3}) {
     SCOPED_TRACE("a press of " + std::to_string(seconds) + " s");
     Load(3);
     Frames(2);
@@ -168,7 +169,14 @@ TEST_F(CraneControls, APressLetGoOnTheWayRunsOnToThePlace) {
     const crane_guide::Plan plan = crane_guide::PlanFor(Obj("m1"), Obj("m3"), Obj("grabber"),
                                                         Obj("metal1").Get<BoxShape2D>()->WorldBox().center);
     const float before = RailX();
-    Press("left", seconds);
+    if (seconds > 0) {
+      Press("left", seconds);
+    } else {
+      auto& input = world.GetSystem<PointerInput>();
+      input.Press(1, Middle("left"));
+      input.Release(1, Middle("left"));
+      world.Step(kStep);
+    }
     EXPECT_GT(std::fabs(RailX() - plan.rail_x), 0.3f) << "let go well short of the place";
     UntilStill(0.1);
     EXPECT_NEAR(RailX(), plan.rail_x, 0.03f) << "from " << before;
