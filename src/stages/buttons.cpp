@@ -44,14 +44,15 @@ float buttons::Value(const Drive& d) const {
 
 float buttons::Reached(const Drive& d) const { return d.control->swings ? kArmReached : kRailReached; }
 
-std::optional<crane_guide::Plan> buttons::PlanNow() const {
+std::optional<crane_guide::Plan> buttons::PlanNow() const { return PlanNow(GoalNow()); }
+
+std::optional<crane_guide::Plan> buttons::PlanNow(const SceneObject* goal) const {
   World& w = world();
   SceneObject* grabber = w.objects().Find("grabber");
   SceneObject* rail = w.objects().Find(crane_controls::kLeft.object);
   SceneObject* arm = w.objects().Find(crane_controls::kUp.object);
-  SceneObject* g = grabber ? crane_guide::Goal(w, *grabber) : nullptr;
-  const auto* box = g ? g->Get<BoxShape2D>() : nullptr;
-  if (!rail || !arm || !box) return std::nullopt;
+  const auto* box = goal ? goal->Get<BoxShape2D>() : nullptr;
+  if (!grabber || !rail || !arm || !box) return std::nullopt;
   return crane_guide::PlanFor(*rail, *arm, *grabber, box->WorldBox().center);
 }
 
@@ -77,18 +78,31 @@ buttons::Drive buttons::Fresh(const crane_controls::CraneControl& row) const {
   return d;
 }
 
-bool buttons::LeadsNowhere(const Drive& fresh, const std::optional<crane_guide::Plan>& plan) const {
-  const std::optional<float> ahead = Ahead(fresh, plan);
-  return ahead && *ahead <= Reached(fresh);
+bool buttons::LeadsNowhere(const crane_controls::CraneControl& row, float value,
+                           const std::optional<crane_guide::Plan>& plan) const {
+  if (!plan) return false;
+  const crane_controls::Control& c = row.control;
+  const float direction = c.target > value ? 1.0f : -1.0f;
+  const float place = c.swings ? plan->arm_z : plan->rail_x;
+  return (place - value) * direction <= (c.swings ? kArmReached : kRailReached);
 }
 
-void buttons::MarkWaiting() {
-  const std::optional<crane_guide::Plan> plan = PlanNow();
+void buttons::MarkWaiting(const std::optional<crane_guide::Plan>& plan) {
+  float rail = 0, arm = 0;
+  bool asked = false;
   for (SceneObject* key : object().Children()) {
     auto* hold = key->Get<HoldControl>();
-    if (!hold) continue;
+    if (!hold) continue;  // (a hidden key too: it is right the moment it is shown)
+    if (!asked) {
+      SceneObject* m1 = world().objects().Find(crane_controls::kLeft.object);
+      SceneObject* m3 = world().objects().Find(crane_controls::kUp.object);
+      if (!m1 || !m3) return;
+      rail = m1->LocalPosition().x;
+      arm = ArmDegrees(*m3);
+      asked = true;
+    }
     for (const crane_controls::CraneControl& row : crane_controls::kControls)
-      if (row.press == hold->press) hold->waiting = LeadsNowhere(Fresh(row), plan);
+      if (row.press == hold->press) hold->waiting = LeadsNowhere(row, row.control.swings ? arm : rail, plan);
   }
 }
 
@@ -99,7 +113,7 @@ void buttons::Press(const crane_controls::CraneControl& row) {
   Drive& d = DriveOf(c);
   const std::optional<crane_guide::Plan> plan = PlanNow();
   Drive next = Fresh(row);
-  if (LeadsNowhere(next, plan)) {
+  if (LeadsNowhere(row, Value(next), plan)) {
     // Away from the place, or on past the place it stands at: the crane stays, a run goes on.
     refused_ = &row;
     Refuse(plan);
@@ -186,6 +200,9 @@ bool buttons::StillHeld(const Drive& d) const {
 }
 
 void buttons::Update() {
+  // Where the crane should go, as it stands this frame (nothing below moves it).
+  const SceneObject* goal = GoalNow();
+  const std::optional<crane_guide::Plan> plan = PlanNow(goal);
   for (Drive* d : {&rail_, &arm_}) {
     if (!d->control) continue;
     if (d->run_pending) {
@@ -202,8 +219,7 @@ void buttons::Update() {
     if (d->stopped || (!d->held && !d->running)) continue;
     const float reached = Reached(*d);
     const float value = Value(*d);
-    const SceneObject* goal = GoalNow();
-    const float ahead = Ahead(*d, PlanNow()).value_or(-1);
+    const float ahead = Ahead(*d, plan).value_or(-1);
     if (goal != d->goal) {
       // A sheet was picked up or dropped: the press has done its work. A run ends here; a held
       // control goes on towards the next place.
@@ -227,7 +243,7 @@ void buttons::Update() {
     d->ahead = ahead;
     d->last = value;
   }
-  MarkWaiting();
+  MarkWaiting(plan);
 }
 
 }  // namespace pw

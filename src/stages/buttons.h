@@ -109,15 +109,17 @@ class buttons : public Component {
   // in the drive's direction (nullopt: no goal, so no place).
   float Value(const Drive& d) const;
   std::optional<crane_guide::Plan> PlanNow() const;
+  std::optional<crane_guide::Plan> PlanNow(const SceneObject* goal) const;
   const SceneObject* GoalNow() const;
   std::optional<float> Ahead(const Drive& d, const std::optional<crane_guide::Plan>& plan) const;
   float Reached(const Drive& d) const;
-  // The drive a press of the control would start now, and whether it would lead away from the
-  // place (or on past the place it stands at).
+  // The drive a press of the control would start now; and whether, from where its movement stands
+  // (`value`), it would lead away from the place (or on past the place it stands at).
   Drive Fresh(const crane_controls::CraneControl& row) const;
-  bool LeadsNowhere(const Drive& fresh, const std::optional<crane_guide::Plan>& plan) const;
+  bool LeadsNowhere(const crane_controls::CraneControl& row, float value,
+                    const std::optional<crane_guide::Plan>& plan) const;
   // Each control that leads nowhere now waits (drawn dimmed, offered to no finger).
-  void MarkWaiting();
+  void MarkWaiting(const std::optional<crane_guide::Plan>& plan);
   void Halt(Drive& d);
   // A press the wrong way: nothing moves, the control that leads on wobbles and a soft sound plays.
   void Refuse(const std::optional<crane_guide::Plan>& plan);

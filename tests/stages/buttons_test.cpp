@@ -252,6 +252,25 @@ TEST_F(CraneControls, APressTheWrongWayMovesNothingAndIsAnswered) {
   EXPECT_EQ(listed().find("left"), std::string::npos);
 }
 
+// When the keys come back after a sheet is placed, they say at once which of them leads on: in
+// the first frame they are shown, a player finds the key to the next sheet listed.
+TEST_F(CraneControls, TheKeysThatComeBackSayAtOnceWhichLeadsOn) {
+  Camera camera;
+  Press("left", kTapDown);
+  UntilStill(0.5);
+  ASSERT_EQ(Obj("metal1").Parent()->Name(), "grabber");
+  Press("right", kTapDown);
+  const double end = world.Time() + 6;
+  while (Obj("left").ActiveInHierarchy() && world.Time() < end) world.Step(kStep);
+  ASSERT_FALSE(Obj("left").ActiveInHierarchy()) << "hidden at the drop";
+  AwaitControls();
+  ASSERT_TRUE(Obj("left").ActiveInHierarchy());
+  std::string listed;
+  for (const TouchTarget& t : TouchTargets(world, camera))
+    if (t.object->Get<HoldControl>()) listed += t.object->Name() + " ";
+  EXPECT_EQ(listed, "down left ") << "the second sheet lies to the left and a little lower";
+}
+
 // A finger that goes straight from one key to another (in the same moment) hands the crane over:
 // the first movement stops where it stands, the second starts.
 TEST_F(CraneControls, AFingerGoneStraightToAnotherKeyHandsTheCraneOver) {
