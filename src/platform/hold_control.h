@@ -33,10 +33,10 @@ class HoldControl : public Component {
   // A hold, live while its object is there, unless its target has it waiting and it is not held.
   void OfferTouch(TouchOffers& offers) const override;
 
-  bool waiting = false;  // set by the target, not read from a scene
   ObjectRef target;     // empty: the control's own object
   std::string press;    // handler name, e.g. "up_down"
   std::string release;  // handler name, e.g. "up_up"
+  bool waiting = false;  // set by the target as it goes, never read from a scene
 
  private:
   void Send(const std::string& handler);

@@ -83,7 +83,8 @@ std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera) {
       listed = true;
     }
     // Something else lies in front of its middle (a second, wider box of its own is no other thing).
-    if (BoxShape2D* front = PointerInput::HitTest(shape->WorldBox().center, shapes); !front || &front->object() != &o) continue;
+    const BoxShape2D* front = PointerInput::HitTest(shape->WorldBox().center, shapes);
+    if (!front || &front->object() != &o) continue;
     t.object = &o;
     t.middle = shape->WorldBox().center;
     t.kind = best->kind;
