@@ -19,7 +19,9 @@ void HoldControl::OnPointerUp() {
   world().Emit([&](WorldListener& l) { l.OnHold(object(), false); });
 }
 
-void HoldControl::OfferTouch(TouchOffers& offers) const { offers.Target(*this, TouchKind::kHold, Readiness::kLive); }
+void HoldControl::OfferTouch(TouchOffers& offers) const {
+  offers.Target(*this, TouchKind::kHold, waiting && !pressed_ ? Readiness::kWaiting : Readiness::kLive);
+}
 
 void HoldControl::Send(const std::string& handler) {
   if (handler.empty()) return;

@@ -2,7 +2,9 @@
 // A press-and-hold control: the pointer going down on it calls the `press` handler on every
 // component of the target that has it, the release (wherever the pointer is by then) calls the
 // `release` handler. A control whose object goes inactive while pressed delivers no release, and
-// is not pressed any more when it is active again.
+// is not pressed any more when it is active again. Its target may mark it `waiting` (a press on it
+// would lead nowhere now): it is then drawn dimmed and not offered to a finger, though a press on
+// it is still told to the target, which answers it; a control held down stays live.
 
 #include <string>
 
@@ -28,12 +30,13 @@ class HoldControl : public Component {
   // The press ended without a release (the object went inactive).
   void CancelPress() override { pressed_ = false; }
   bool Pressed() const { return pressed_; }
-  // A hold, live while its object is there.
+  // A hold, live while its object is there, unless its target has it waiting and it is not held.
   void OfferTouch(TouchOffers& offers) const override;
 
   ObjectRef target;     // empty: the control's own object
   std::string press;    // handler name, e.g. "up_down"
   std::string release;  // handler name, e.g. "up_up"
+  bool waiting = false;  // set by the target as it goes, never read from a scene
 
  private:
   void Send(const std::string& handler);

@@ -82,7 +82,9 @@ std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera) {
       shapes = input.HitCandidates();
       listed = true;
     }
-    if (PointerInput::HitTest(shape->WorldBox().center, shapes) != shape) continue;  // something lies in front of it
+    // Something else lies in front of its middle (a second, wider box of its own is no other thing).
+    const BoxShape2D* front = PointerInput::HitTest(shape->WorldBox().center, shapes);
+    if (!front || &front->object() != &o) continue;
     t.object = &o;
     t.middle = shape->WorldBox().center;
     t.kind = best->kind;

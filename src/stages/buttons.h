@@ -1,25 +1,35 @@
 #pragma once
 // The four press-and-hold crane controls of metal delivery. Left and right drive the machine `m1`
 // along its rail (local x -3.56 to 2.31, the whole way in 4 s); up and down swing its arm `m3`
-// (local z 56 to 138 degrees, the whole way in 3.5 s). The crane moves only while a control is
-// held: a release pauses the movement, and pressing the same control again lets the paused
-// movement carry on, while the opposite control starts a fresh one from where the crane stands.
+// (local z 56 to 138 degrees, the whole way in 3.5 s), each at a steady speed while its control is
+// held. A movement stopped on the way (by a release where nothing lies ahead, or by a finger gone
+// on to another control) carries on when the same control is pressed again, while the opposite
+// control starts a fresh one from where the crane stands.
 //
-// Two helps for small hands, both about the places where a sheet can be picked up or dropped (the
-// rail x and arm angle that put the grabber on the sheet whose turn it is, or on the drop spot
-// while a sheet hangs on the grabber; crane_guide::PlanFor works them out):
-//   - a held control stops the crane at such a place instead of running past it: the crane stands
-//     there, silent, until the control is pressed again (which carries on past it);
-//   - a tap (a press let go within kTapSeconds) does not stop the crane where the finger left: it
-//     goes on to the next such place ahead, or until it picks up or drops a sheet, or (with no
-//     place ahead) kTapRail scene units or kTapArm degrees, or to the end of its travel.
-// A press that has picked up or dropped a sheet, or met such a place, is let go as the controls
-// always are. So a child gets each sheet to the conveyor with three taps: one to stand above it,
-// one to lower the grabber onto it, one to carry it to the drop spot.
+// Helps for small hands, all about the places where a sheet can be picked up or dropped (the rail
+// x and arm angle that put the grabber on the sheet whose turn it is, or on the drop spot while a
+// sheet hangs on the grabber; crane_guide::PlanFor works them out). While there is such a place:
+//   - a held control stops the crane at the place instead of running past it: the crane stands
+//     there, silent, until a control is pressed again;
+//   - a press let go before the crane got there, however short or long, does not leave the crane
+//     where the finger left: it runs on to the place, or until it picks up or drops a sheet. (A
+//     finger that goes straight on to another control, in the same moment, hands the crane over
+//     to that one instead: the crane stops where it stands and the new control drives it.);
+//   - a press that would take the crane away from the place (the way back, or on past a place it
+//     stands at) moves nothing: the control that leads on gives a short wobble and a soft sound
+//     plays, and a run under way goes on. So a stray press never undoes the way made.
+// With no such place (no sheet left to fetch) a tap (a press let go within kTapSeconds) runs
+// kTapRail scene units or kTapArm degrees, or to the end of the travel, and a hold moves the crane
+// only while it is held. A press that has picked up or dropped a sheet, or met a place, is let go
+// as the controls always are. So a child gets each sheet to the conveyor with a press or two:
+// one to stand above it (the guide lowers the grabber onto it: crane_guide.h), one to carry it to
+// the drop spot, and at most a third for the arm.
 
+#include <optional>
 #include <string_view>
 
 #include "platform/component.h"
+#include "stages/crane_guide.h"
 
 namespace pw {
 
@@ -66,6 +76,11 @@ class buttons : public Component {
   static constexpr float kTapSeconds = 0.3f;  // a press let go sooner is a tap
   static constexpr float kTapRail = 1.0f;     // scene units a tap moves the machine with no place ahead
   static constexpr float kTapArm = 20.0f;     // degrees a tap swings the arm with no place ahead
+  static constexpr float kWobble = 0.18f;     // the swell of the leading control's wobble, scale units
+  static constexpr float kWobbleTime = 0.45f; // seconds
+
+  // Answers to presses the wrong way so far.
+  int Refusals() const { return refusals_; }
 
  private:
   // One of the crane's two movements, the machine along its rail or the arm's swing, and the
@@ -79,6 +94,7 @@ class buttons : public Component {
     bool met = false;      // this press met a place, or picked up or dropped a sheet
     bool stopped = false;  // stands at a place while still held
     bool free_run = false; // the tap had no place ahead: it runs a fixed way
+    bool run_pending = false;  // let go this frame: runs on unless another control is pressed now
     double pressed_at = 0;
     float from = 0, last = 0;  // where the tap's run began; where it was last frame
     float ahead = -1;          // the way left to the next place last frame (not above 0: none ahead)
@@ -89,11 +105,29 @@ class buttons : public Component {
   // Whether the control of the drive is still down (a control hidden while pressed hears no release).
   bool StillHeld(const Drive& d) const;
   Drive& DriveOf(const crane_controls::Control& c) { return c.swings ? arm_ : rail_; }
-  // Where the movement stands (rail x or arm degrees), the goal now and the way left to its place.
+  // Where the movement stands (rail x or arm degrees), the goal now and the way left to its place
+  // in the drive's direction (nullopt: no goal, so no place).
   float Value(const Drive& d) const;
-  float Ahead(const Drive& d, const SceneObject*& goal) const;
+  std::optional<crane_guide::Plan> PlanNow() const;
+  std::optional<crane_guide::Plan> PlanNow(const SceneObject* goal) const;
+  const SceneObject* GoalNow() const;
+  std::optional<float> Ahead(const Drive& d, const std::optional<crane_guide::Plan>& plan) const;
+  float Reached(const Drive& d) const;
+  // The drive a press of the control would start now; and whether, from where its movement stands
+  // (`value`), it would lead away from the place (or on past the place it stands at).
+  Drive Fresh(const crane_controls::CraneControl& row) const;
+  bool LeadsNowhere(const crane_controls::CraneControl& row, float value,
+                    const std::optional<crane_guide::Plan>& plan) const;
+  // Each control that leads nowhere now waits (drawn dimmed, offered to no finger).
+  void MarkWaiting(const std::optional<crane_guide::Plan>& plan);
   void Halt(Drive& d);
+  // A press the wrong way: nothing moves, the control that leads on wobbles and a soft sound plays.
+  void Refuse(const std::optional<crane_guide::Plan>& plan);
+  // Starts a let-go drive's run on to its place (or its fixed way), with its sound.
+  void RunOn(Drive& d);
   Drive rail_, arm_;
+  int refusals_ = 0;
+  const crane_controls::CraneControl* refused_ = nullptr;  // the press held now moved nothing
 };
 
 }  // namespace pw

@@ -28,6 +28,10 @@ constexpr float kArmMin = crane_controls::kUp.target, kArmMax = crane_controls::
 constexpr float kRailSlack = 0.15f;  // the rail is close enough; the arm does the rest
 constexpr float kArmSlack = 2;       // degrees
 constexpr float kDegrees = 57.29578f;
+// How much faster than a held control the guide swings the arm over the last bit.
+constexpr float kSwingPace = 2;
+// The arm's own speed, degrees a second: the whole swing in the time a held control takes.
+constexpr float kArmSpeed = (crane_controls::kDown.target - crane_controls::kUp.target) / crane_controls::kDown.time;
 // Alpha of a control the crane is behind: the crane shows through, and the key still looks live.
 constexpr float kSeeThrough = 0.72f;
 
@@ -143,24 +147,32 @@ void crane_guide::Update() {
     ShowArrow({});
     return;
   }
+  if (!idle_) {
+    idle_ = true;
+    free_since_ = w.Time();
+  }
   const Vec3 g = grabber->Position();
   const bool moving = Length(g - last_grabber_) > 1e-4f;
   last_grabber_ = g;
-  if (!idle_ || moving) {
-    idle_ = true;
-    idle_since_ = w.Time();
-  }
-  const double still = w.Time() - idle_since_;
+  if (moving || still_since_ < free_since_) still_since_ = w.Time();
+  const double still = w.Time() - still_since_;
   const auto* goal_box = goal->Get<BoxShape2D>();
   const auto* grab_box = grabber->Get<BoxShape2D>();
   if (!goal_box || !grab_box) return;
   const Vec3 aim = goal_box->WorldBox().center;
   const Plan plan = PlanFor(*rail, *arm, *grabber, aim);
-  if (still >= kHintAfter) ShowArrow(plan.control);
-  if (!eased_ && still >= kEaseAfter && Gap(*grab_box, *goal_box) <= kNear) {
+  // The way on shows a moment after the finger has left the controls, even while the crane runs.
+  if (w.Time() - free_since_ >= kHintAfter) ShowArrow(plan.control);
+  // Stood over the place (the rail there, only the arm to go), or a near miss: the crane goes
+  // the rest of the way itself, the arm at twice a control's speed.
+  const bool over = std::fabs(plan.rail_x - rail->LocalPosition().x) <= kRailSlack;
+  if (!eased_ && still >= kEaseAfter && (over || Gap(*grab_box, *goal_box) <= kNear)) {
     eased_ = true;
+    float arm_now = arm->LocalEuler().z;
+    while (arm_now > 180) arm_now -= 360;
+    const float swing = std::max(kEaseTime, std::fabs(plan.arm_z - arm_now) / (kSwingPace * kArmSpeed));
     kit::MoveTween(*rail, {.x = plan.rail_x, .time = kEaseTime, .ease = kit::Ease::OutSine, .local = true});
-    kit::RotateTween(*arm, {.z = plan.arm_z, .time = kEaseTime, .ease = kit::Ease::OutSine, .local = true});
+    kit::RotateTween(*arm, {.z = plan.arm_z, .time = swing, .ease = kit::Ease::OutSine, .local = true});
   }
 }
 

@@ -111,6 +111,26 @@ TEST_F(ChildPlayer, DISABLED_ReachesTheEndScreenWithEveryStageWithinItsBounds) {
   }
 }
 
+// The crane on its own, from a first launch up to the press: ten children, each within four times
+// the built-in player's time there and the middle one within two and a half times it.
+TEST_F(ChildPlayer, MetalDeliveryIsWithinTheChildsBound) {
+  const std::string stage = "metal_delivery", until = " --until-scene 4";
+  GameRun autoplay = Run("--autoplay --seed 1" + until, "autoplay");
+  ASSERT_EQ(autoplay.code, 0);
+  ASSERT_GT(autoplay.seconds[stage], 30);
+  std::vector<double> times;
+  for (int seed = 1; seed <= 10; ++seed) {
+    GameRun child = Run("--child=" + std::to_string(seed) + until, "child" + std::to_string(seed));
+    ASSERT_EQ(child.code, 0) << "seed " << seed;
+    ASSERT_TRUE(child.seconds.contains(stage)) << "seed " << seed << " ended in " << child.last;
+    times.push_back(child.seconds[stage]);
+    EXPECT_LE(times.back(), 4 * autoplay.seconds[stage]) << "seed " << seed << " took " << times.back() << " s";
+  }
+  std::sort(times.begin(), times.end());
+  const double median = (times[4] + times[5]) / 2;
+  EXPECT_LE(median, 2.5 * autoplay.seconds[stage]) << "median " << median << " s against " << autoplay.seconds[stage] << " s";
+}
+
 TEST_F(ChildPlayer, SameSeedPlaysTheSameAndAnotherSeedOtherwise) {
   const std::string args = "--seconds 90 --child=";
   GameRun a = Run(args + "7", "a"), b = Run(args + "7", "b"), c = Run(args + "8", "c");

@@ -1,16 +1,19 @@
-// The crane's helper in metal delivery: an arrow over the control that brings the grabber on once
-// the crane stands idle, a near miss eased the rest of the way, and the crane never hidden behind
-// a control.
+// The crane's helper in metal delivery: an arrow over the control that brings the grabber on as
+// soon as the finger leaves the controls, the grabber lowered onto the sheet or the drop spot once
+// the crane stands over it, a near miss eased the rest of the way, and the crane never hidden
+// behind a control.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/sprite.h"
+#include "stages/metal_delivery.h"
 #include "support/stage_fixture.h"
 
 namespace pw::testing {
@@ -52,6 +55,44 @@ TEST_F(CraneGuide, TheArrowShowsTheWayOnlyWhileNothingIsHeld) {
   EXPECT_EQ(ArrowShown(), "") << "a held control hides it";
   input.Release(1, Middle("left"));
   Frames(1);
+}
+
+TEST_F(CraneGuide, TheArrowShowsTheWayOnAtOnceEvenWhileTheCraneRuns) {
+  auto& input = world.GetSystem<PointerInput>();
+  input.Press(1, Middle("left"));
+  Frames(3);
+  input.Release(1, Middle("left"));
+  const float x = Obj("m1").LocalPosition().x;
+  Until(world.Time() + 0.2);
+  EXPECT_LT(Obj("m1").LocalPosition().x, x - 0.1f) << "the crane runs on to the sheet";
+  EXPECT_EQ(ArrowShown(), "ind_left");
+}
+
+// Over the sheet, or over the drop spot, the crane does the last bit itself: a tap on the way to
+// each and nothing else gets every sheet to the conveyor, at a pace near a good hand's.
+TEST_F(CraneGuide, StoodOverThePlaceTheGrabberGoesDownOnItself) {
+  auto& input = world.GetSystem<PointerInput>();
+  auto tap = [&](std::string_view key) {
+    input.Press(1, Middle(key));
+    Frames(6);
+    input.Release(1, Middle(key));
+    Frames(1);
+  };
+  auto await = [&](const std::function<bool()>& done, double limit) {
+    const double end = world.Time() + limit;
+    while (!done() && world.Time() < end) world.Step(kStep);
+    return done();
+  };
+  const double start = world.Time();
+  for (std::string_view sheet : kMetalSheets) {
+    SCOPED_TRACE(std::string(sheet));
+    ASSERT_TRUE(await([&] { return Obj("left").ActiveInHierarchy(); }, 3));
+    tap("left");
+    ASSERT_TRUE(await([&] { return Obj(sheet).Parent()->Name() == "grabber"; }, 6)) << "taken without a press on down";
+    tap("right");
+    ASSERT_TRUE(await([&] { return Obj(sheet).Parent()->Name() == "metal_delivery"; }, 6)) << "dropped without a press on down";
+  }
+  EXPECT_LT(world.Time() - start, 30) << "the built-in player's hands take about 27 s for the four";
 }
 
 TEST_F(CraneGuide, ANearMissIsEasedOntoTheSheet) {

@@ -106,6 +106,19 @@ class Stage : public testing::WorldFixture {
     Step();
     return done();
   }
+  // The same, ending as well when the crane has stood still under the finger for a moment (it
+  // stopped at a place, or the key leads nowhere).
+  bool HoldToPlace(std::string_view control, const std::function<bool()>& done) {
+    float x = Any("m1").LocalPosition().x, z = Any("m3").LocalEuler().z;
+    int still = 0;
+    return HoldUntil(control, [&] {
+      const float nx = Any("m1").LocalPosition().x, nz = Any("m3").LocalEuler().z;
+      still = (nx == x && nz == z) ? still + 1 : 0;
+      x = nx;
+      z = nz;
+      return done() || still >= 6;
+    });
+  }
 
   std::string refusal;
   std::vector<Change> changes;
@@ -164,19 +177,21 @@ class MetalDelivery : public ::testing::Test, public Stage {
   bool Carried(std::string_view sheet) { return Any(sheet).Parent() == &Grabber(); }
   bool Delivered(std::string_view sheet) { return Any(sheet).Parent()->Name() == "metal_delivery"; }
 
-  // The child's way to the next sheet: arm up a little, over the truck, down onto the sheet.
+  // The child's way to the next sheet: over the truck, down onto the sheet. (The arm never has to
+  // go up for it: that way leads away from every sheet, and the key waits.)
   bool PickUp(std::string_view sheet) {
-    if (ArmAngle() > 100) HoldUntil("up", [&] { return ArmAngle() <= 100; });
     const float x = Any(sheet).Position().x;
     if (Grabber().Position().x > x)
-      HoldUntil("left", [&] { return Carried(sheet) || Grabber().Position().x <= x; });
-    if (!Carried(sheet)) HoldUntil("down", [&] { return Carried(sheet); });
+      HoldToPlace("left", [&] { return Carried(sheet) || Grabber().Position().x <= x; });
+    if (!Carried(sheet)) HoldToPlace("down", [&] { return Carried(sheet); });
+    if (!Carried(sheet)) Until(world.Time() + 2);  // the crane's helper lowers it the rest of the way
     return Carried(sheet);
   }
   // Then to the drop zone above the conveyor: right until it drops, lower if it must.
   bool Drop(std::string_view sheet) {
-    HoldUntil("right", [&] { return Delivered(sheet) || MachineX() >= kRailRight - 0.01f; });
-    if (!Delivered(sheet)) HoldUntil("down", [&] { return Delivered(sheet); });
+    HoldToPlace("right", [&] { return Delivered(sheet) || MachineX() >= kRailRight - 0.01f; });
+    if (!Delivered(sheet)) HoldToPlace("down", [&] { return Delivered(sheet); });
+    if (!Delivered(sheet)) Until(world.Time() + 2);
     return Delivered(sheet);
   }
   // Steps until the crane controls are back (or `next` is enabled after the last sheet).
@@ -364,6 +379,8 @@ TEST_F(MetalDelivery, AControlHeldAtTheDropGoesOnSilentlyToItsEnd) {
   EXPECT_NEAR(MachineX(), kRailRight - (kRailRight - kRailLeft) / kRailTime * 1.0f, 0.03f);
 }
 
+// A finger that goes straight on from one key to another stops the first movement where it
+// stands; pressing the first key again carries on that same movement.
 TEST_F(MetalDelivery, PressingTheSameControlAgainCarriesOnTheSameMovement) {
   ASSERT_EQ(refusal, "");
   Until(kControlsAt + 0.1);
@@ -371,19 +388,20 @@ TEST_F(MetalDelivery, PressingTheSameControlAgainCarriesOnTheSameMovement) {
   const double speed = (start - kRailLeft) / kRailTime;  // the tween from here to the left end
   double held = 0;
   for (int k = 0; k < 3; ++k) {
-    const double t0 = world.Time();
-    HoldUntil("left", [&] { return world.Time() >= t0 + 0.5; });
-    held += 0.5;
-    Until(world.Time() + 0.5);  // released: nothing moves
+    Press("left");
+    Step();
+    Until(world.Time() + 0.3);
+    held += 0.3 + kFrame;
+    // Straight on to down, in the same moment.
+    Release("left");
+    Press("down");
+    Step();
+    Until(world.Time() + 0.2);
+    Release("down");
+    Step();
+    EXPECT_LT(std::fabs(MachineX() - (start - speed * held)), 0.08) << "stopped where the finger left the key";
   }
-  // Three half-second holds of one tween: it has run 1.5 s of its way (give or take a frame
-  // per hold).
   EXPECT_NEAR(MachineX(), start - speed * held, 0.08);
-  // Right after left: a new tween of the whole time towards the right end from here.
-  const float here = MachineX();
-  const double t0 = world.Time();
-  HoldUntil("right", [&] { return world.Time() >= t0 + 1; });
-  EXPECT_NEAR(MachineX(), here + (kRailRight - here) / kRailTime, 0.04);
 }
 
 // The crane's reach, from the scene's own numbers: for every sheet where it waits on the truck
