@@ -94,8 +94,7 @@ void TapButton::OfferTouch(TouchOffers& offers) const {
 
 bool TapButton::PointerOver() const {
   auto& input = world().GetSystem<PointerInput>();
-  BoxShape2D* hit = input.HitTest(input.PointerWorld());
-  return hit && &hit->object() == &object();
+  return input.Over(object(), input.PointerWorld());
 }
 
 void TapButton::ShowHeld(bool held) {

@@ -1,6 +1,7 @@
 #pragma once
 // A sprite tap button: a press that is released over it calls a handler by name on every
-// component of its target object that has one.
+// component of its target object that has one. "Over" counts the reach of its box as well, where
+// nothing else that answers lies under the finger (input.h).
 //
 // A press begins when the pointer goes down on the button with no other shape in front of it,
 // while the button is enabled and not held (a press counts as held until its post-press wait is
