@@ -56,6 +56,16 @@ void TapButton::OnPointerUp() {
     ShowSprite(up_sprite);
     return;
   }
+  Complete();
+}
+
+void TapButton::Tap() {
+  if (!enabled || held_) return;
+  held_ = true;
+  Complete();
+}
+
+void TapButton::Complete() {
   PlaySound(pressed_sound);
   ShowSprite(pressed_sprite);
   if (SceneObject* t = target.get()) {

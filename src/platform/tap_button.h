@@ -66,6 +66,10 @@ class TapButton : public Component {
   void OfferTouch(TouchOffers& offers) const override;
   // From the start of a press to the end of its post-press wait.
   bool Held() const { return held_; }
+  // A tap given from elsewhere (something the child touched stands in for the button): as a
+  // release over it, with its sound, sprite, handler, listeners and wait. Nothing while the
+  // button is disabled or held.
+  void Tap();
 
   ObjectRef target;
   std::string handler;
@@ -85,6 +89,8 @@ class TapButton : public Component {
   void ShowSprite(const std::string& image);
   void PlaySound(const std::string& name);
   void RestoreScale();
+  // The end of a tap: the pressed sound and sprite, the handler, the listeners, the wait.
+  void Complete();
   Task PostPressWait();
 
   bool held_ = false;      // a press or its post-press wait is under way
