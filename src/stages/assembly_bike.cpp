@@ -1,6 +1,11 @@
 #include "stages/assembly_bike.h"
 
+#include <cmath>
+
+#include "kit/tween.h"
+#include "platform/draw_list.h"
 #include "platform/input.h"
+#include "platform/scene_object.h"
 #include "platform/sprite.h"
 #include "platform/tap_button.h"
 #include "platform/touch_target.h"
@@ -8,24 +13,75 @@
 
 namespace pw {
 
+namespace {
+
+const TapButton* ButtonOf(const ObjectRef& ref) {
+  const SceneObject* o = ref.get();
+  return o && !o->PendingRemoval() ? o->Get<TapButton>() : nullptr;
+}
+
+}  // namespace
+
 TapButton* AssemblyBike::Live() const {
-  for (const ObjectRef& ref : buttons) {
-    SceneObject* o = ref.get();
-    if (!o || !o->ActiveInHierarchy() || o->PendingRemoval() || !LooksShown(*o)) continue;
-    auto* button = o->Get<TapButton>();
-    if (button && button->enabled && !button->Held()) return button;
+  if (turn_ >= buttons.size()) return nullptr;
+  SceneObject* o = buttons[turn_].get();
+  if (!o || !o->ActiveInHierarchy() || o->PendingRemoval() || !LooksShown(*o)) return nullptr;
+  auto* button = o->Get<TapButton>();
+  return button && button->enabled && !button->Held() ? button : nullptr;
+}
+
+const SceneObject* AssemblyBike::Ghost() const {
+  if (turn_ >= buttons.size() || turn_ >= parts.size() || parts[turn_].empty()) return nullptr;
+  const SceneObject* part = world().objects().Find(parts[turn_]);
+  // Shown only until the part is there.
+  return part && part->LocalScale().x == 0 && part->Get<SpriteRenderer>() ? part : nullptr;
+}
+
+void AssemblyBike::Update() {
+  // The turn moves on once its button has been offered and is switched off again (used).
+  while (turn_ < buttons.size()) {
+    const TapButton* b = ButtonOf(buttons[turn_]);
+    if (b && b->enabled) offered_ = true;
+    if (!offered_ || (b && b->enabled)) break;
+    ++turn_;
+    offered_ = false;
   }
-  return nullptr;
+  if (turn_ >= buttons.size()) kept_ = false;
+  if (!kept_) return;
+  if (TapButton* live = Live()) {
+    kept_ = false;
+    live->Tap();
+  }
 }
 
 void AssemblyBike::OfferTouch(TouchOffers& offers) const {
-  offers.Target(*this, TouchKind::kTap, Live() ? Readiness::kLive : Readiness::kWaiting);
+  offers.Target(*this, TouchKind::kTap, turn_ < buttons.size() ? Readiness::kLive : Readiness::kWaiting);
+  if (Ghost()) offers.HintOn(object());
 }
 
 void AssemblyBike::OnPointerUp() {
   auto& input = world().GetSystem<PointerInput>();
-  if (!input.Over(object(), input.PointerWorld())) return;
-  if (TapButton* live = Live()) live->Tap();
+  if (turn_ >= buttons.size() || !input.Over(object(), input.PointerWorld())) return;
+  if (TapButton* live = Live()) {
+    live->Tap();
+    return;
+  }
+  kept_ = true;
+  kit::ShakeScaleTween(object(), {.time = kWobbleTime, .amount = {kWobble, kWobble, 0}});
+}
+
+void AssemblyBike::Draw(DrawList& list) const {
+  const SceneObject* part = Ghost();
+  if (!part) return;
+  const auto* sprite = part->Get<SpriteRenderer>();
+  const SceneObject* parent = part->Parent();
+  const Mat4 at = Trs(part->LocalPosition(), part->LocalRotation(), {sprite->size.x, sprite->size.y, 1});
+  const Mat4 t = parent ? parent->WorldMatrix() * at : at;
+  if (DrawList::Flat(t)) return;
+  const double phase = std::fmod(world().Time(), kGhostPeriod) / kGhostPeriod;
+  const float breath = static_cast<float>(0.5 - 0.5 * std::cos(phase * 2 * 3.14159265358979));
+  const float alpha = kGhostLow + (kGhostHigh - kGhostLow) * breath;
+  list.Add(sprite->image, t, Color{1, 1, 1, alpha}, sprite->sorting_order);
 }
 
 }  // namespace pw

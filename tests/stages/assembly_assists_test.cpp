@@ -1,10 +1,12 @@
 // What helps a small child in assembly, played on the real scene through a finger only: the
-// bicycle itself takes a tap for the part whose turn it is, and a press just beside a live button
-// (within its box's reach) counts on it. Neither does anything while no part is live, nor chooses
+// bicycle itself takes a tap for the part whose turn it is (kept until its button comes alive),
+// and a press just beside a live button (within its box's reach) counts on it. Neither chooses
 // the tyre or the bottle for the child.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/touch_target.h"
 #include "stages/assembly.h"
+#include "stages/assembly_bike.h"
 #include "support/stage_fixture.h"
 
 namespace pw::testing {
@@ -86,20 +89,50 @@ TEST_F(AssemblyAssists, TheBicycleTakesATapForEveryPartOfTheChainInTurn) {
   EXPECT_EQ(misses.count, 1);
 }
 
-TEST_F(AssemblyAssists, WhileNoPartIsLiveTheBicycleIsNoTargetAndATapOnItIsAMiss) {
+// Before a button comes alive (the bar coming in, the second set popping in) a tap on the bicycle
+// is kept: the bicycle wobbles at once and the part flies on as its button comes alive. The next
+// part's shape shows on the bicycle, the hint that marks it, until that part is fitted.
+TEST_F(AssemblyAssists, ATapBeforeThePartsButtonComesAliveIsKeptForIt) {
+  AssemblyBike& bike = *Obj("bike").Get<AssemblyBike>();
   Frames(10);  // the bar is still coming in
   ASSERT_TRUE(LiveButton().empty());
-  EXPECT_FALSE(BikeListed());
+  ASSERT_EQ(bike.Ghost(), &Obj("c1")) << "the first part's shape shows where it goes";
+  {
+    Camera camera;
+    const std::vector<TouchTarget> targets = TouchTargets(world, camera);
+    const TouchTarget* t = TargetOf(targets, &Obj("bike"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->hinted);
+  }
+  const Vec3 rest = Obj("bike").LocalScale();
   Tap("bike");
+  EXPECT_TRUE(bike.Keeping());
+  float wobble = 0;
+  for (int k = 0; k < 10; ++k) {
+    world.Step(kStep);
+    wobble = std::max(wobble, std::fabs(Obj("bike").LocalScale().x - rest.x));
+  }
+  EXPECT_GT(wobble, 0.01f) << "the bicycle answers at once";
   EXPECT_TRUE(Taps().empty());
-  EXPECT_EQ(misses.count, 1);
+  while (!Button("btn1").enabled && world.Time() < 3) world.Step(kStep);
+  const double live_at = world.Time();
+  Frames(2);
+  EXPECT_EQ(Taps(), std::vector<std::string>{"btn1"}) << "kept for btn1";
+  EXPECT_NEAR(events.list.back().t - live_at, 0, 2 * kStep);
+  EXPECT_FALSE(bike.Keeping());
+  EXPECT_EQ(bike.Ghost(), &Obj("c2")) << "then the next part's shape";
+
   // The swap of the button sets after the next button.
-  for (const char* b : {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6", "btn7", "next_btn"}) TapWhenReady(b);
+  for (const char* b : {"btn2", "btn3", "btn4", "btn5", "btn6", "btn7", "next_btn"}) TapWhenReady(b);
   Frames(30);
   ASSERT_TRUE(LiveButton().empty());
+  EXPECT_EQ(bike.Ghost(), &Obj("c11"));
   Tap("bike");
-  EXPECT_EQ(Taps().size(), 8u);
-  EXPECT_EQ(misses.count, 2);
+  while (!Button("btn9").enabled && world.Time() < 20) world.Step(kStep);
+  Frames(2);
+  EXPECT_EQ(Taps().back(), "btn9");
+  EXPECT_EQ(Taps().size(), 9u);
+  EXPECT_EQ(misses.count, 0) << "no touch was in vain";
 }
 
 // A press beside the live button, within its reach, fits its part; on a waiting neighbour too,
