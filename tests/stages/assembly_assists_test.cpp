@@ -14,7 +14,7 @@
 #include "platform/input.h"
 #include "platform/touch_target.h"
 #include "stages/assembly.h"
-#include "stages/assembly_bike.h"
+#include "stages/stand_in.h"
 #include "support/stage_fixture.h"
 
 namespace pw::testing {
@@ -93,7 +93,7 @@ TEST_F(AssemblyAssists, TheBicycleTakesATapForEveryPartOfTheChainInTurn) {
 // is kept: the bicycle wobbles at once and the part flies on as its button comes alive. The next
 // part's shape shows on the bicycle, the hint that marks it, until that part is fitted.
 TEST_F(AssemblyAssists, ATapBeforeThePartsButtonComesAliveIsKeptForIt) {
-  AssemblyBike& bike = *Obj("bike").Get<AssemblyBike>();
+  StandIn& bike = *Obj("bike").Get<StandIn>();
   Frames(10);  // the bar is still coming in
   ASSERT_TRUE(LiveButton().empty());
   ASSERT_EQ(bike.Ghost(), &Obj("c1")) << "the first part's shape shows where it goes";

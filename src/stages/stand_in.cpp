@@ -1,4 +1,4 @@
-#include "stages/assembly_bike.h"
+#include "stages/stand_in.h"
 
 #include <cmath>
 
@@ -22,7 +22,7 @@ const TapButton* ButtonOf(const ObjectRef& ref) {
 
 }  // namespace
 
-TapButton* AssemblyBike::Live() const {
+TapButton* StandIn::Live() const {
   if (turn_ >= buttons.size()) return nullptr;
   SceneObject* o = buttons[turn_].get();
   if (!o || !o->ActiveInHierarchy() || o->PendingRemoval() || !LooksShown(*o)) return nullptr;
@@ -30,21 +30,25 @@ TapButton* AssemblyBike::Live() const {
   return button && button->enabled && !button->Held() ? button : nullptr;
 }
 
-const SceneObject* AssemblyBike::Ghost() const {
+const SceneObject* StandIn::Ghost() const {
   if (turn_ >= buttons.size() || turn_ >= parts.size() || parts[turn_].empty()) return nullptr;
   const SceneObject* part = world().objects().Find(parts[turn_]);
   // Shown only until the part is there.
   return part && part->LocalScale().x == 0 && part->Get<SpriteRenderer>() ? part : nullptr;
 }
 
-void AssemblyBike::Update() {
-  // The turn moves on once its button has been offered and is switched off again (used).
+void StandIn::Update() {
+  // A turn is over after `uses` taps of its button: each one switches it off, and it is switched
+  // on again for the next.
   while (turn_ < buttons.size()) {
     const TapButton* b = ButtonOf(buttons[turn_]);
-    if (b && b->enabled) offered_ = true;
-    if (!offered_ || (b && b->enabled)) break;
+    const bool enabled = b && b->enabled;
+    if (enabled_ && !enabled) ++used_;
+    enabled_ = enabled;
+    if (used_ < uses) break;
     ++turn_;
-    offered_ = false;
+    used_ = 0;
+    enabled_ = false;
   }
   if (turn_ >= buttons.size()) kept_ = false;
   if (!kept_) return;
@@ -54,12 +58,12 @@ void AssemblyBike::Update() {
   }
 }
 
-void AssemblyBike::OfferTouch(TouchOffers& offers) const {
+void StandIn::OfferTouch(TouchOffers& offers) const {
   offers.Target(*this, TouchKind::kTap, turn_ < buttons.size() ? Readiness::kLive : Readiness::kWaiting);
   if (Ghost()) offers.HintOn(object());
 }
 
-void AssemblyBike::OnPointerUp() {
+void StandIn::OnPointerUp() {
   auto& input = world().GetSystem<PointerInput>();
   if (turn_ >= buttons.size() || !input.Over(object(), input.PointerWorld())) return;
   if (TapButton* live = Live()) {
@@ -70,7 +74,7 @@ void AssemblyBike::OnPointerUp() {
   kit::ShakeScaleTween(object(), {.time = kWobbleTime, .amount = {kWobble, kWobble, 0}});
 }
 
-void AssemblyBike::Draw(DrawList& list) const {
+void StandIn::Draw(DrawList& list) const {
   const SceneObject* part = Ghost();
   if (!part) return;
   const auto* sprite = part->Get<SpriteRenderer>();
