@@ -1,7 +1,5 @@
 #include "stages/stand_in.h"
 
-#include <cmath>
-
 #include "kit/tween.h"
 #include "platform/draw_list.h"
 #include "platform/input.h"
@@ -33,8 +31,7 @@ TapButton* StandIn::Live() const {
 const SceneObject* StandIn::Ghost() const {
   if (turn_ >= buttons.size() || turn_ >= parts.size() || parts[turn_].empty()) return nullptr;
   const SceneObject* part = world().objects().Find(parts[turn_]);
-  // Shown only until the part is there.
-  return part && part->LocalScale().x == 0 && part->Get<SpriteRenderer>() ? part : nullptr;
+  return part && part->Get<SpriteRenderer>() ? part : nullptr;
 }
 
 void StandIn::Update() {
@@ -82,10 +79,7 @@ void StandIn::Draw(DrawList& list) const {
   const Mat4 at = Trs(part->LocalPosition(), part->LocalRotation(), {sprite->size.x, sprite->size.y, 1});
   const Mat4 t = parent ? parent->WorldMatrix() * at : at;
   if (DrawList::Flat(t)) return;
-  const double phase = std::fmod(world().Time(), kGhostPeriod) / kGhostPeriod;
-  const float breath = static_cast<float>(0.5 - 0.5 * std::cos(phase * 2 * 3.14159265358979));
-  const float alpha = kGhostLow + (kGhostHigh - kGhostLow) * breath;
-  list.Add(sprite->image, t, Color{1, 1, 1, alpha}, sprite->sorting_order);
+  list.Add(sprite->image, t, Color{1, 1, 1, kGhostAlpha}, kGhostOrder);
 }
 
 }  // namespace pw

@@ -7,8 +7,8 @@
 //   - While that button is not yet (or not again) taking taps (the bar coming in, a set of buttons
 //     popping in, the press still busy with the last sheet), a tap is kept: the stand-in gives a
 //     small wobble at once, and the button takes the tap as soon as it can.
-//   - With `parts`, the part the turn's button fits shows faintly where it goes, breathing, until
-//     it is there: the hint that the stand-in can be touched.
+//   - With `parts`, the part the turn's button fits shows faintly where it goes, under the parts
+//     already there, until the turn moves on: the hint that the stand-in can be touched.
 //   - Each button's turn lasts `uses` taps of it; once the last button's turn is over the
 //     stand-in takes no touch (a choice such as the tyre or the bottle is the child's own).
 //
@@ -43,8 +43,10 @@ class StandIn : public Component {
 
   static constexpr float kWobble = 0.05f;      // the swell of the wobble, in scale units
   static constexpr float kWobbleTime = 0.35f;  // seconds
-  static constexpr float kGhostLow = 0.22f, kGhostHigh = 0.45f;  // the shape's alpha as it breathes
-  static constexpr double kGhostPeriod = 1.2;                   // seconds of one breath
+  static constexpr float kGhostAlpha = 0.35f;  // the shape is faint
+  // Drawn under every part, always at the same place in the picture's order and standing still,
+  // so that a window redraws it only when it moves on from part to part.
+  static constexpr int kGhostOrder = 5;
 
   std::vector<ObjectRef> buttons;  // in the order of their turns
   std::vector<std::string> parts;  // the part each fits, or ""; empty: no shapes shown
