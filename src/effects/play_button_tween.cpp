@@ -30,7 +30,11 @@ void PlayButtonTween::Update() {
   if (calling_ || world().Time() - quiet_since_ < call_after) return;
   calling_ = true;
   rest_y_ = object().LocalPosition().y;
-  kit::MoveTween(object(), {.y = rest_y_ + kHop, .time = kHopLeg, .ease = kit::Ease::OutSine, .loop = kit::Loop::PingPong, .local = true});
+  kit::MoveTween(object(), {.y = rest_y_ + kHop,
+                            .time = kHopLeg,
+                            .ease = kit::Ease::OutSine,
+                            .loop = kit::Loop::PingPong,
+                            .local = true});
 }
 
 void PlayButtonTween::OfferTouch(TouchOffers& offers) const {

@@ -25,8 +25,8 @@ class PlayButtonTween : public Component {
   void OfferTouch(TouchOffers& offers) const override;
 
   static constexpr float kScale = 1.06f, kLeg = 0.5f;  // the pulse
-  static constexpr float kHop = 0.3f, kHopLeg = 0.3f;   // the call: scene units up, seconds a way
-  static constexpr float kSetDown = 0.15f;              // seconds back to where it stood
+  static constexpr float kHop = 0.3f, kHopLeg = 0.3f;  // the call: scene units up, seconds a way
+  static constexpr float kSetDown = 0.15f;             // seconds back to where it stood
 
   float call_after = 0;  // seconds without a touch before it calls; 0: never
 

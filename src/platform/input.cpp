@@ -50,8 +50,8 @@ BoxShape2D* PointerInput::HitTest(Vec3 p, const std::vector<HitCandidate>& candi
 
 namespace {
 
-// The box's area grown by its reach, and how far the point lies outside the box itself; nullopt
-// when the grown area does not hold the point (or the box has no area: a hidden object).
+// How far the point lies outside the box, when it lies within the box's reach (inside the box:
+// 0); nullopt beyond the reach, for a box without one, and for a box of no area (a hidden object).
 std::optional<float> ReachDistance(const BoxShape2D& shape, Vec3 p) {
   if (!(shape.reach > 0)) return std::nullopt;
   const Area a = AreaOf(shape);

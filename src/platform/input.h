@@ -19,8 +19,8 @@
 // A press that would start nothing (it hits no shape, or one whose object answers no press now:
 // touch_target.h) is taken by the nearest shape with a reach (box_shape.h) that holds the point
 // within it, whose object answers a press and that no hit shape lies in front of: a touch just
-// beside a live button presses it, as a small finger means it to. Only a press that starts nothing even so is told to the listeners
-// as a miss, where it went down.
+// beside a live button presses it, as a small finger means it to. Only a press that starts
+// nothing even so is told to the listeners as a miss, where it went down.
 //
 // The trace hears "drag" down and up for presses on objects without a tap button or hold
 // control (those report their own tap and hold lines); "up" only while the pressed shape is still

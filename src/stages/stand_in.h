@@ -61,9 +61,9 @@ class StandIn : public Component {
   // The turn's button when it takes a tap now, or nullptr.
   TapButton* Live() const;
 
-  size_t turn_ = 0;      // index in `buttons`; buttons.size() once every turn is over
-  int used_ = 0;         // taps of the turn's button so far
-  bool enabled_ = false; // the turn's button took taps in the last frame
+  size_t turn_ = 0;       // index in `buttons`; buttons.size() once every turn is over
+  int used_ = 0;          // taps of the turn's button so far
+  bool enabled_ = false;  // the turn's button took taps in the last frame
   bool kept_ = false;
 };
 

@@ -41,7 +41,8 @@ class AssemblyAssists : public StageFixture {
   }
   // The chain's button that takes taps now, or "".
   std::string LiveButton() {
-    for (const char* b : {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6", "btn7", "next_btn", "btn8", "btn9", "btn10", "btn12", "btn13"})
+    for (const char* b : {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6", "btn7", "next_btn", "btn8", "btn9",
+                          "btn10", "btn12", "btn13"})
       if (Button(b).enabled && !Button(b).Held() && Obj(b).WorldMatrix().m[0] > 0.9f) return b;
     return "";
   }
