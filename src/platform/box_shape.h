@@ -42,9 +42,9 @@ class BoxShape2D : public Component {
   bool trigger = false;
   bool enabled = true;  // a disabled box is not hit and gives no trigger entries
   // Scene units beyond the box's edges where a press still counts on it: to a small finger the
-  // target is larger than drawn. Only a press that finds nothing answering under it is taken so
-  // (input.h), and only while the box's object answers a press; the box itself, what is listed
-  // and hit-tested, keeps its size.
+  // target is larger than drawn. Only a press on no other target is taken so (input.h), and only
+  // while the box's object answers a press; the box itself, what is listed and hit-tested, keeps
+  // its size.
   float reach = 0;
 };
 

@@ -68,7 +68,9 @@ bool Answers(const BoxShape2D* shape) { return shape && AnswersPress(shape->obje
 BoxShape2D* PointerInput::PressTarget(Vec3 p) const {
   const std::vector<HitCandidate> candidates = HitCandidates();
   BoxShape2D* hit = HitTest(p, candidates);
-  if (Answers(hit)) return hit;
+  // A press on a target of its own (a button whose turn has not come) stays its own: that button
+  // answers it, or nothing does.
+  if (hit && TargetReadiness(hit->object())) return hit;
   // Nothing reaches through what lies in front of it (a card over the screen, a dim backdrop).
   int in_front = 0;
   for (const HitCandidate& c : candidates)
@@ -88,7 +90,7 @@ BoxShape2D* PointerInput::PressTarget(Vec3 p) const {
 bool PointerInput::Over(const SceneObject& object, Vec3 p) const {
   BoxShape2D* hit = HitTest(p);
   if (hit && &hit->object() == &object) return true;
-  if (Answers(hit)) return false;
+  if (hit && TargetReadiness(hit->object())) return false;
   for (auto& c : object.Components())
     if (auto* shape = As<BoxShape2D>(c.get()); shape && !shape->removed() && shape->enabled && ReachDistance(*shape, p))
       return true;

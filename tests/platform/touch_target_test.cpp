@@ -221,7 +221,8 @@ TEST_F(TouchTargetsTest, ATouchThatStartsNothingIsAMissWhereItWentDown) {
 }
 
 // A box's reach: a press beside a live target, within the reach, presses it; the nearest one takes
-// it; nothing reaches through what lies in front, nor for a box that waits or has no reach.
+// it; nothing reaches through what lies in front, nor onto another target (a button that waits),
+// nor for a box that waits or has no reach.
 TEST_F(TouchTargetsTest, APressWithinAnAnsweringBoxsReachTakesIt) {
   const auto reach = [](SceneObject& o, float r) -> SceneObject& {
     o.Get<BoxShape2D>()->reach = r;
@@ -253,8 +254,8 @@ TEST_F(TouchTargetsTest, APressWithinAnAnsweringBoxsReachTakesIt) {
       {"off a corner, within reach on both axes", {-3.9f, -0.9f, 0}, "tap a"},
       {"within two reaches: the nearer box", {-1.9f, 0, 0}, "tap b"},
       {"beyond the reach", {-3, -1.1f, 0}, nullptr},
-      {"on a waiting button, within the reach of a live one", {1.4f, 0, 0}, "tap c"},
-      {"on a waiting button, beyond any reach", {0.6f, 0, 0}, nullptr},
+      {"on a waiting button, within the reach of a live one: the waiting one's own", {1.4f, 0, 0}, nullptr},
+      {"between the waiting button and the live one", {1.6f, 0, 0}, "tap c"},
       {"beside a box with no reach", {4.6f, 0, 0}, nullptr},
       {"on a card in front, within the reach of what lies under it", {-2.2f, 2, 0}, nullptr},
       {"beside a hold", {0, -2.7f, 0}, "hold hold"},

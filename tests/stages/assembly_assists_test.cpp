@@ -136,8 +136,8 @@ TEST_F(AssemblyAssists, ATapBeforeThePartsButtonComesAliveIsKeptForIt) {
   EXPECT_EQ(misses.count, 0) << "no touch was in vain";
 }
 
-// A press beside the live button, within its reach, fits its part; on a waiting neighbour too,
-// when that lies within the reach; farther away it is a miss.
+// A press beside the live button, within its reach, fits its part; one on a waiting neighbour is
+// that part's, out of turn (the live one wobbles for it); farther away it is a miss.
 TEST_F(AssemblyAssists, APressBesideTheLiveButtonWithinItsReachFitsItsPart) {
   AwaitLive();
   const Area btn1 = AreaOf(*Obj("btn1").Get<BoxShape2D>());
@@ -151,8 +151,10 @@ TEST_F(AssemblyAssists, APressBesideTheLiveButtonWithinItsReachFitsItsPart) {
   };
   const Case cases[] = {
       {"below its edge", {btn1.Middle().x, btn1.y0 - 0.8f * reach, 0}, "btn1"},
-      {"on the waiting btn2 beside it", {btn1.x1 + 0.8f * reach, y, 0}, "btn1"},
-      {"beyond its reach, on btn2", {btn1.x1 + 1.2f * reach, y, 0}, nullptr},
+      {"off its left edge", {btn1.x0 - 0.5f * reach, y, 0}, "btn1"},
+      {"in the gap to the waiting btn2", {btn1.x1 + 0.1f, y, 0}, "btn1"},
+      {"on the waiting btn2 beside it: a part out of turn, its own", {btn1.x1 + 0.8f * reach, y, 0}, nullptr},
+      {"beyond its reach", {btn1.Middle().x, btn1.y0 - 1.2f * reach, 0}, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
