@@ -60,9 +60,12 @@ void HomeHold::Update() {
   ShowRing();
   if (progress_ < 1) return;
   gone_ = true;
-  // A stage left is where the next play comes back to; the workshop is off the factory's way.
+  // A stage left is where the next play comes back to. Leaving a place off the factory's way (the
+  // garage, the workshop) changes nothing of that: a look into the garage between a trip home and
+  // the next play still comes back to the stage, and after a finished round the end screen has
+  // already cleared it.
   const std::string& here = world().scenes().SceneName();
-  GameManager::Instance(world()).home_from = kit::FactoryFlow::Of(world()).IsStage(here) ? here : std::string();
+  if (kit::FactoryFlow::Of(world()).IsStage(here)) GameManager::Instance(world()).home_from = here;
   kit::LoadHome();
 }
 

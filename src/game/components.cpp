@@ -37,6 +37,7 @@
 #include "shell/bg_sound_controller.h"
 #include "shell/language.h"
 #include "stages/assembly.h"
+#include "stages/stand_in.h"
 #include "stages/buttons.h"
 #include "stages/collision_script.h"
 #include "stages/compress.h"
@@ -82,6 +83,7 @@ void RegisterGameComponents(ComponentRegistry& r) {
   r.Register<freezing>();
   // Factory stages: assembly, and repairing with its drag component.
   r.Register<assembly>();
+  r.Register<StandIn>();
   r.Register<repairing>();
   r.Register<Drag>();
   // Factory stages: painting, and the paint gun workshop.

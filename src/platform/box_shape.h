@@ -3,6 +3,7 @@
 // (physics2d.h). The box lies in the object's x-y plane and follows its world transform: it turns
 // about z with the object, stretches with a non-uniform scale and mirrors with a negative one. An
 // object scaled to 0 (the way scripts hide things) has a box of no area that nothing hits.
+// A box may reach a little beyond its edges for a press that would otherwise be lost (`reach`).
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -23,6 +24,7 @@ class BoxShape2D : public Component {
         .Field("offset", &BoxShape2D::offset)
         .Field("trigger", &BoxShape2D::trigger)
         .Field("enabled", &BoxShape2D::enabled)
+        .Field("reach", &BoxShape2D::reach)
         .MaxPerScene(kMaxPerScene);
   }
   // Every pair of boxes with a trigger among them is tested each frame: a scene holds a few dozen.
@@ -39,6 +41,11 @@ class BoxShape2D : public Component {
   Vec3 offset;         // of the box centre from the object's origin, in its local units
   bool trigger = false;
   bool enabled = true;  // a disabled box is not hit and gives no trigger entries
+  // Scene units beyond the box's edges where a press still counts on it: to a small finger the
+  // target is larger than drawn. Only a press on no other target is taken so (input.h), and only
+  // while the box's object answers a press; the box itself, what is listed and hit-tested, keeps
+  // its size.
+  float reach = 0;
 };
 
 }  // namespace pw

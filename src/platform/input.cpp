@@ -1,5 +1,9 @@
 #include "platform/input.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "platform/box_shape.h"
 #include "platform/scene_object.h"
 #include "platform/sprite.h"
@@ -42,6 +46,55 @@ BoxShape2D* PointerInput::HitTest(Vec3 p, const std::vector<HitCandidate>& candi
     }
   }
   return best;
+}
+
+namespace {
+
+// How far the point lies outside the box, when it lies within the box's reach (inside the box:
+// 0); nullopt beyond the reach, for a box without one, and for a box of no area (a hidden object).
+std::optional<float> ReachDistance(const BoxShape2D& shape, Vec3 p) {
+  if (!(shape.reach > 0)) return std::nullopt;
+  const Area a = AreaOf(shape);
+  if (a.Empty()) return std::nullopt;
+  const float dx = std::max({a.x0 - p.x, 0.0f, p.x - a.x1}), dy = std::max({a.y0 - p.y, 0.0f, p.y - a.y1});
+  if (dx > shape.reach || dy > shape.reach) return std::nullopt;
+  return std::hypot(dx, dy);
+}
+
+bool Answers(const BoxShape2D* shape) { return shape && AnswersPress(shape->object()); }
+
+}  // namespace
+
+BoxShape2D* PointerInput::PressTarget(Vec3 p) const {
+  const std::vector<HitCandidate> candidates = HitCandidates();
+  BoxShape2D* hit = HitTest(p, candidates);
+  // A press on a target of its own (a button whose turn has not come) stays its own: that button
+  // answers it, or nothing does.
+  if (hit && TargetReadiness(hit->object())) return hit;
+  // Nothing reaches through what lies in front of it (a card over the screen, a dim backdrop).
+  int in_front = 0;
+  for (const HitCandidate& c : candidates)
+    if (c.shape == hit) in_front = c.order;
+  BoxShape2D* nearest = nullptr;
+  float best = 0;
+  for (const HitCandidate& c : candidates) {
+    if (hit && c.order < in_front) continue;
+    const std::optional<float> d = ReachDistance(*c.shape, p);
+    if (!d || (nearest && *d >= best) || !Answers(c.shape) || !LooksShown(c.shape->object())) continue;
+    nearest = c.shape;
+    best = *d;
+  }
+  return nearest ? nearest : hit;
+}
+
+bool PointerInput::Over(const SceneObject& object, Vec3 p) const {
+  BoxShape2D* hit = HitTest(p);
+  if (hit && &hit->object() == &object) return true;
+  if (hit && TargetReadiness(hit->object())) return false;
+  for (auto& c : object.Components())
+    if (auto* shape = As<BoxShape2D>(c.get()); shape && !shape->removed() && shape->enabled && ReachDistance(*shape, p))
+      return true;
+  return false;
 }
 
 SceneObject* PointerInput::PressedObject() const { return down_ ? world_.objects().Get(pressed_object_) : nullptr; }
@@ -94,9 +147,9 @@ void PointerInput::BeginPress() {
   pressed_object_ = {};
   pressed_shape_ = nullptr;
   traced_ = false;
-  BoxShape2D* hit = HitTest(position_);
-  // A touch in vain: nothing under it answers a press now (touch_target.h).
-  if (!hit || !AnswersPress(hit->object())) world_.Emit([&](WorldListener& l) { l.OnMiss(position_); });
+  BoxShape2D* hit = PressTarget(position_);
+  // A touch in vain: nothing under it, or within reach of it, answers a press now (touch_target.h).
+  if (!Answers(hit)) world_.Emit([&](WorldListener& l) { l.OnMiss(position_); });
   if (!hit) return;
   SceneObject& o = hit->object();
   pressed_object_ = o.Id();

@@ -16,8 +16,12 @@
 // runs in every input phase, so an object switched off and on again between two of them keeps
 // its press.)
 //
-// A press that starts nothing (it hits no shape, or one whose object answers no press now:
-// touch_target.h) is told to the listeners as a miss, where it went down.
+// A press that hits no shape, or only one that makes no target (plain art with a box:
+// touch_target.h), is taken by the nearest shape with a reach (box_shape.h) that holds the point
+// within it, whose object answers a press and that the hit shape does not lie in front of: a
+// touch just beside a live button presses it, as a small finger means it to. A press on another
+// target (a button whose turn has not come) stays its own. A press that starts nothing (nothing
+// that answers a press now took it) is told to the listeners as a miss, where it went down.
 //
 // The trace hears "drag" down and up for presses on objects without a tap button or hold
 // control (those report their own tap and hold lines); "up" only while the pressed shape is still
@@ -75,6 +79,14 @@ class PointerInput : public System {
   };
   std::vector<HitCandidate> HitCandidates() const;
   static BoxShape2D* HitTest(Vec3 world, const std::vector<HitCandidate>& candidates);
+  // The shape a press at the point lands on: the hit one when its object makes a target (live or
+  // not), else the nearest answering one whose reach holds the point and that is drawn no lower
+  // than the hit one, else the hit one (or nullptr).
+  BoxShape2D* PressTarget(Vec3 world) const;
+  // Whether the point counts as over the object for a press it has taken: its box is the one hit
+  // there, or no other target lies under the point and it is within the reach of the object's
+  // box (a button counts a release beside it while it is busy with that very press).
+  bool Over(const SceneObject& object, Vec3 world) const;
   // The object whose components took the press that is down now, or nullptr.
   SceneObject* PressedObject() const;
 

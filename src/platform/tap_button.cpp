@@ -56,6 +56,16 @@ void TapButton::OnPointerUp() {
     ShowSprite(up_sprite);
     return;
   }
+  Complete();
+}
+
+void TapButton::Tap() {
+  if (!enabled || held_) return;
+  held_ = true;
+  Complete();
+}
+
+void TapButton::Complete() {
   PlaySound(pressed_sound);
   ShowSprite(pressed_sprite);
   if (SceneObject* t = target.get()) {
@@ -94,8 +104,7 @@ void TapButton::OfferTouch(TouchOffers& offers) const {
 
 bool TapButton::PointerOver() const {
   auto& input = world().GetSystem<PointerInput>();
-  BoxShape2D* hit = input.HitTest(input.PointerWorld());
-  return hit && &hit->object() == &object();
+  return input.Over(object(), input.PointerWorld());
 }
 
 void TapButton::ShowHeld(bool held) {

@@ -1,6 +1,7 @@
 #pragma once
 // A sprite tap button: a press that is released over it calls a handler by name on every
-// component of its target object that has one.
+// component of its target object that has one. "Over" counts the reach of its box as well, where
+// nothing else that answers lies under the finger (input.h).
 //
 // A press begins when the pointer goes down on the button with no other shape in front of it,
 // while the button is enabled and not held (a press counts as held until its post-press wait is
@@ -65,6 +66,10 @@ class TapButton : public Component {
   void OfferTouch(TouchOffers& offers) const override;
   // From the start of a press to the end of its post-press wait.
   bool Held() const { return held_; }
+  // A tap given from elsewhere (something the child touched stands in for the button): as a
+  // release over it, with its sound, sprite, handler, listeners and wait. Nothing while the
+  // button is disabled or held.
+  void Tap();
 
   ObjectRef target;
   std::string handler;
@@ -84,6 +89,8 @@ class TapButton : public Component {
   void ShowSprite(const std::string& image);
   void PlaySound(const std::string& name);
   void RestoreScale();
+  // The end of a tap: the pressed sound and sprite, the handler, the listeners, the wait.
+  void Complete();
   Task PostPressWait();
 
   bool held_ = false;      // a press or its post-press wait is under way

@@ -78,8 +78,13 @@ void painter::Complete(const PaintColour& c) {
 void painter::up() {
   const PaintColour* c = Current(world());
   if (!c || !chk) return;  // no press of a valid colour is under way (or it completed)
-  if (world().Time() - pressed_at_ < kTapSeconds) {
+  const double now = world().Time(), held = now - pressed_at_;
+  if (held < kTapSeconds) {
     burst_until_ = pressed_at_ + kBurstSeconds;  // a tap: the spray goes on for a moment
+    return;
+  }
+  if (held < kShortHold) {
+    burst_until_ = now + kCoastSeconds;  // let go early: the spray runs on a little
     return;
   }
   LetGo(*c);

@@ -15,9 +15,11 @@
 // later (its release, if it comes before that, does nothing; a new press on a finished colour is
 // ignored).
 //
-// A tap is not a hold, and a small child taps first: a press let go within kTapSeconds sprays on
-// for a short burst (until kBurstSeconds after the press), and then the hand `hold_hand` shows how
-// the painter is held. A new press during the burst simply goes on as a hold.
+// A tap is not a hold, and a small child taps first and lets go early: a press let go within
+// kTapSeconds sprays on for a short burst (until kBurstSeconds after the press), and one let go
+// within kShortHold sprays on for kCoastSeconds after the release; then the hand `hold_hand` shows
+// how the painter is held. A new press during the burst simply goes on as a hold. A press held
+// longer than kShortHold stops at its release, as it always did.
 //
 // `dwon` and `up` are bound in the scene to the pointer going down on the painter and coming up
 // again (a hold control on the painter object).
@@ -41,6 +43,8 @@ class painter : public Component {
   static constexpr int PressSteps(int code) { return code == 2 ? 10 : 1; }
   static constexpr double kTapSeconds = 0.3;    // a press let go sooner is a tap
   static constexpr double kBurstSeconds = 0.6;  // a tap sprays this long from its press
+  static constexpr double kShortHold = 3.0;     // a press let go sooner sprays on after it
+  static constexpr double kCoastSeconds = 1.0;  // how long it sprays on after the release
 
   void OnEnable() override { chk = false; }
   void dwon();
@@ -49,7 +53,7 @@ class painter : public Component {
   void Update() override;
 
   // True from a press with a valid colour until its release or the colour's completion (or
-  // until a tap's burst is over).
+  // until the burst after a tap or a short hold is over).
   bool chk = false;
 
   // The colour is complete.

@@ -200,6 +200,19 @@ TEST_F(TripHome, PlayComesBackToTheStageLeftAndOnlyOnce) {
   }
 }
 
+// A look into the garage between the trip home and the next play changes nothing of where play
+// goes: the garage's own way home is no trip home from a stage.
+TEST_F(TripHome, AVisitToTheGarageInBetweenStillComesBackToTheStage) {
+  Open("8");
+  LeaveByHome();
+  Until(world.Time() + 3.5);  // the garage door has slid in with play
+  Tap(world, "garage_door");
+  ASSERT_TRUE(UntilScene(-1, 2));
+  ASSERT_EQ(world.scenes().SceneName(), "garage");
+  LeaveByHome();
+  EXPECT_EQ(PlayFromTheMenu(), 8);
+}
+
 TEST_F(TripHome, TheEndScreenAndTheWorkshopKeepTheFactorysOwnFlow) {
   // A trip home left pending, then the end screen's replay: a new round starts at the beginning.
   Open("6");

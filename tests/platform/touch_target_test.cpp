@@ -48,7 +48,12 @@ class Arrow : public Component {
 
 struct Misses : WorldListener {
   void OnMiss(Vec3 at) override { at_.push_back(at); }
+  void OnTap(const SceneObject& o, std::string_view, int) override { taken.push_back("tap " + o.Name()); }
+  void OnHold(const SceneObject& o, bool down) override {
+    if (down) taken.push_back("hold " + o.Name());
+  }
   std::vector<Vec3> at_;
+  std::vector<std::string> taken;  // what the presses started
 };
 
 class TouchTargetsTest : public ::testing::Test {
@@ -213,6 +218,79 @@ TEST_F(TouchTargetsTest, ATouchThatStartsNothingIsAMissWhereItWentDown) {
       EXPECT_FLOAT_EQ(misses.at_[0].y, c.at.y);
     }
   }
+}
+
+// A box's reach: a press beside a live target, within the reach, presses it; the nearest one takes
+// it; nothing reaches through what lies in front, nor onto another target (a button that waits),
+// nor for a box that waits or has no reach.
+TEST_F(TouchTargetsTest, APressWithinAnAnsweringBoxsReachTakesIt) {
+  const auto reach = [](SceneObject& o, float r) -> SceneObject& {
+    o.Get<BoxShape2D>()->reach = r;
+    return o;
+  };
+  reach(Button("a", {-3, 0, 0}), 0.5f);       // x -3.5 .. -2.5
+  reach(Button("b", {-1.2f, 0, 0}), 0.5f);    // x -1.7 .. -0.7
+  reach(Button("waiting", {1, 0, 0}), 0.5f).Get<TapButton>()->enabled = false;  // x 0.5 .. 1.5
+  reach(Button("c", {2.2f, 0, 0}), 0.5f);     // x 1.7 .. 2.7
+  Button("plain", {4, 0, 0});                 // no reach
+  reach(Button("under", {-3, 2, 0}), 0.5f);
+  SceneObject& cover = world.CreateObject("cover");  // a card drawn over the button's right side
+  cover.SetLocalPosition({-1.8f, 2, 0});
+  AddSprite(cover, "button_round", {1, 1, 1, 1}, {1, 1, 0}, 5);
+  cover.Add<BoxShape2D>();
+  SceneObject& hold = world.CreateObject("hold");
+  hold.SetLocalPosition({0, -2, 0});
+  hold.Add<BoxShape2D>().reach = 0.5f;
+  hold.Add<HoldControl>();
+  Frames(1);
+  struct Case {
+    const char* what;
+    Vec3 at;
+    const char* taken;  // nullptr: a miss
+  };
+  const Case cases[] = {
+      {"on the button", {-3, 0, 0}, "tap a"},
+      {"beside it, within its reach", {-2.2f, 0.3f, 0}, "tap a"},
+      {"off a corner, within reach on both axes", {-3.9f, -0.9f, 0}, "tap a"},
+      {"within two reaches: the nearer box", {-1.9f, 0, 0}, "tap b"},
+      {"beyond the reach", {-3, -1.1f, 0}, nullptr},
+      {"on a waiting button, within the reach of a live one: the waiting one's own", {1.4f, 0, 0}, nullptr},
+      {"between the waiting button and the live one", {1.6f, 0, 0}, "tap c"},
+      {"beside a box with no reach", {4.6f, 0, 0}, nullptr},
+      {"on a card in front, within the reach of what lies under it", {-2.2f, 2, 0}, nullptr},
+      {"beside a hold", {0, -2.7f, 0}, "hold hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    misses.at_.clear();
+    misses.taken.clear();
+    auto& input = world.GetSystem<PointerInput>();
+    input.Press(1, c.at);
+    Frames(1);
+    input.Release(1, c.at);
+    Frames(40);  // past every button's wait after its tap
+    EXPECT_EQ(misses.at_.size(), c.taken ? 0u : 1u);
+    if (c.taken) {
+      ASSERT_EQ(misses.taken.size(), 1u);
+      EXPECT_EQ(misses.taken[0], c.taken);
+    } else {
+      EXPECT_TRUE(misses.taken.empty());
+    }
+  }
+  // Taken by its reach, a press let go beyond it is no tap, as one let go off the button.
+  misses.taken.clear();
+  auto& input = world.GetSystem<PointerInput>();
+  input.Press(1, {-2.2f, 0, 0});
+  Frames(1);
+  input.Release(1, {-2.2f, 1.5f, 0});
+  Frames(1);
+  EXPECT_TRUE(misses.taken.empty());
+  // The list still shows what is drawn: the box, not its reach.
+  const std::vector<TouchTarget> targets = TouchTargets(world, camera);
+  const TouchTarget* a = TargetOf(targets, world.objects().Find("a"));
+  ASSERT_NE(a, nullptr);
+  EXPECT_FLOAT_EQ(a->box.x0, -3.5f);
+  EXPECT_FLOAT_EQ(a->box.x1, -2.5f);
 }
 
 }  // namespace pw::touch_target_test

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,9 @@
 #include "adnet/ad_panel.h"
 #include "adnet/video_ads.h"
 #include "app/components.h"
+#include "effects/play_button_tween.h"
+#include "platform/box_shape.h"
+#include "platform/touch_target.h"
 #include "kit/idle_rest.h"
 #include "platform/particles.h"
 #include "platform/scene_object.h"
@@ -415,6 +419,52 @@ TEST(MainMenu, PlayLoadsTheLoadingScreen1_2sAfterTheFirstTap) {
     ExpectAt(g.timeline.Times("scene 2 Loading"), taps[0], 1.2, "the loading screen", g.timeline);
     EXPECT_EQ(g.timeline.Count("load"), 1) << "the load ends a second wait";
   }
+}
+
+// Play calls a child who has not found it: left untouched for a few seconds it hops; any press
+// sets it down and it calls again after the same quiet. A press beside it, within its reach,
+// still plays.
+TEST(MainMenu, PlayHopsWhenNobodyTouchesAndAPressBesideItStillPlays) {
+  Game g;
+  ASSERT_EQ(g.Load("1"), "");
+  SceneObject& play = *g.world.objects().Find("play");
+  const auto& call = *play.Get<PlayButtonTween>();
+  const float rest_y = -0.45f;
+  const auto highest = [&](double seconds) {
+    float most = -100;
+    const double end = g.world.Time() + seconds;
+    while (g.world.Time() < end) {
+      g.world.Step(kStep);
+      most = std::max(most, play.Position().y);
+    }
+    return most;
+  };
+  EXPECT_NEAR(highest(call.call_after - 0.1), rest_y, 1e-4) << "no hop before the quiet is over";
+  EXPECT_GT(highest(0.5), rest_y + PlayButtonTween::kHop * 0.8f) << "it hops";
+  EXPECT_TRUE(call.Calling());
+
+  // A press on an empty place sets it down where it stood, and the quiet starts again.
+  auto& finger = g.world.GetSystem<PointerInput>();
+  finger.Press(1, Vec3{0, -3.5f, 0});
+  g.world.Step(kStep);
+  finger.Release(1, Vec3{0, -3.5f, 0});
+  g.For(PlayButtonTween::kSetDown + kLate);
+  EXPECT_FALSE(call.Calling());
+  EXPECT_NEAR(play.Position().y, rest_y, 1e-4);
+  EXPECT_NEAR(highest(call.call_after - 0.5), rest_y, 1e-4);
+  EXPECT_GT(highest(1), rest_y + PlayButtonTween::kHop * 0.8f) << "and calls again";
+  EXPECT_EQ(g.timeline.Count("load"), 0);
+
+  // Beside its right edge, short of the garage: no button there, yet it plays.
+  const Area box = AreaOf(*play.Get<BoxShape2D>());
+  const Vec3 beside{box.x1 + 0.4f, rest_y, 0};
+  ASSERT_EQ(finger.HitTest(beside), nullptr);
+  finger.Press(1, beside);
+  g.world.Step(kStep);
+  finger.Release(1, beside);
+  g.For(1.2 + kLate);
+  EXPECT_EQ(g.timeline.Times("tap play").size(), 1u);
+  EXPECT_EQ(g.timeline.Count("load"), 1);
 }
 
 TEST(MainMenu, RateOpensTheStorePageAfterAPassedGateWithNoAdInBetween) {

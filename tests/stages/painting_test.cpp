@@ -133,9 +133,11 @@ TEST_F(Painting, APressPaintsWhileHeldAndResumesWhereItStopped) {
     EXPECT_FALSE(Shown("ind_painter"));
     EXPECT_EQ(Count("particles " + Str(c.particles) + " play"), 1);
     EXPECT_EQ(Count("sound paint_s play"), 1);
-    for (int k = 0; k < 99; ++k) world.Step(kStep);
+    // Held longer than a short hold (which would spray on after it).
+    const int frames = static_cast<int>(painter::kShortHold / kStep) + 10;
+    for (int k = 0; k < frames - 1; ++k) world.Step(kStep);
     const float held = Alpha(c.layer);
-    EXPECT_NEAR(held, PressAmount(c) + 100 * painter::kStepPerFrame, 1e-4) << "one step a frame, not a second";
+    EXPECT_NEAR(held, PressAmount(c) + frames * painter::kStepPerFrame, 1e-4) << "one step a frame, not a second";
 
     // Let go: the layer keeps its alpha, the spray and the sound stop, the hint comes back.
     Release();
@@ -288,11 +290,14 @@ TEST_F(Painting, TheBicycleWearsTheChosenTyresAndBottle) {
 
 // A tap on the painter is not a hold: the spray goes on for a short burst from the press, then
 // the hand shows how the painter is held; a hold lets go where the finger leaves, and no hand.
-TEST_F(Painting, ATapSpraysAShortBurstAndTheHandShowsTheHold) {
+TEST_F(Painting, ATapOrAShortHoldSpraysOnAMomentAndTheHandShowsTheHold) {
+  enum class After { kTap, kShortHold, kLongHold };
   struct Case {
     double down;  // seconds the finger stays on the painter
-    bool tap;
-  } cases[] = {{2 * testing::kFrame, true}, {0.25, true}, {0.5, false}, {1.0, false}};
+    After after;
+  } cases[] = {{2 * testing::kFrame, After::kTap},       {0.25, After::kTap},          {0.5, After::kShortHold},
+               {1.0, After::kShortHold},                 {2.9, After::kShortHold},     {3.1, After::kLongHold},
+               {painter::kShortHold + 1, After::kLongHold}};
   for (const Case& c : cases) {
     SCOPED_TRACE("down " + std::to_string(c.down) + " s");
     ASSERT_EQ(world.scenes().LoadSceneNow("10"), "");
@@ -302,15 +307,20 @@ TEST_F(Painting, ATapSpraysAShortBurstAndTheHandShowsTheHold) {
     Until(pressed + c.down);
     Release();
     const double released = world.Time();
-    const double spray_end = c.tap ? pressed + painter::kBurstSeconds : released;
+    const double spray_end = c.after == After::kTap         ? pressed + painter::kBurstSeconds
+                             : c.after == After::kShortHold ? released + painter::kCoastSeconds
+                                                            : released;
+    const bool helped = c.after != After::kLongHold;
+    const float alpha_at_release = Alpha("bluecar");
     Until(spray_end - 0.1);
-    EXPECT_EQ(Obj("painter").Get<painter>()->chk, c.tap) << "a tap still sprays";
+    EXPECT_EQ(Obj("painter").Get<painter>()->chk, helped) << "a tap or a short hold still sprays";
+    EXPECT_EQ(Alpha("bluecar") > alpha_at_release, helped) << "and still paints";
     EXPECT_FALSE(Obj("hold_hand").Get<HoldHand>()->Showing());
     Until(spray_end + 0.1);
     EXPECT_FALSE(Obj("painter").Get<painter>()->chk) << "and then stops";
     EXPECT_GT(Obj("ind_painter").LocalScale().x, 0) << "the hint is back";
-    EXPECT_EQ(Obj("hold_hand").Get<HoldHand>()->Showing(), c.tap) << "the hand shows the hold after a tap";
-    if (c.tap) {
+    EXPECT_EQ(Obj("hold_hand").Get<HoldHand>()->Showing(), helped) << "the hand shows the hold after a short press";
+    if (helped) {
       EXPECT_GT(Obj("hold_hand").LocalScale().x, 0.5f);
       EXPECT_LT(Length(Obj("hold_hand").Position() - PainterAt()), 0.8f) << "over the painter";
       // The child presses again: the hand goes, and the press is a hold like any other.
@@ -318,9 +328,11 @@ TEST_F(Painting, ATapSpraysAShortBurstAndTheHandShowsTheHold) {
       Frames(2);
       EXPECT_FALSE(Obj("hold_hand").Get<HoldHand>()->Showing());
       EXPECT_EQ(Obj("hold_hand").LocalScale().x, 0);
-      Until(world.Time() + 1);
+      Until(world.Time() + 0.5);
       EXPECT_TRUE(Obj("painter").Get<painter>()->chk);
       Release();
+      EXPECT_TRUE(Obj("painter").Get<painter>()->chk) << "a short hold again";
+      Until(world.Time() + painter::kCoastSeconds + 0.1);
       EXPECT_FALSE(Obj("painter").Get<painter>()->chk);
     }
   }
