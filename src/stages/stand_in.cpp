@@ -48,27 +48,51 @@ void StandIn::Update() {
     enabled_ = false;
   }
   if (turn_ >= buttons.size()) kept_ = false;
-  if (!kept_) return;
-  if (TapButton* live = Live()) {
-    kept_ = false;
-    live->Tap();
+  if (kept_) {
+    if (TapButton* live = Live()) {
+      kept_ = false;
+      live->Tap();
+    }
+  }
+  if (!pressed_ || hold_step <= 0 || turn_ >= buttons.size()) return;
+  auto& input = world().GetSystem<PointerInput>();
+  if (!input.PointerDown() || !input.Over(object(), input.PointerWorld())) return;
+  // A finger held on the stand-in: a tap at each step it stays down (a kept one is not stacked).
+  if (world().Time() - pressed_at_ + 1e-6 >= hold_step * (steps_ + 1)) {
+    ++steps_;
+    if (!kept_) Give();
   }
 }
 
 void StandIn::OfferTouch(TouchOffers& offers) const {
-  offers.Target(*this, TouchKind::kTap, turn_ < buttons.size() ? Readiness::kLive : Readiness::kWaiting);
+  offers.Target(*this, hold_step > 0 ? TouchKind::kHold : TouchKind::kTap, turn_ < buttons.size() ? Readiness::kLive : Readiness::kWaiting);
   if (Ghost()) offers.HintOn(object());
 }
 
-void StandIn::OnPointerUp() {
-  auto& input = world().GetSystem<PointerInput>();
-  if (turn_ >= buttons.size() || !input.Over(object(), input.PointerWorld())) return;
+void StandIn::Give() {
   if (TapButton* live = Live()) {
     live->Tap();
     return;
   }
   kept_ = true;
   kit::ShakeScaleTween(object(), {.time = kWobbleTime, .amount = {kWobble, kWobble, 0}});
+}
+
+void StandIn::OnPointerDown() {
+  pressed_ = true;
+  pressed_at_ = world().Time();
+  steps_ = 0;
+}
+
+void StandIn::CancelPress() { pressed_ = false; }
+
+void StandIn::OnPointerUp() {
+  const bool gave = steps_ > 0;
+  pressed_ = false;
+  steps_ = 0;
+  auto& input = world().GetSystem<PointerInput>();
+  if (gave || turn_ >= buttons.size() || !input.Over(object(), input.PointerWorld())) return;
+  Give();
 }
 
 void StandIn::Draw(DrawList& list) const {

@@ -11,6 +11,9 @@
 //     already there, until the turn moves on: the hint that the stand-in can be touched.
 //   - Each button's turn lasts `uses` taps of it; once the last button's turn is over the
 //     stand-in takes no touch (a choice such as the tyre or the bottle is the child's own).
+//   - With `hold_step`, a finger held on the stand-in gives one tap each `hold_step` seconds it
+//     stays down, so a child who holds the bicycle sees it built part after part; a press let go
+//     before its first step gives its one tap on release, as a tap does.
 //
 // `buttons` are in the order their turns come; `parts`, when given, is as long ("" for a button
 // that fits no part). The object needs a BoxShape2D, drawn below the buttons.
@@ -29,14 +32,23 @@ class StandIn : public Component {
  public:
   PW_COMPONENT(StandIn)
   static void Bind(ClassBuilder<StandIn>& c) {
-    c.Field("buttons", &StandIn::buttons).Field("parts", &StandIn::parts).Field("uses", &StandIn::uses);
+    c.Field("buttons", &StandIn::buttons)
+        .Field("parts", &StandIn::parts)
+        .Field("uses", &StandIn::uses)
+        .Field("hold_step", &StandIn::hold_step);
   }
 
-  // Released over the stand-in: the turn's button takes the tap, or the tap is kept for it.
+  // A press begins: with `hold_step`, its steps count from now.
+  void OnPointerDown() override;
+  // Released over the stand-in: the turn's button takes the tap, or the tap is kept for it
+  // (unless the hold already gave its taps).
   void OnPointerUp() override;
-  // Follows the turns, and gives a kept tap to the button once it takes taps.
+  void CancelPress() override;
+  // Follows the turns, gives a kept tap to the button once it takes taps, and a held finger's
+  // taps as its steps come.
   void Update() override;
-  // A tap while a turn is still to come or under way; hinted while a part's shape shows.
+  // A tap (a hold, with `hold_step`) while a turn is still to come or under way; hinted while a
+  // part's shape shows.
   void OfferTouch(TouchOffers& offers) const override;
   // The turn's part, faint, where it goes.
   void Draw(DrawList& list) const override;
@@ -51,6 +63,7 @@ class StandIn : public Component {
   std::vector<ObjectRef> buttons;  // in the order of their turns
   std::vector<std::string> parts;  // the part each fits, or ""; empty: no shapes shown
   int uses = 1;                    // taps of a button before the next one's turn
+  float hold_step = 0;             // seconds held per tap given; 0: a hold is one tap
 
   // Whether a tap is kept for the turn's button.
   bool Keeping() const { return kept_; }
@@ -60,11 +73,16 @@ class StandIn : public Component {
  private:
   // The turn's button when it takes a tap now, or nullptr.
   TapButton* Live() const;
+  // One tap for the turn's button: given now when it takes taps, else kept with a wobble.
+  void Give();
 
   size_t turn_ = 0;       // index in `buttons`; buttons.size() once every turn is over
   int used_ = 0;          // taps of the turn's button so far
   bool enabled_ = false;  // the turn's button took taps in the last frame
   bool kept_ = false;
+  bool pressed_ = false;    // a finger went down on the stand-in and is still down
+  double pressed_at_ = 0;   // game time of that press
+  int steps_ = 0;           // taps the held finger has given so far
 };
 
 }  // namespace pw

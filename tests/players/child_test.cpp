@@ -77,10 +77,9 @@ class ChildPlayer : public ::testing::Test {
   fs::path dir_;
 };
 
-// Held back until the crane's steps and the long hold of the way home are in: with a home button
-// that a 1 s hold takes, the child goes home from metal delivery by chance again and again and
-// gives up (scripts/child-play.sh shows how often).
-TEST_F(ChildPlayer, DISABLED_ReachesTheEndScreenWithEveryStageWithinItsBounds) {
+// Twenty first launches of the child model, from the splash to the end screen
+// (scripts/child-play.sh plays forty and prints the table).
+TEST_F(ChildPlayer, ReachesTheEndScreenWithEveryStageWithinItsBounds) {
   GameRun autoplay = Run("--autoplay --seed 1 --until-scene 11", "autoplay");
   ASSERT_EQ(autoplay.code, 0);
   // The measure the child's help is held to: twenty children, each stage within four times the

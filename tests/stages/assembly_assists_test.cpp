@@ -136,6 +136,38 @@ TEST_F(AssemblyAssists, ATapBeforeThePartsButtonComesAliveIsKeptForIt) {
   EXPECT_EQ(misses.count, 0) << "no touch was in vain";
 }
 
+// A finger held on the bicycle builds it part after part, a part each step it stays down; a
+// press let go before its first step fits one part, as a tap does. The held finger never chooses
+// past the chain's end.
+TEST_F(AssemblyAssists, AFingerHeldOnTheBicycleFitsAPartEachStep) {
+  const StandIn& bike = *Obj("bike").Get<StandIn>();
+  ASSERT_GT(bike.hold_step, 0);
+  {
+    Camera camera;
+    const std::vector<TouchTarget> targets = TouchTargets(world, camera);
+    const TouchTarget* t = TargetOf(targets, &Obj("bike"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->kind, TouchKind::kHold) << "the list tells a finger that holding it does more";
+  }
+  AwaitLive();
+  testing::Hold(world, "bike", 0.2);  // shorter than a step: one part, on release
+  EXPECT_EQ(Taps(), std::vector<std::string>{"btn1"});
+  AwaitLive();
+  testing::Hold(world, "bike", 3 * bike.hold_step + 0.05);  // three steps, and nothing more on release
+  EXPECT_EQ(Taps(), (std::vector<std::string>{"btn1", "btn2", "btn3", "btn4"}));
+  // Held through to the chain's end and beyond: every part once, then no tyre chosen.
+  AwaitLive();
+  testing::Hold(world, "bike", 40);
+  std::vector<std::string> expected;
+  for (const auto& step : assembly_chain::kParts) {
+    expected.push_back(std::string(step.button));
+    if (step.mark == assembly_chain::Mark::NextButton) expected.push_back("next_btn");
+  }
+  expected.push_back("btn13");
+  EXPECT_EQ(Taps(), expected);
+  EXPECT_EQ(misses.count, 0);
+}
+
 // A press beside the live button, within its reach, fits its part; one on a waiting neighbour is
 // that part's, out of turn (the live one wobbles for it); farther away it is a miss.
 TEST_F(AssemblyAssists, APressBesideTheLiveButtonWithinItsReachFitsItsPart) {
