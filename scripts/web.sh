@@ -40,7 +40,7 @@ case "$what" in
   test)
     build
     cd web/test
-    exec node --test autoplay.test.mjs touch.test.mjs page.test.mjs garage.test.mjs
+    exec node --test compact-svg.test.mjs autoplay.test.mjs touch.test.mjs page.test.mjs garage.test.mjs
     ;;
   measure)
     build
