@@ -104,8 +104,7 @@
     buffer(path) {
       let clip = this.buffers.get(path);
       if (!clip && waiting.has(path)) {
-        fetchRest();
-        clip = rest.then(() => { this.buffers.delete(path); return this.buffer(path); });
+        clip = arrived(waiting.get(path)).then(() => { this.buffers.delete(path); return this.buffer(path); });
         this.buffers.set(path, clip);
       } else if (!clip) {
         let bytes;
@@ -170,9 +169,11 @@
     canvas: null,
     load(gl, texture, path, scale) {
       if (waiting.has(path)) {
-        fetchRest();  // a scene of the rest before the first frame (an address naming a stage, a reload)
+        // A file of a part still on its way (a scene of the rest before the first frame, as an
+        // address naming a stage or a reload gives; the words of a language just picked): that
+        // part now.
         this.pending++;
-        rest.then(() => { this.pending--; this.load(gl, texture, path, scale); });
+        arrived(waiting.get(path)).then(() => { this.pending--; this.load(gl, texture, path, scale); });
         return true;
       }
       let bytes;
@@ -237,19 +238,31 @@
   const cacheName = 'pedalworks-' + files.version;
   const bar = document.querySelector('#bar div');
   let received = 0;
-  const total = files.js.size + files.wasm.size + files.data.size + files.first.size;
+  // The words come in the game's language, as the game finds it (the browser's language, English
+  // for one it does not speak); a language the parent picked in the game comes once it is asked.
+  const language = (/^([a-z]{2})(?![a-z])/i.exec(navigator.language || '') || [])[1]?.toLowerCase();
+  const words = files.words[language] || files.words.en;
+  const total = files.js.size + files.wasm.size + files.data.size + files.first.size + words.size;
   const moved = (n) => {
     received += n;
     if (bar) bar.style.width = Math.min(100, (100 * received) / total).toFixed(1) + '%';
   };
   const firstVisit = !('serviceWorker' in navigator) || !navigator.serviceWorker.controller;
   const keep = [];
-  async function fetchFile(entry, counted = true) {
+  // `alongside`, when given, is handed a copy of the bytes as they come (a stream), where the
+  // browser can make one.
+  async function fetchFile(entry, counted = true, alongside = null) {
     const response = await fetch(entry.file);
     if (!response.ok) throw new Error(entry.file + ': HTTP ' + response.status);
     let bytes;
     if (response.body && response.body.getReader) {
-      const reader = response.body.getReader();
+      let body = response.body;
+      if (alongside && body.tee) {
+        const [mine, copy] = body.tee();
+        body = mine;
+        alongside(copy);
+      }
+      const reader = body.getReader();
       const parts = [];
       let length = 0;
       for (;;) {
@@ -280,16 +293,25 @@
     requestAnimationFrame(() => setTimeout(ok, 0));
     setTimeout(ok, 200);
   });
-  const wasm = painted.then(() => fetchFile(files.wasm));
+  // The compiled code is compiled while it comes, where the browser can (a phone's CPU works while
+  // the network is still busy), else once it is whole.
+  let compiling = null;
+  const wasm = painted.then(() => fetchFile(files.wasm, true, WebAssembly.compileStreaming && ((stream) => {
+    compiling = WebAssembly.compileStreaming(new Response(stream, { headers: { 'Content-Type': 'application/wasm' } }));
+    compiling.catch(() => { /* compiled from the whole bytes instead */ });
+  })));
+  const code = wasm.then((bytes) => (compiling || Promise.reject()).catch(() => WebAssembly.compile(bytes)));
   const data = painted.then(() => fetchFile(files.data));
   const script = painted.then(() => fetchFile(files.js));
   const first = painted.then(() => fetchFile(files.first));
-  // The rest of the art and sounds comes once the game is on the screen. Until then each of its
-  // files is an empty file in the game's file system (the scene checks find it), and whoever
-  // reads one waits for the rest.
-  let restCame;
-  const rest = new Promise((ok) => { restCame = ok; });
-  const waiting = new Set(files.rest.files.map(([path]) => path));
+  const firstWords = painted.then(() => fetchFile(words));
+  // The other parts come once the game is on the screen: the rest of the art and sounds, and the
+  // first scene's words in the other languages. Until then each of their files is an empty file
+  // in the game's file system (the scene checks find it), and whoever reads one asks for its part
+  // at once and waits for it.
+  const later = [files.rest, ...Object.values(files.words).filter((w) => w !== words)];
+  const waiting = new Map();  // path -> its part, until the part has come
+  for (const part of later) for (const [path] of part.files) waiting.set(path, part);
   const unpack = (part, bytes) => {
     const FS = Module.FS;
     for (const [path, at, size] of part.files) {
@@ -297,28 +319,37 @@
       FS.writeFile(path, bytes ? bytes.subarray(at, at + size) : new Uint8Array(0));
     }
   };
-  let restAsked = false;
-  function fetchRest() {
-    if (restAsked) return;
-    restAsked = true;
-    fetchFile(files.rest, false).then((bytes) => {
-      unpack(files.rest, bytes);
-      waiting.clear();
-      restCame();
-    }).catch((e) => {
-      console.warn('pedalworks: the rest of the art did not come (' + e + '); trying again');
-      restAsked = false;
-      setTimeout(fetchRest, 5000);
-    });
+  // Each later part's arrival; `arrived(part)` asks for it (once: a part that fails is asked for
+  // again in a moment) and gives its arrival.
+  const arrivals = new Map(later.map((part) => {
+    let came;
+    const promise = new Promise((ok) => { came = ok; });
+    return [part, { promise, came, asked: false }];
+  }));
+  function arrived(part) {
+    const arrival = arrivals.get(part);
+    if (!arrival.asked) {
+      arrival.asked = true;
+      const ask = () => fetchFile(part, false).then((bytes) => {
+        unpack(part, bytes);
+        for (const [path] of part.files) waiting.delete(path);
+        arrival.came();
+      }).catch((e) => {
+        console.warn('pedalworks: ' + part.file + ' did not come (' + e + '); trying again');
+        setTimeout(ask, 5000);
+      });
+      ask();
+    }
+    return arrival.promise;
   }
   const failed = (e) => {
     // A child sees the picture, never an error: the page tries again in a moment.
     console.warn('pedalworks: the game did not load (' + e + '); trying again');
     setTimeout(() => window.location.reload(), 5000);
   };
-  Promise.all([data, script, first]).then(([dataBytes, scriptBytes, firstBytes]) => {
+  Promise.all([data, script, first, firstWords]).then(([dataBytes, scriptBytes, firstBytes, wordBytes]) => {
     Module.pwData = dataBytes.buffer;
-    Module.pwFirst = firstBytes;
+    Module.pwFirst = [firstBytes, wordBytes];
     performance.mark('pedalworks-script');
     const element = document.createElement('script');
     element.src = URL.createObjectURL(new Blob([scriptBytes], { type: 'text/javascript' }));
@@ -330,8 +361,10 @@
     // The package and the compiled code come from the page's own fetches above.
     getPreloadedPackage: () => { const b = Module.pwData; Module.pwData = null; return b; },
     instantiateWasm(imports, receive) {
-      wasm.then((bytes) => WebAssembly.instantiate(bytes, imports))
-        .then((result) => { performance.mark('pedalworks-compiled'); receive(result.instance, result.module); }).catch(failed);
+      code.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+        performance.mark('pedalworks-compiled');
+        receive(instance, module);
+      })).catch(failed);
       return {};
     },
     pwArt: art,
@@ -343,7 +376,7 @@
     pwFirstFrame() {
       window.pedalworksFirstFrameMs = performance.now();
       performance.mark('pedalworks-first-frame');
-      fetchRest();
+      arrived(files.rest);
       document.body.classList.add('playing');
     },
     pwGameOver(code) { window.pedalworksGameOver = { code }; },
@@ -355,8 +388,9 @@
     },
     preRun: [function () {
       performance.mark('pedalworks-run');
-      unpack(files.first, Module.pwFirst);
-      unpack(files.rest, null);
+      unpack(files.first, Module.pwFirst[0]);
+      unpack(words, Module.pwFirst[1]);
+      for (const part of later) unpack(part, null);
       Module.pwFirst = null;
       const FS = Module.FS;
       FS.mkdir('/prefs');
@@ -422,7 +456,7 @@
       fetch(url, { cache: 'force-cache' }).then((r) => (r.ok ? cache.put(url, r) : null)).catch(() => {}))));
   }
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    Promise.all([wasm, data, script, first, rest]).then(() => Promise.all([...keep, keepPage()])).then(() =>
+    Promise.all([wasm, data, script, first, firstWords, arrivals.get(files.rest).promise]).then(() => Promise.all([...keep, keepPage()])).then(() =>
       navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
     ).catch((e) => console.warn('pedalworks: no offline copy (' + e + ')'));
   }
