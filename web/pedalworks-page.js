@@ -176,13 +176,17 @@
         arrived(waiting.get(path)).then(() => { this.pending--; this.load(gl, texture, path, scale); });
         return true;
       }
-      let bytes;
-      try { bytes = Module.FS.readFile(path); } catch (e) { return false; }
+      let image = this.early.get(path);
+      this.early.delete(path);
+      if (!image) {
+        let bytes;
+        try { bytes = Module.FS.readFile(path); } catch (e) { return false; }
+        image = new Image();
+        image.src = URL.createObjectURL(new Blob([bytes], { type: path.endsWith('.svg') ? 'image/svg+xml' : 'image/png' }));
+      }
       this.pending++;
-      const url = URL.createObjectURL(new Blob([bytes], { type: path.endsWith('.svg') ? 'image/svg+xml' : 'image/png' }));
-      const image = new Image();
-      const done = () => { URL.revokeObjectURL(url); this.pending--; };
-      image.onload = () => {
+      const done = () => { URL.revokeObjectURL(image.src); this.pending--; };
+      const fill = () => {
         try {
           if (!gl.isContextLost() && gl.isTexture(texture)) {
             const canvas = this.canvas || (this.canvas = document.createElement('canvas'));
@@ -198,9 +202,29 @@
           }
         } finally { done(); }
       };
-      image.onerror = () => { console.warn('pedalworks: ' + path + ' does not decode'); done(); };
-      image.src = url;
+      const broken = () => { console.warn('pedalworks: ' + path + ' does not decode'); done(); };
+      if (!image.complete) {
+        image.onload = fill;
+        image.onerror = broken;
+      } else if (image.naturalWidth > 0) {
+        fill();  // decoded already: the texture is whole before the game asks again
+      } else {
+        broken();
+      }
       return true;
+    },
+    // The first scene's pictures are decoded by the browser as soon as their part has come, while
+    // the code is still on its way (the phone's CPU would only wait for the network); the game's
+    // first ask for one takes it from here.
+    early: new Map(),  // path -> its image, decoding
+    prepare(part, bytes) {
+      for (const [path, at, size] of part.files) {
+        if (!path.endsWith('.svg')) continue;
+        const image = new Image();
+        image.src = URL.createObjectURL(new Blob([bytes.subarray(at, at + size)], { type: 'image/svg+xml' }));
+        if (image.decode) image.decode().catch(() => { /* told when the game asks for it */ });
+        this.early.set(path, image);
+      }
     },
   };
 
@@ -303,8 +327,8 @@
   const code = wasm.then((bytes) => (compiling || Promise.reject()).catch(() => WebAssembly.compile(bytes)));
   const data = painted.then(() => fetchFile(files.data));
   const script = painted.then(() => fetchFile(files.js));
-  const first = painted.then(() => fetchFile(files.first));
-  const firstWords = painted.then(() => fetchFile(words));
+  const first = painted.then(() => fetchFile(files.first)).then((bytes) => { art.prepare(files.first, bytes); return bytes; });
+  const firstWords = painted.then(() => fetchFile(words)).then((bytes) => { art.prepare(words, bytes); return bytes; });
   // The other parts come once the game is on the screen: the rest of the art and sounds, and the
   // first scene's words in the other languages. Until then each of their files is an empty file
   // in the game's file system (the scene checks find it), and whoever reads one asks for its part
