@@ -1,9 +1,10 @@
 // Puts the page together: node web/make-page.mjs BUILD OUT. Copies the compiled game from BUILD
 // and the page's files from web/ into OUT under versioned names (a hash of each file's content
 // in its name, so a name always means the same bytes and one cache never holds two builds'
-// files), makes the icons, writes index.html with the names and sizes it loads, stamps the
-// service worker with the list of files and a version from all of them, and writes each file's
-// brotli (.br) and gzip (.gz) copy beside it for any static host to send.
+// files), makes the icons, writes index.html with the names and sizes it loads and the page's
+// script inside it, stamps the service worker with the list of files and a version from all of
+// them, and writes each file's brotli (.br) and gzip (.gz) copy beside it for any static host to
+// send.
 //
 // PEDALWORKS_BUILD_LABEL, when set, is written into the page script (window.pedalworksBuild):
 // two builds of the same sources with different labels are two versions (the update test).
@@ -104,21 +105,23 @@ if (!game.words.en) throw new Error(`make-page: ${firstScene} has no words in En
 let pageScript = readFileSync(join(here, 'pedalworks-page.js'), 'utf8');
 const label = process.env.PEDALWORKS_BUILD_LABEL;
 if (label) pageScript = `window.pedalworksBuild = ${JSON.stringify(label)};\n` + pageScript;
-const pageFile = versioned('pedalworks-page.js', Buffer.from(pageScript));
+// The page's script is in the page itself: the game's fetches start as soon as the page is read,
+// one round trip sooner than behind a script file of its own.
+if (/<\/script/i.test(pageScript)) throw new Error('make-page: web/pedalworks-page.js says </script');
 
-// The version: every versioned name and the page's and the worker's own sources, so a change of
-// any file is a new version.
-const files = [pageFile, game.js.file, game.wasm.file, game.data.file, game.first.file,
+// The version: every versioned name and the page's, its script's and the worker's own sources, so
+// a change of any file is a new version.
+const files = [game.js.file, game.wasm.file, game.data.file, game.first.file,
   ...Object.values(game.words).map((w) => w.file), game.rest.file, manifestFile, icons[192], icons[512]];
-const version = hashOf([...files, readFileSync(join(here, 'index.html'), 'utf8'), readFileSync(join(here, 'sw.js'), 'utf8')]
+const version = hashOf([...files, readFileSync(join(here, 'index.html'), 'utf8'), pageScript, readFileSync(join(here, 'sw.js'), 'utf8')]
   .join('\n')).slice(0, 16);
 game.version = version;
 
 // The loading picture is the icon itself, inline: the first bytes of the page show it.
 const picture = `<img alt="" src="data:image/svg+xml;base64,${icon.toString('base64')}">`;
 const html = readFileSync(join(here, 'index.html'), 'utf8')
-  .replaceAll('@MANIFEST@', manifestFile).replaceAll('@ICON@', icons[192]).replaceAll('@PAGE_JS@', pageFile)
-  .replaceAll('@PICTURE@', picture).replace('@FILES@', JSON.stringify(game));
+  .replaceAll('@MANIFEST@', manifestFile).replaceAll('@ICON@', icons[192])
+  .replaceAll('@PICTURE@', picture).replace('@FILES@', () => JSON.stringify(game)).replace('@PAGE_SCRIPT@', () => pageScript);
 writeFileSync(join(out, 'index.html'), html);
 const sw = readFileSync(join(here, 'sw.js'), 'utf8').replace('@VERSION@', version)
   .replace('@FILES@', JSON.stringify(['./', ...files]));

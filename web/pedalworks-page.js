@@ -13,7 +13,6 @@
 'use strict';
 
 (function () {
-  const ownScript = document.currentScript && document.currentScript.src;  // only known while it first runs
   // No WebGL (turned off in the settings, an old device): the page says so in the parent's
   // language, with what to try, and the game's files are never fetched.
   const NO_WEBGL = {
@@ -470,12 +469,13 @@
   // Play offline after the first visit, and from the home screen. On a first visit the worker
   // comes once the page's own files are in the cache; its script is always asked of the server,
   // never of the HTTP cache, so a new version is seen at the next launch.
-  // The page itself, this script and the icon came with the visit: they go into the cache from the
-  // browser's own copies (never asked of the server again), so the worker fetches none of them twice.
+  // The page itself (this script is in it) and the icon came with the visit: they go into the cache
+  // from the browser's own copies (never asked of the server again), so the worker fetches neither
+  // twice.
   function keepPage() {
     if (!firstVisit || !window.caches) return Promise.resolve();
     const icon = document.querySelector('link[rel="icon"]');
-    const own = ['./', ownScript, icon && icon.href].filter(Boolean);
+    const own = ['./', icon && icon.href].filter(Boolean);
     return caches.open(cacheName).then((cache) => Promise.all(own.map((url) =>
       fetch(url, { cache: 'force-cache' }).then((r) => (r.ok ? cache.put(url, r) : null)).catch(() => {}))));
   }

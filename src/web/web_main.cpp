@@ -1,4 +1,4 @@
-// The browser front end: the game in a page's canvas. The page script (web/pedalworks.js) turns
+// The browser front end: the game in a page's canvas. The page script (web/pedalworks-page.js, inside the page) turns
 // the address's query into the command line (?autoplay=1 is --autoplay, &trace=console writes
 // the event trace to the console, one JSON line per message), mounts the browser's storage for
 // the settings store, and unlocks sound at the first touch. This side runs the fixed 1/60 s steps
