@@ -225,6 +225,12 @@
         this.early.set(path, image);
       }
     },
+    // Once the game is on the screen, those the first scene did not ask for (an address naming a
+    // stage, a reload into one) are let go: read again from the file system if ever asked.
+    forget() {
+      for (const image of this.early.values()) URL.revokeObjectURL(image.src);
+      this.early.clear();
+    },
   };
 
   // The settings store's file lives in the browser's storage (IndexedDB), read back before the
@@ -400,6 +406,7 @@
       window.pedalworksFirstFrameMs = performance.now();
       performance.mark('pedalworks-first-frame');
       arrived(files.rest);
+      art.forget();
       document.body.classList.add('playing');
     },
     pwGameOver(code) { window.pedalworksGameOver = { code }; },

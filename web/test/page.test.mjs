@@ -136,7 +136,9 @@ const situations = [
         const first = window.pedalworksFirstFrameMs;
         const name = (e) => new URL(e.name).pathname.split('/').pop();
         const entries = performance.getEntriesByType('resource');
-        return { before: entries.filter((e) => e.startTime <= first).map(name), all: entries.map(name), files: window.pedalworksFiles };
+        // Asked for before the first frame (times may come in whole milliseconds: what was asked
+        // for in the first frame's own millisecond counts as after it).
+        return { before: entries.filter((e) => e.startTime < first).map(name), all: entries.map(name), files: window.pedalworksFiles };
       });
       const card = (await query(page)).objects.find((o) => o.name === 'card');
       s.language = /^txt_notice_card_([a-z]{2})$/.exec(card?.image ?? '')?.[1];
