@@ -138,7 +138,10 @@ const situations = [
         const entries = performance.getEntriesByType('resource');
         // Asked for before the first frame (times may come in whole milliseconds: what was asked
         // for in the first frame's own millisecond counts as after it).
-        return { before: entries.filter((e) => e.startTime < first).map(name), all: entries.map(name), files: window.pedalworksFiles };
+        const nav = performance.getEntriesByType('navigation')[0];
+        const before = entries.filter((e) => e.startTime < first);
+        return { before: before.map(name), all: entries.map(name), files: window.pedalworksFiles,
+          bytes: nav?.transferSize ? before.reduce((sum, e) => sum + e.transferSize, nav.transferSize) : null };
       });
       const card = (await query(page)).objects.find((o) => o.name === 'card');
       s.language = /^txt_notice_card_([a-z]{2})$/.exec(card?.image ?? '')?.[1];
@@ -152,6 +155,10 @@ const situations = [
         if (other !== language) assert.ok(!s.before.includes(part.file), `${part.file} before the first frame`);
       assert.ok(!s.before.includes(s.files.rest.file), 'the rest before the first frame');
       assert.ok(!s.before.some((f) => f.endsWith('.mp3')), 'a sound before the first frame');
+      // A phone on slow 4G has its first scene within 3.5 s when no more than this comes before it
+      // (scripts/web.sh measure times it), counted where the engine says what came over the wire
+      // and takes brotli (WebKit takes gzip on this plain http://localhost).
+      if (s.bytes !== null && engine !== 'webkit') assert.ok(s.bytes <= 450e3, `${s.bytes} bytes before the first frame`);
     };
     await page.goto(shared.base);
     await firstFrame(page);
