@@ -341,10 +341,12 @@
   const later = [files.rest, ...Object.values(files.words).filter((w) => w !== words)];
   const waiting = new Map();  // path -> its part, until the part has come
   for (const part of later) for (const [path] of part.files) waiting.set(path, part);
+  const folders = new Set();  // made in the game's file system already
   const unpack = (part, bytes) => {
     const FS = Module.FS;
     for (const [path, at, size] of part.files) {
-      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      const folder = path.slice(0, path.lastIndexOf('/'));
+      if (!folders.has(folder)) { FS.mkdirTree(folder); folders.add(folder); }
       FS.writeFile(path, bytes ? bytes.subarray(at, at + size) : new Uint8Array(0));
     }
   };
