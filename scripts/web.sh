@@ -5,7 +5,9 @@
 #   scripts/web.sh test     builds, then plays it in Chromium, Firefox and WebKit (web/test/*.test.mjs;
 #                           PEDALWORKS_ENGINES=chromium,firefox,webkit chooses)
 #   scripts/web.sh measure  builds, then measures the first visit's bytes, the first frame on slow 4G,
-#                           the main thread on a still screen, the frame rate and Lighthouse's score
+#                           on a phone (its CPU slowed 4x) with what came before it, the main thread
+#                           on a still screen, the frame rate and Lighthouse's score
+#                           (measure phone: the phone's first frame alone)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-serve}
@@ -40,12 +42,12 @@ case "$what" in
   test)
     build
     cd web/test
-    exec node --test autoplay.test.mjs touch.test.mjs page.test.mjs garage.test.mjs
+    exec node --test compact-svg.test.mjs autoplay.test.mjs touch.test.mjs page.test.mjs garage.test.mjs
     ;;
   measure)
     build
     scripts/install-web-deps.sh --measure
-    exec node web/test/measure.mjs
+    exec node web/test/measure.mjs "${@:2}"
     ;;
   *)
     echo "usage: scripts/web.sh [build|serve|test|measure]" >&2

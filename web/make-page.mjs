@@ -1,9 +1,10 @@
 // Puts the page together: node web/make-page.mjs BUILD OUT. Copies the compiled game from BUILD
 // and the page's files from web/ into OUT under versioned names (a hash of each file's content
 // in its name, so a name always means the same bytes and one cache never holds two builds'
-// files), makes the icons, writes index.html with the names and sizes it loads, stamps the
-// service worker with the list of files and a version from all of them, and writes each file's
-// brotli (.br) and gzip (.gz) copy beside it for any static host to send.
+// files), makes the icons, writes index.html with the names and sizes it loads and the page's
+// script inside it, stamps the service worker with the list of files and a version from all of
+// them, and writes each file's brotli (.br) and gzip (.gz) copy beside it for any static host to
+// send.
 //
 // PEDALWORKS_BUILD_LABEL, when set, is written into the page script (window.pedalworksBuild):
 // two builds of the same sources with different labels are two versions (the update test).
@@ -55,30 +56,36 @@ for (const [key, name] of [['js', 'pedalworks.js'], ['wasm', 'pedalworks.wasm'],
   const bytes = readFileSync(join(build, name));
   game[key] = { file: versioned(name, bytes), size: bytes.length };
 }
-// The art and sounds in two parts: what the first scenes (the splash and the menu) name comes
-// with the game, the rest while the child plays. Each part is one file of the files' bytes one
-// after another; its table (path in the game's file system, offset, size) is in index.html.
-const firstScenes = ['00_splash.json', '01_main_menu.json'];
+// The art and sounds in parts, so that the first frame waits for no byte it does not show: the
+// pictures the first scene (the splash) names come with the game (`first`), and its words in the
+// parent's language (`words`, one part for each language, the page takes one); everything else
+// (the sounds, which cannot play before a touch, the menu, the stages, the other languages'
+// words) comes once the game is on the screen (`rest`). Each part is one file of its files' bytes
+// one after another; its table (path in the game's file system, offset, size) is in index.html.
+const firstScene = '00_splash.json';
 const named = new Set();
-for (const scene of firstScenes)
-  for (const m of readFileSync(join(here, '..', 'scenes', scene), 'utf8').matchAll(/"([^"\\]+)"/g)) named.add(m[1]);
-// Words come in every language the parent may choose (txt_<key>_<language>): the first scenes'
-// words come first in all of them, since the game takes the whole set of a scene's words at once.
-const wordsOf = (name) => /^txt_(.+)_[a-z]{2}$/.exec(name)?.[1];
+for (const m of readFileSync(join(here, '..', 'scenes', firstScene), 'utf8').matchAll(/"([^"\\]+)"/g)) named.add(m[1]);
+// Words are txt_<key>_<language>; a words object names its key bare, or one language's sprite.
+const words = /^txt_(.+)_([a-z]{2})$/;
 const firstWords = new Set();
 for (const name of named) {
-  firstWords.add(name);  // a words object names its key bare
-  if (wordsOf(name)) firstWords.add(wordsOf(name));
+  firstWords.add(name);
+  if (words.test(name)) firstWords.add(words.exec(name)[1]);
 }
-const first = (name) => named.has(name) || (wordsOf(name) !== undefined && firstWords.has(wordsOf(name)));
 const parts = { first: [], rest: [] };
+const wordParts = {};
 for (const [folder, ext] of [['sprites', '.svg'], ['sounds', '.mp3']]) {
   for (const name of readdirSync(join(build, 'assets', folder)).sort()) {
     if (extname(name) !== ext) continue;
-    parts[first(name.slice(0, -ext.length)) ? 'first' : 'rest'].push([`/assets/${folder}/${name}`, join(build, 'assets', folder, name)]);
+    const base = name.slice(0, -ext.length);
+    const file = [`/assets/${folder}/${name}`, join(build, 'assets', folder, name)];
+    const word = words.exec(base);
+    if (folder === 'sprites' && word && firstWords.has(word[1])) (wordParts[word[2]] ??= []).push(file);
+    else if (folder === 'sprites' && !word && named.has(base)) parts.first.push(file);
+    else parts.rest.push(file);
   }
 }
-for (const [key, list] of Object.entries(parts)) {
+function part(name, list) {
   const table = [];
   let at = 0;
   const bytes = list.map(([path, file]) => {
@@ -88,27 +95,33 @@ for (const [key, list] of Object.entries(parts)) {
     return b;
   });
   const all = Buffer.concat(bytes);
-  game[key] = { file: versioned(`pedalworks-${key}.data`, all), size: all.length, files: table };
+  return { file: versioned(`pedalworks-${name}.data`, all), size: all.length, files: table };
 }
+for (const [key, list] of Object.entries(parts)) game[key] = part(key, list);
+game.words = {};
+for (const [language, list] of Object.entries(wordParts).sort()) game.words[language] = part(`words-${language}`, list);
+if (!game.words.en) throw new Error(`make-page: ${firstScene} has no words in English`);
 
 let pageScript = readFileSync(join(here, 'pedalworks-page.js'), 'utf8');
 const label = process.env.PEDALWORKS_BUILD_LABEL;
 if (label) pageScript = `window.pedalworksBuild = ${JSON.stringify(label)};\n` + pageScript;
-const pageFile = versioned('pedalworks-page.js', Buffer.from(pageScript));
+// The page's script is in the page itself: the game's fetches start as soon as the page is read,
+// one round trip sooner than behind a script file of its own.
+if (/<\/script/i.test(pageScript)) throw new Error('make-page: web/pedalworks-page.js says </script');
 
-// The version: every versioned name and the page's and the worker's own sources, so a change of
-// any file is a new version.
-const files = [pageFile, game.js.file, game.wasm.file, game.data.file, game.first.file, game.rest.file, manifestFile,
-  icons[192], icons[512]];
-const version = hashOf([...files, readFileSync(join(here, 'index.html'), 'utf8'), readFileSync(join(here, 'sw.js'), 'utf8')]
+// The version: every versioned name and the page's, its script's and the worker's own sources, so
+// a change of any file is a new version.
+const files = [game.js.file, game.wasm.file, game.data.file, game.first.file,
+  ...Object.values(game.words).map((w) => w.file), game.rest.file, manifestFile, icons[192], icons[512]];
+const version = hashOf([...files, readFileSync(join(here, 'index.html'), 'utf8'), pageScript, readFileSync(join(here, 'sw.js'), 'utf8')]
   .join('\n')).slice(0, 16);
 game.version = version;
 
 // The loading picture is the icon itself, inline: the first bytes of the page show it.
 const picture = `<img alt="" src="data:image/svg+xml;base64,${icon.toString('base64')}">`;
 const html = readFileSync(join(here, 'index.html'), 'utf8')
-  .replaceAll('@MANIFEST@', manifestFile).replaceAll('@ICON@', icons[192]).replaceAll('@PAGE_JS@', pageFile)
-  .replaceAll('@PICTURE@', picture).replace('@FILES@', JSON.stringify(game));
+  .replaceAll('@MANIFEST@', manifestFile).replaceAll('@ICON@', icons[192])
+  .replaceAll('@PICTURE@', picture).replace('@FILES@', () => JSON.stringify(game)).replace('@PAGE_SCRIPT@', () => pageScript);
 writeFileSync(join(out, 'index.html'), html);
 const sw = readFileSync(join(here, 'sw.js'), 'utf8').replace('@VERSION@', version)
   .replace('@FILES@', JSON.stringify(['./', ...files]));

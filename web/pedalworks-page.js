@@ -13,7 +13,6 @@
 'use strict';
 
 (function () {
-  const ownScript = document.currentScript && document.currentScript.src;  // only known while it first runs
   // No WebGL (turned off in the settings, an old device): the page says so in the parent's
   // language, with what to try, and the game's files are never fetched.
   const NO_WEBGL = {
@@ -104,8 +103,7 @@
     buffer(path) {
       let clip = this.buffers.get(path);
       if (!clip && waiting.has(path)) {
-        fetchRest();
-        clip = rest.then(() => { this.buffers.delete(path); return this.buffer(path); });
+        clip = arrived(waiting.get(path)).then(() => { this.buffers.delete(path); return this.buffer(path); });
         this.buffers.set(path, clip);
       } else if (!clip) {
         let bytes;
@@ -170,18 +168,24 @@
     canvas: null,
     load(gl, texture, path, scale) {
       if (waiting.has(path)) {
-        fetchRest();  // a scene of the rest before the first frame (an address naming a stage, a reload)
+        // A file of a part still on its way (a scene of the rest before the first frame, as an
+        // address naming a stage or a reload gives; the words of a language just picked): that
+        // part now.
         this.pending++;
-        rest.then(() => { this.pending--; this.load(gl, texture, path, scale); });
+        arrived(waiting.get(path)).then(() => { this.pending--; this.load(gl, texture, path, scale); });
         return true;
       }
-      let bytes;
-      try { bytes = Module.FS.readFile(path); } catch (e) { return false; }
+      let image = this.early.get(path);
+      this.early.delete(path);
+      if (!image) {
+        let bytes;
+        try { bytes = Module.FS.readFile(path); } catch (e) { return false; }
+        image = new Image();
+        image.src = URL.createObjectURL(new Blob([bytes], { type: path.endsWith('.svg') ? 'image/svg+xml' : 'image/png' }));
+      }
       this.pending++;
-      const url = URL.createObjectURL(new Blob([bytes], { type: path.endsWith('.svg') ? 'image/svg+xml' : 'image/png' }));
-      const image = new Image();
-      const done = () => { URL.revokeObjectURL(url); this.pending--; };
-      image.onload = () => {
+      const done = () => { URL.revokeObjectURL(image.src); this.pending--; };
+      const fill = () => {
         try {
           if (!gl.isContextLost() && gl.isTexture(texture)) {
             const canvas = this.canvas || (this.canvas = document.createElement('canvas'));
@@ -197,9 +201,35 @@
           }
         } finally { done(); }
       };
-      image.onerror = () => { console.warn('pedalworks: ' + path + ' does not decode'); done(); };
-      image.src = url;
+      const broken = () => { console.warn('pedalworks: ' + path + ' does not decode'); done(); };
+      if (!image.complete) {
+        image.onload = fill;
+        image.onerror = broken;
+      } else if (image.naturalWidth > 0) {
+        fill();  // decoded already: the texture is whole before the game asks again
+      } else {
+        broken();
+      }
       return true;
+    },
+    // The first scene's pictures are decoded by the browser as soon as their part has come, while
+    // the code is still on its way (the phone's CPU would only wait for the network); the game's
+    // first ask for one takes it from here.
+    early: new Map(),  // path -> its image, decoding
+    prepare(part, bytes) {
+      for (const [path, at, size] of part.files) {
+        if (!path.endsWith('.svg')) continue;
+        const image = new Image();
+        image.src = URL.createObjectURL(new Blob([bytes.subarray(at, at + size)], { type: 'image/svg+xml' }));
+        if (image.decode) image.decode().catch(() => { /* told when the game asks for it */ });
+        this.early.set(path, image);
+      }
+    },
+    // Once the game is on the screen, those the first scene did not ask for (an address naming a
+    // stage, a reload into one) are let go: read again from the file system if ever asked.
+    forget() {
+      for (const image of this.early.values()) URL.revokeObjectURL(image.src);
+      this.early.clear();
     },
   };
 
@@ -237,19 +267,31 @@
   const cacheName = 'pedalworks-' + files.version;
   const bar = document.querySelector('#bar div');
   let received = 0;
-  const total = files.js.size + files.wasm.size + files.data.size + files.first.size;
+  // The words come in the game's language, as the game finds it (the browser's language, English
+  // for one it does not speak); a language the parent picked in the game comes once it is asked.
+  const language = (/^([a-z]{2})(?![a-z])/i.exec(navigator.language || '') || [])[1]?.toLowerCase();
+  const words = files.words[language] || files.words.en;
+  const total = files.js.size + files.wasm.size + files.data.size + files.first.size + words.size;
   const moved = (n) => {
     received += n;
     if (bar) bar.style.width = Math.min(100, (100 * received) / total).toFixed(1) + '%';
   };
   const firstVisit = !('serviceWorker' in navigator) || !navigator.serviceWorker.controller;
   const keep = [];
-  async function fetchFile(entry, counted = true) {
+  // `alongside`, when given, is handed a copy of the bytes as they come (a stream), where the
+  // browser can make one.
+  async function fetchFile(entry, counted = true, alongside = null) {
     const response = await fetch(entry.file);
     if (!response.ok) throw new Error(entry.file + ': HTTP ' + response.status);
     let bytes;
     if (response.body && response.body.getReader) {
-      const reader = response.body.getReader();
+      let body = response.body;
+      if (alongside && body.tee) {
+        const [mine, copy] = body.tee();
+        body = mine;
+        alongside(copy);
+      }
+      const reader = body.getReader();
       const parts = [];
       let length = 0;
       for (;;) {
@@ -280,45 +322,65 @@
     requestAnimationFrame(() => setTimeout(ok, 0));
     setTimeout(ok, 200);
   });
-  const wasm = painted.then(() => fetchFile(files.wasm));
+  // The compiled code is compiled while it comes, where the browser can (a phone's CPU works while
+  // the network is still busy), else once it is whole.
+  let compiling = null;
+  const wasm = painted.then(() => fetchFile(files.wasm, true, WebAssembly.compileStreaming && ((stream) => {
+    compiling = WebAssembly.compileStreaming(new Response(stream, { headers: { 'Content-Type': 'application/wasm' } }));
+    compiling.catch(() => { /* compiled from the whole bytes instead */ });
+  })));
+  const code = wasm.then((bytes) => (compiling || Promise.reject()).catch(() => WebAssembly.compile(bytes)));
   const data = painted.then(() => fetchFile(files.data));
   const script = painted.then(() => fetchFile(files.js));
-  const first = painted.then(() => fetchFile(files.first));
-  // The rest of the art and sounds comes once the game is on the screen. Until then each of its
-  // files is an empty file in the game's file system (the scene checks find it), and whoever
-  // reads one waits for the rest.
-  let restCame;
-  const rest = new Promise((ok) => { restCame = ok; });
-  const waiting = new Set(files.rest.files.map(([path]) => path));
+  const first = painted.then(() => fetchFile(files.first)).then((bytes) => { art.prepare(files.first, bytes); return bytes; });
+  const firstWords = painted.then(() => fetchFile(words)).then((bytes) => { art.prepare(words, bytes); return bytes; });
+  // The other parts come once the game is on the screen: the rest of the art and sounds, and the
+  // first scene's words in the other languages. Until then each of their files is an empty file
+  // in the game's file system (the scene checks find it), and whoever reads one asks for its part
+  // at once and waits for it.
+  const later = [files.rest, ...Object.values(files.words).filter((w) => w !== words)];
+  const waiting = new Map();  // path -> its part, until the part has come
+  for (const part of later) for (const [path] of part.files) waiting.set(path, part);
+  const folders = new Set();  // made in the game's file system already
   const unpack = (part, bytes) => {
     const FS = Module.FS;
     for (const [path, at, size] of part.files) {
-      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      const folder = path.slice(0, path.lastIndexOf('/'));
+      if (!folders.has(folder)) { FS.mkdirTree(folder); folders.add(folder); }
       FS.writeFile(path, bytes ? bytes.subarray(at, at + size) : new Uint8Array(0));
     }
   };
-  let restAsked = false;
-  function fetchRest() {
-    if (restAsked) return;
-    restAsked = true;
-    fetchFile(files.rest, false).then((bytes) => {
-      unpack(files.rest, bytes);
-      waiting.clear();
-      restCame();
-    }).catch((e) => {
-      console.warn('pedalworks: the rest of the art did not come (' + e + '); trying again');
-      restAsked = false;
-      setTimeout(fetchRest, 5000);
-    });
+  // Each later part's arrival; `arrived(part)` asks for it (once: a part that fails is asked for
+  // again in a moment) and gives its arrival.
+  const arrivals = new Map(later.map((part) => {
+    let came;
+    const promise = new Promise((ok) => { came = ok; });
+    return [part, { promise, came, asked: false }];
+  }));
+  function arrived(part) {
+    const arrival = arrivals.get(part);
+    if (!arrival.asked) {
+      arrival.asked = true;
+      const ask = () => fetchFile(part, false).then((bytes) => {
+        unpack(part, bytes);
+        for (const [path] of part.files) waiting.delete(path);
+        arrival.came();
+      }).catch((e) => {
+        console.warn('pedalworks: ' + part.file + ' did not come (' + e + '); trying again');
+        setTimeout(ask, 5000);
+      });
+      ask();
+    }
+    return arrival.promise;
   }
   const failed = (e) => {
     // A child sees the picture, never an error: the page tries again in a moment.
     console.warn('pedalworks: the game did not load (' + e + '); trying again');
     setTimeout(() => window.location.reload(), 5000);
   };
-  Promise.all([data, script, first]).then(([dataBytes, scriptBytes, firstBytes]) => {
+  Promise.all([data, script, first, firstWords]).then(([dataBytes, scriptBytes, firstBytes, wordBytes]) => {
     Module.pwData = dataBytes.buffer;
-    Module.pwFirst = firstBytes;
+    Module.pwFirst = [firstBytes, wordBytes];
     performance.mark('pedalworks-script');
     const element = document.createElement('script');
     element.src = URL.createObjectURL(new Blob([scriptBytes], { type: 'text/javascript' }));
@@ -330,8 +392,10 @@
     // The package and the compiled code come from the page's own fetches above.
     getPreloadedPackage: () => { const b = Module.pwData; Module.pwData = null; return b; },
     instantiateWasm(imports, receive) {
-      wasm.then((bytes) => WebAssembly.instantiate(bytes, imports))
-        .then((result) => { performance.mark('pedalworks-compiled'); receive(result.instance, result.module); }).catch(failed);
+      code.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+        performance.mark('pedalworks-compiled');
+        receive(instance, module);
+      })).catch(failed);
       return {};
     },
     pwArt: art,
@@ -343,7 +407,8 @@
     pwFirstFrame() {
       window.pedalworksFirstFrameMs = performance.now();
       performance.mark('pedalworks-first-frame');
-      fetchRest();
+      arrived(files.rest);
+      art.forget();
       document.body.classList.add('playing');
     },
     pwGameOver(code) { window.pedalworksGameOver = { code }; },
@@ -355,8 +420,9 @@
     },
     preRun: [function () {
       performance.mark('pedalworks-run');
-      unpack(files.first, Module.pwFirst);
-      unpack(files.rest, null);
+      unpack(files.first, Module.pwFirst[0]);
+      unpack(words, Module.pwFirst[1]);
+      for (const part of later) unpack(part, null);
       Module.pwFirst = null;
       const FS = Module.FS;
       FS.mkdir('/prefs');
@@ -412,17 +478,18 @@
   // Play offline after the first visit, and from the home screen. On a first visit the worker
   // comes once the page's own files are in the cache; its script is always asked of the server,
   // never of the HTTP cache, so a new version is seen at the next launch.
-  // The page itself, this script and the icon came with the visit: they go into the cache from the
-  // browser's own copies (never asked of the server again), so the worker fetches none of them twice.
+  // The page itself (this script is in it) and the icon came with the visit: they go into the cache
+  // from the browser's own copies (never asked of the server again), so the worker fetches neither
+  // twice.
   function keepPage() {
     if (!firstVisit || !window.caches) return Promise.resolve();
     const icon = document.querySelector('link[rel="icon"]');
-    const own = ['./', ownScript, icon && icon.href].filter(Boolean);
+    const own = ['./', icon && icon.href].filter(Boolean);
     return caches.open(cacheName).then((cache) => Promise.all(own.map((url) =>
       fetch(url, { cache: 'force-cache' }).then((r) => (r.ok ? cache.put(url, r) : null)).catch(() => {}))));
   }
   if ('serviceWorker' in navigator && window.isSecureContext) {
-    Promise.all([wasm, data, script, first, rest]).then(() => Promise.all([...keep, keepPage()])).then(() =>
+    Promise.all([wasm, data, script, first, firstWords, arrivals.get(files.rest).promise]).then(() => Promise.all([...keep, keepPage()])).then(() =>
       navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
     ).catch((e) => console.warn('pedalworks: no offline copy (' + e + ')'));
   }

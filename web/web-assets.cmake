@@ -1,8 +1,9 @@
 # The art and sounds as the page takes them, run as a script by web/CMakeLists.txt:
-#   cmake -DSVG=in.svg -DOUT=out.svg -DRSVG=rsvg-convert -P web/web-assets.cmake
+#   cmake -DSVG=in.svg -DOUT=out.svg -DRSVG=rsvg-convert -DNODE=node -P web/web-assets.cmake
 #     an SVG for the browser to draw at the screen's density. Text is turned into outlines
 #     (rsvg-convert's SVG output), so a label looks the same on every device whatever fonts it
-#     has; a picture without text is copied as it is.
+#     has, and the outlines are written small (web/compact-svg.mjs); a picture without text is
+#     copied as it is.
 #   cmake -DWAVS=dir -DOUT=dir -DLAME=lame -P web/web-assets.cmake
 #     every WAV of the folder as an MP3 (which every browser's Web Audio decodes), mono, VBR.
 
@@ -17,6 +18,12 @@ if(DEFINED SVG)
       file(REMOVE "${OUT}")
       string(STRIP "${_err}" _err)
       message(FATAL_ERROR "pedalworks web art: ${SVG} does not parse as SVG: ${_err}")
+    endif()
+    get_filename_component(_here "${CMAKE_CURRENT_LIST_FILE}" DIRECTORY)
+    execute_process(COMMAND "${NODE}" "${_here}/compact-svg.mjs" "${OUT}" "${OUT}" RESULT_VARIABLE _rc ERROR_VARIABLE _err)
+    if(NOT _rc EQUAL 0)
+      file(REMOVE "${OUT}")
+      message(FATAL_ERROR "pedalworks web art: ${SVG}: the outlines were not written small: ${_err}")
     endif()
   endif()
 elseif(DEFINED WAVS)

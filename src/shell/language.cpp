@@ -78,6 +78,14 @@ std::string LocalImage(World& world, std::string_view key) {
   return "txt_" + std::string(key) + "_" + std::string(CurrentLanguage(world));
 }
 
+bool WordsInOtherLanguage(World& world, std::string_view image) {
+  constexpr std::string_view kPrefix = "txt_";
+  if (image.size() < kPrefix.size() + 4 || image.substr(0, kPrefix.size()) != kPrefix || image[image.size() - 3] != '_')
+    return false;
+  const std::string_view language = image.substr(image.size() - 2);
+  return IndexOf(language) >= 0 && language != CurrentLanguage(world);
+}
+
 void LocalText::Apply() {
   shown_version_ = LanguageVersion(world());
   if (auto* sprite = object().Get<SpriteRenderer>()) sprite->image = LocalImage(world(), key);

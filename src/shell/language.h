@@ -41,6 +41,9 @@ uint64_t LanguageVersion(World& world);
 
 // txt_<key>_<the current language>.
 std::string LocalImage(World& world, std::string_view key);
+// Whether an image is words in one of the other languages (txt_<key>_<language>, not the one shown
+// now): a loader that pays for each image may leave those until the parent picks that language.
+bool WordsInOtherLanguage(World& world, std::string_view image);
 
 class LocalText : public Component {
  public:

@@ -10,6 +10,7 @@
 #include "app/quad.h"
 #include "app/asset_files.h"
 #include "platform/world.h"
+#include "shell/language.h"
 
 // The browser draws the art: the page reads the image from the package's file system, draws it at
 // the asked scale into a canvas and fills the texture from it once it is decoded (an SVG drawn at
@@ -138,9 +139,11 @@ void GlDrawer::DropTextures() {
   textures_.clear();
 }
 
-void GlDrawer::LoadSceneArt(const World& world) {
+void GlDrawer::LoadSceneArt(World& world) {
   DropTextures();
-  app::EachSceneImage(world, [this](const std::string& image) { Texture(image); });
+  app::EachSceneImage(world, [this, &world](const std::string& image) {
+    if (!WordsInOtherLanguage(world, image)) Texture(image);
+  });
 }
 
 bool GlDrawer::ArtPending() const { return pw_page_art_pending() > 0; }
@@ -198,6 +201,7 @@ bool GlDrawer::Draw(const DrawList& list, const Camera& camera) {
       frame_textures_.push_back(texture);
     }
   }
+  if (ArtPending()) return false;  // an image of this frame is new and not drawn yet
   const int filled = pw_page_art_filled();
   if (!stale_ && filled == shown_filled_ && camera.screen_w == shown_w_ && camera.screen_h == shown_h_ &&
       frame_textures_ == shown_textures_ && frame_.size() == shown_.size() &&

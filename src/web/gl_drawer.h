@@ -35,12 +35,16 @@ class GlDrawer {
   static constexpr float kMinArtScale = 0.5f, kMaxArtScale = 2.0f;
   void SetArtScale(float scale);
   // Drops every texture and loads each image the world's components name (sprites, animator
-  // clips, emitters, press sprites): called at every scene start.
-  void LoadSceneArt(const World& world);
+  // clips, emitters, press sprites) but the words in the languages not shown: called at every
+  // scene start. Those come when the parent picks their language (each image the page draws costs
+  // a phone's CPU, and the words of other languages come over the network after the game starts).
+  void LoadSceneArt(World& world);
   // True while the page is still drawing images into textures (the scene's art is not whole).
   bool ArtPending() const;
   // Draws into the whole canvas, `camera.screen_w` x `camera.screen_h` pixels. Returns false,
-  // and leaves the canvas alone, when the frame is the one already on it.
+  // and leaves the canvas alone, when the frame is the one already on it, or when it shows an
+  // image met for the first time that the page is still drawing (the words of a language just
+  // picked, the gate's card): the canvas keeps what it showed until the frame can be whole.
   bool Draw(const DrawList& list, const Camera& camera);
   // The WebGL context is lost and with it every GL object: forgets them without deleting.
   void ContextLost();

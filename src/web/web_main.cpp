@@ -1,9 +1,9 @@
-// The browser front end: the game in a page's canvas. The page script (web/pedalworks.js) turns
-// the address's query into the command line (?autoplay=1 is --autoplay, &trace=console writes
-// the event trace to the console, one JSON line per message), mounts the browser's storage for
-// the settings store, and unlocks sound at the first touch. This side runs the fixed 1/60 s steps
-// paced by the display's frames, draws with WebGL (only frames that differ from the one shown)
-// and takes touch, mouse and the Escape key. A quit shows the page's "see you" picture, from
+// The browser front end: the game in a page's canvas. The page's script (web/pedalworks-page.js)
+// turns the address's query into the command line (?autoplay=1 is --autoplay, &trace=console
+// writes the event trace to the console, one JSON line per message), mounts the browser's storage
+// for the settings store, and unlocks sound at the first touch. This side runs the fixed 1/60 s
+// steps paced by the display's frames, draws with WebGL (only frames that differ from the one
+// shown) and takes touch, mouse and the Escape key. A quit shows the page's "see you" picture, from
 // which a touch starts a new game; a lost WebGL context is rebuilt with every texture when the
 // browser gives it back; the stage being played is kept in the settings for a reload.
 

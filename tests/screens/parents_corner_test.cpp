@@ -385,5 +385,24 @@ TEST(ParentsLanguage, ComesFromTheEnvironmentWithEnglishForAnUnknownOne) {
   }
 }
 
+// What a loader may leave for later: the words in the languages not shown, and nothing else.
+TEST(ParentsLanguage, OnlyTheWordsOfTheOtherLanguagesCanWait) {
+  World world;
+  SetSystemLanguage(world, "fr");
+  struct Row {
+    const char* image;
+    bool waits;
+  };
+  const Row rows[] = {
+      {"txt_gate_card_fr", false}, {"txt_gate_card_de", true}, {"txt_notice_quit_en", true},
+      {"txt_gate_card_ja", false},  // not one of ours: whatever it is, it is loaded
+      {"fs_logo", false},           {"fs_logo_de", false},     {"txt_de", false}, {"txt_gate_card-de", false},
+  };
+  for (const Row& row : rows) EXPECT_EQ(WordsInOtherLanguage(world, row.image), row.waits) << row.image;
+  ChooseLanguage(world, "de");  // the parent's choice moves the line at once
+  EXPECT_FALSE(WordsInOtherLanguage(world, "txt_gate_card_de"));
+  EXPECT_TRUE(WordsInOtherLanguage(world, "txt_gate_card_fr"));
+}
+
 }  // namespace
 }  // namespace pw

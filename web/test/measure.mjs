@@ -31,8 +31,9 @@ console.log(`  ${'all'.padEnd(36)} ${kb(raw)} raw ${kb(served)} served (brotli)`
 
 const { server, base } = await startServer();
 const browser = await launch();
+const phoneOnly = process.argv[2] === 'phone';  // scripts/web.sh measure phone: the phone's figure alone
 
-{
+if (!phoneOnly) {
   const context = await tablet(browser, 1280, 800, 2);
   const page = await context.newPage();
   const start = server.sent;
@@ -47,7 +48,7 @@ const browser = await launch();
   await context.close();
 }
 
-{
+if (!phoneOnly) {
   const context = await tablet(browser, 1280, 800, 2);
   const page = await context.newPage();
   await slow4g(page);
@@ -78,14 +79,28 @@ const browser = await launch();
       const first = window.pedalworksFirstFrameMs;
       const nav = performance.getEntriesByType('navigation')[0];
       const before = performance.getEntriesByType('resource').filter((e) => e.responseEnd <= first);
-      return { first, bytes: (nav?.transferSize ?? 0) + before.reduce((sum, e) => sum + (e.transferSize || 0), 0) };
+      const marks = Object.fromEntries(performance.getEntriesByType('mark').map((m) => [m.name, m.startTime]));
+      return { first, marks, bytes: (nav?.transferSize ?? 0) + before.reduce((sum, e) => sum + (e.transferSize || 0), 0),
+        files: [['index.html', nav?.transferSize ?? 0], ...before.map((e) => [new URL(e.name).pathname.split('/').pop(), e.transferSize || 0])] };
     }));
     await context.close();
   }
   const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const middle = runs.slice().sort((a, b) => a.first - b.first)[Math.floor(runs.length / 2)];
   console.log(`phone (844x390 at density 3, slow 4G, CPU slowed 4x): first frame of the game at ` +
     `${(median(runs.map((r) => r.first)) / 1000).toFixed(2)} s (median of ${runs.length}: ` +
-    `${runs.map((r) => (r.first / 1000).toFixed(2)).join(', ')}), ${(median(runs.map((r) => r.bytes)) / 1024).toFixed(0)} KiB received before it`);
+    `${runs.map((r) => (r.first / 1000).toFixed(2)).join(', ')}), ${(median(runs.map((r) => r.bytes)) / 1024).toFixed(0)} KiB ` +
+    `(${median(runs.map((r) => r.bytes))} bytes) received before it`);
+  // The median visit: what came before its first frame, and when the code ran.
+  console.log('  before it: ' + middle.files.map(([name, size]) => `${name} ${(size / 1024).toFixed(1)} KiB`).join(', '));
+  const at = (name) => (middle.marks[name] / 1000).toFixed(2);
+  console.log(`  the game's script at ${at('pedalworks-script')} s, its code compiled at ${at('pedalworks-compiled')} s, ` +
+    `running at ${at('pedalworks-run')} s, first frame at ${at('pedalworks-first-frame')} s`);
+}
+if (phoneOnly) {
+  await browser.close();
+  server.close();
+  process.exit(0);
 }
 
 // The menu left alone 30 s at density 2, WebGL on the CPU: the main thread over its last 10 s,

@@ -127,6 +127,59 @@ const situations = [
     assert.equal(await page.evaluate(() => document.getElementById('canvas').getContext('webgl').getError()), 0, 'a WebGL error');
     await context.close();
   }],
+  ['the first frame waits for no file it does not show, and the words come in the parent\'s language', async () => {
+    const { context, page, log } = await freshPage();
+    // The files the page asked for before and after its first frame, the parts it knows, and the
+    // language of the notice's words on the screen.
+    const seen = async () => {
+      const s = await page.evaluate(() => {
+        const first = window.pedalworksFirstFrameMs;
+        const name = (e) => new URL(e.name).pathname.split('/').pop();
+        const entries = performance.getEntriesByType('resource');
+        // Asked for before the first frame (times may come in whole milliseconds: what was asked
+        // for in the first frame's own millisecond counts as after it).
+        const nav = performance.getEntriesByType('navigation')[0];
+        const before = entries.filter((e) => e.startTime < first);
+        return { before: before.map(name), all: entries.map(name), files: window.pedalworksFiles,
+          bytes: nav?.transferSize ? before.reduce((sum, e) => sum + e.transferSize, nav.transferSize) : null };
+      });
+      const card = (await query(page)).objects.find((o) => o.name === 'card');
+      s.language = /^txt_notice_card_([a-z]{2})$/.exec(card?.image ?? '')?.[1];
+      return s;
+    };
+    const check = (s, language) => {
+      assert.equal(s.language, language, 'the notice\'s words');
+      for (const file of [s.files.wasm.file, s.files.first.file, s.files.words[language].file])
+        assert.ok(s.before.includes(file), `${file} not before the first frame, of ${s.before}`);
+      for (const [other, part] of Object.entries(s.files.words))
+        if (other !== language) assert.ok(!s.before.includes(part.file), `${part.file} before the first frame`);
+      assert.ok(!s.before.includes(s.files.rest.file), 'the rest before the first frame');
+      assert.ok(!s.before.some((f) => f.endsWith('.mp3')), 'a sound before the first frame');
+      // A phone on slow 4G has its first scene within 3.5 s when no more than this comes before it
+      // (scripts/web.sh measure times it), counted where the engine says what came over the wire
+      // and takes brotli (WebKit takes gzip on this plain http://localhost).
+      if (s.bytes !== null && engine !== 'webkit') assert.ok(s.bytes <= 450e3, `${s.bytes} bytes before the first frame`);
+    };
+    await page.goto(shared.base);
+    await firstFrame(page);
+    let s = await seen();
+    const browsers = s.language;
+    check(s, browsers);
+    await waitFor('the rest, after the first frame', async () => (await seen()).all.includes(s.files.rest.file));
+    // The parent picked another language than the browser's: its words are asked for at once.
+    const picked = browsers === 'de' ? 'fr' : 'de';
+    await page.evaluate((n) => new Promise((done, fail) => {
+      window.Module.FS.writeFile('/prefs/settings.json', `{"Language": ${n}}\n`);
+      window.Module.FS.syncfs(false, (error) => (error ? fail(error) : done()));
+    }), ['en', 'de', 'fr', 'es', 'pt', 'it'].indexOf(picked) + 1);
+    await page.goto(shared.base);
+    await firstFrame(page);
+    s = await seen();
+    assert.equal(s.language, picked);
+    assert.ok(s.before.includes(s.files.words[picked].file), `${s.files.words[picked].file} not before the first frame`);
+    assert.deepEqual(log.problems, []);
+    await context.close();
+  }],
   ['on slow 4G the picture shows at once and the game\'s first frame within 8 s', async () => {
     const { context, page } = await freshPage(1280, 800, 2);
     await slow4g(page.page);
