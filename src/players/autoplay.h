@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,10 @@ namespace pw::app {
 // it is let go. Positions are screen pixels, as a finger touches the glass.
 class Finger {
  public:
-  Finger(World& world, const Camera& camera) : world_(world), camera_(camera) {}
+  // `hints`: whether what it sees marks the hinted targets (a player that never weighs them sees
+  // the same targets for less).
+  Finger(World& world, const Camera& camera, Hints hints = Hints::kMarked)
+      : world_(world), camera_(camera), hints_(hints) {}
   bool Busy() const { return down_; }
   bool Holding() const { return down_ && lift_in_ < 0; }
   void Tap(Vec3 world_point);
@@ -41,13 +45,16 @@ class Finger {
   Vec3 Touching() const { return touching_; }
   // What a finger can act on in this frame, as the player's screen shows it (asked once a frame).
   const std::vector<TouchTarget>& Sees();
-  // The listed target of the object of that name, or nullptr.
-  const TouchTarget* Sees(std::string_view object_name);
+  // The object's target as that list would give it (not hinted), asked of the object alone; none
+  // where the list has none (or no object has the name).
+  std::optional<TouchTarget> Sees(SceneObject& object);
+  std::optional<TouchTarget> Sees(std::string_view object_name);
 
  private:
   Vec3 ThroughScreen(Vec3 world_point) const;
   World& world_;
   const Camera& camera_;
+  Hints hints_;
   bool down_ = false;
   int lift_in_ = -1;  // frames until a tap lifts; -1 while holding
   Vec3 touching_;

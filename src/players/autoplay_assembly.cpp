@@ -19,9 +19,10 @@ constexpr int kRestFrames = 6;  // a bar that has not moved for this long has ar
 
 // The named object's button when the game lists it live and wholly in view (a bar still coming
 // in is passed over).
-const TouchTarget* Reachable(Finger& finger, std::string_view name) {
-  const TouchTarget* t = finger.Sees(name);
-  return t && t->kind == TouchKind::kTap && t->Whole() ? t : nullptr;
+std::optional<TouchTarget> Reachable(Finger& finger, std::string_view name) {
+  std::optional<TouchTarget> t = finger.Sees(name);
+  if (t && (t->kind != TouchKind::kTap || !t->Whole())) t.reset();
+  return t;
 }
 
 class AssemblyMove : public AutoplayMove {
@@ -68,7 +69,7 @@ class AssemblyMove : public AutoplayMove {
     return rest.frames >= kRestFrames;
   }
   static bool TapIfReachable(Finger& finger, std::string_view name) {
-    const TouchTarget* t = Reachable(finger, name);
+    const std::optional<TouchTarget> t = Reachable(finger, name);
     if (!t) return false;
     finger.Tap(t->middle);
     return true;
