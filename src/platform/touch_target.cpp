@@ -126,6 +126,18 @@ std::optional<TouchTarget> TouchTargetOf(World& world, const Camera& camera, Sce
   return Listed(object, offers, ViewOf(camera), world.GetSystem<PointerInput>());
 }
 
+std::optional<TouchTarget> FirstTouchTarget(World& world, const Camera& camera,
+                                            const std::function<bool(const SceneObject&)>& which) {
+  const std::vector<Component*>& offerers = world.TouchOfferers();
+  for (size_t k = 0; k < offerers.size(); ++k) {
+    SceneObject& o = offerers[k]->object();
+    if (k > 0 && &offerers[k - 1]->object() == &o) continue;  // the object's other components
+    if (!which(o)) continue;
+    if (std::optional<TouchTarget> t = TouchTargetOf(world, camera, o)) return t;
+  }
+  return std::nullopt;
+}
+
 const TouchTarget* TargetOf(const std::vector<TouchTarget>& targets, const SceneObject* object) {
   for (const TouchTarget& t : targets)
     if (t.object == object) return &t;

@@ -22,6 +22,7 @@
 // The same offers say how a target looks (TargetLook): one that answers looks live, one that
 // waits for its turn is drawn dimmed, so no button shines that does nothing.
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -129,6 +130,9 @@ enum class Hints { kMarked, kLeftOut };
 std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera, Hints hints = Hints::kMarked);
 // The object's target as TouchTargets lists it (its hint left out), or nullopt where it lists none.
 std::optional<TouchTarget> TouchTargetOf(World& world, const Camera& camera, SceneObject& object);
+// The first target of the list whose object `which` takes, asked only of the objects it takes.
+std::optional<TouchTarget> FirstTouchTarget(World& world, const Camera& camera,
+                                            const std::function<bool(const SceneObject&)>& which);
 // The listed target of the object, or nullptr.
 const TouchTarget* TargetOf(const std::vector<TouchTarget>& targets, const SceneObject* object);
 

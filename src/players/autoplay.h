@@ -7,6 +7,7 @@
 // needs more than taps adds a small Move of its own.
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,6 +50,10 @@ class Finger {
   // where the list has none (or no object has the name).
   std::optional<TouchTarget> Sees(SceneObject& object);
   std::optional<TouchTarget> Sees(std::string_view object_name);
+  // The first target of that list whose object `which` takes, asked only of those objects.
+  std::optional<TouchTarget> SeesFirst(const std::function<bool(const SceneObject&)>& which) {
+    return FirstTouchTarget(world_, camera_, which);
+  }
 
  private:
   Vec3 ThroughScreen(Vec3 world_point) const;
