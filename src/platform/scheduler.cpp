@@ -32,13 +32,12 @@ void Scheduler::Resume(Task::Handle h) {
   SequenceRun* outer = std::exchange(current_run_, &run);
   run.executing = true;
   // An awaited sequence inside the run may be where it paused; each hand-over between the
-  // run's sequences continues the next one here.
-  coro::coroutine_handle<> next = run.paused;
-  do {
+  // run's sequences continues the next one here (`hop` is false whenever no resume runs).
+  run.paused.resume();
+  while (run.hop) [[unlikely]] {
     run.hop = false;
-    next.resume();
-    next = run.paused;
-  } while (run.hop);
+    run.paused.resume();
+  }
   run.executing = false;
   current_run_ = outer;
   if (promise.failed) [[unlikely]]
