@@ -16,13 +16,12 @@
 #include <vector>
 
 #include "platform/camera.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/random.h"
 #include "platform/touch_target.h"
 
-namespace pw {
-class World;
-}  // namespace pw
+#include "platform/world.h"
 
 namespace pw::app {
 
@@ -102,6 +101,23 @@ class Autoplay {
   uint64_t loads_seen_ = 0;  // the scene loads it has looked at: a new one is a new scene
   int settle_frames_ = 0;
 };
+
+// The last active object, in the order the objects were made, with a component of class C: what a
+// walk over every object finds. While the world holds one such component, the object found last
+// (`kept`) is asked again instead of walking.
+template <class C>
+SceneObject* ActiveWith(World& world, ObjectId& kept) {
+  const size_t count = world.ComponentCount(C::kClassName);
+  if (count == 0) return nullptr;
+  if (count == 1)
+    if (SceneObject* o = world.objects().Get(kept); o && o->Get<C>()) return o->ActiveInHierarchy() ? o : nullptr;
+  SceneObject* found = nullptr;
+  world.objects().ForEachObject([&](SceneObject& o) {
+    if (o.ActiveInHierarchy() && o.Get<C>()) found = &o;
+  });
+  if (found) kept = found->Id();
+  return found;
+}
 
 // The stage pieces, each in its own unit.
 std::unique_ptr<AutoplayMove> MakeAdCloseMove();

@@ -28,11 +28,7 @@ std::optional<TouchTarget> Reachable(Finger& finger, std::string_view name) {
 class AssemblyMove : public AutoplayMove {
  public:
   bool Act(World& world, Finger& finger) override {
-    SceneObject* stage = nullptr;
-    if (world.ComponentCount(assembly::kClassName) > 0)
-      world.objects().ForEachObject([&](SceneObject& o) {
-        if (o.ActiveInHierarchy() && o.Get<assembly>()) stage = &o;
-      });
+    SceneObject* stage = ActiveWith<assembly>(world, found_);
     if (!stage) {
       stage_ = {};
       return false;
@@ -75,7 +71,7 @@ class AssemblyMove : public AutoplayMove {
     return true;
   }
 
-  ObjectId stage_;
+  ObjectId stage_, found_;
   int tyre_ = 0, bottle_ = 0;
   Rest tyre_rest_, bottle_rest_;
 };

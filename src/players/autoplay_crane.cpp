@@ -32,11 +32,7 @@ std::optional<TouchTarget> ControlFor(Finger& finger, std::string_view press_han
 class CraneMove : public AutoplayMove {
  public:
   bool Act(World& world, Finger& finger) override {
-    SceneObject* grabber = nullptr;
-    if (world.ComponentCount(collision_script::kClassName) > 0)
-      world.objects().ForEachObject([&](SceneObject& o) {
-        if (o.ActiveInHierarchy() && o.Get<collision_script>()) grabber = &o;
-      });
+    SceneObject* grabber = ActiveWith<collision_script>(world, grabber_);
     if (!grabber) return false;
     SceneObject* target = Target(world, *grabber);
     if (!target) return Release(finger);
@@ -114,6 +110,7 @@ class CraneMove : public AutoplayMove {
   }
 
   std::string_view holding_;
+  ObjectId grabber_;
   SceneObject* target_ = nullptr;  // compared only, never followed
   bool aligned_ = false;
   Vec3 last_;
