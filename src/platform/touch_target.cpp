@@ -78,11 +78,23 @@ Area ViewOf(const Camera& camera) {
   return {camera.center.x - hw, camera.center.y - hh, camera.center.x + hw, camera.center.y + hh};
 }
 
-std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera, Hints hints) {
+namespace {
+
+// The offers of one object at a time, kept from one ask to the next so that asking allocates
+// nothing once warm (no offer asks for targets itself).
+TouchOffers& Scratch() {
+  thread_local TouchOffers offers;
+  offers.Clear();
+  return offers;
+}
+
+// The targets of the objects `which` takes (all, without it), in the list's order.
+std::vector<TouchTarget> Gathered(World& world, const Camera& camera,
+                                  const std::function<bool(const SceneObject&)>* which) {
   const Area view = ViewOf(camera);
   const PointerInput& input = world.GetSystem<PointerInput>();
   std::vector<TouchTarget> targets;
-  TouchOffers offers;
+  TouchOffers& offers = Scratch();
   // Only the objects with a component that makes a target are asked, in the order they were made;
   // the list holds an object's components side by side.
   const std::vector<Component*>& offerers = world.TouchOfferers();
@@ -92,14 +104,26 @@ std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera, Hints 
     while (end < offerers.size() && &offerers[end]->object() == &o) ++end;
     const size_t first = k;
     k = end;
-    if (!o.ActiveInHierarchy() || o.PendingRemoval()) continue;
+    if (!o.ActiveInHierarchy() || o.PendingRemoval() || (which && !(*which)(o))) continue;
     offers.Clear();
     for (size_t j = first; j < end; ++j)
       if (!offerers[j]->removed()) offerers[j]->OfferTouch(offers);
     if (std::optional<TouchTarget> t = Listed(o, offers, view, input)) targets.push_back(*t);
   }
+  return targets;
+}
+
+}  // namespace
+
+std::vector<TouchTarget> TouchTargetsOf(World& world, const Camera& camera,
+                                        const std::function<bool(const SceneObject&)>& which) {
+  return Gathered(world, camera, &which);
+}
+
+std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera, Hints hints) {
+  std::vector<TouchTarget> targets = Gathered(world, camera, nullptr);
   if (hints == Hints::kLeftOut) return targets;
-  offers.Clear();
+  TouchOffers offers;
   for (const Component* c : world.HintGivers()) {
     const SceneObject& o = c->object();
     if (!c->removed() && o.ActiveInHierarchy() && !o.PendingRemoval()) c->OfferHint(offers);
@@ -121,7 +145,7 @@ std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera, Hints 
 
 std::optional<TouchTarget> TouchTargetOf(World& world, const Camera& camera, SceneObject& object) {
   if (!object.ActiveInHierarchy() || object.PendingRemoval()) return std::nullopt;
-  TouchOffers offers;
+  TouchOffers& offers = Scratch();
   Gather(object, offers);
   return Listed(object, offers, ViewOf(camera), world.GetSystem<PointerInput>());
 }

@@ -130,6 +130,9 @@ enum class Hints { kMarked, kLeftOut };
 std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera, Hints hints = Hints::kMarked);
 // The object's target as TouchTargets lists it (its hint left out), or nullopt where it lists none.
 std::optional<TouchTarget> TouchTargetOf(World& world, const Camera& camera, SceneObject& object);
+// The targets of the list (its hints left out) whose objects `which` takes, asked only of those.
+std::vector<TouchTarget> TouchTargetsOf(World& world, const Camera& camera,
+                                        const std::function<bool(const SceneObject&)>& which);
 // The first target of the list whose object `which` takes, asked only of the objects it takes.
 std::optional<TouchTarget> FirstTouchTarget(World& world, const Camera& camera,
                                             const std::function<bool(const SceneObject&)>& which);

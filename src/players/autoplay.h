@@ -49,6 +49,10 @@ class Finger {
   // where the list has none (or no object has the name).
   std::optional<TouchTarget> Sees(SceneObject& object);
   std::optional<TouchTarget> Sees(std::string_view object_name);
+  // The targets of that list whose objects `which` takes, asked only of those objects (unhinted).
+  std::vector<TouchTarget> SeesEach(const std::function<bool(const SceneObject&)>& which) {
+    return TouchTargetsOf(world_, camera_, which);
+  }
   // The first target of that list whose object `which` takes, asked only of those objects.
   std::optional<TouchTarget> SeesFirst(const std::function<bool(const SceneObject&)>& which) {
     return FirstTouchTarget(world_, camera_, which);

@@ -25,10 +25,12 @@ class TapMove : public AutoplayMove {
   bool Act(World& world, Finger& finger) override {
     const TouchTarget* best = nullptr;
     int best_rank = 1000;
-    for (const TouchTarget& t : finger.Sees()) {
-      const auto* button = t.object->Get<TapButton>();
+    // Only the tap buttons are asked.
+    const std::vector<TouchTarget> buttons =
+        finger.SeesEach([](const SceneObject& o) { return o.Get<TapButton>() != nullptr; });
+    for (const TouchTarget& t : buttons) {
       // A button coming in from the side is tapped once it is wholly on the screen.
-      if (!button || t.leaves || t.aside || !t.Whole()) continue;
+      if (t.leaves || t.aside || !t.Whole()) continue;
       // Where several buttons are live at once, the way forward comes first.
       const int rank = t.forward ? 0 : 1;
       // The first live button of the best rank wins.
