@@ -64,12 +64,14 @@ void Scheduler::Stopped(Task::promise_type& promise) {
 void Scheduler::RunSequences() {
   const size_t n = runs_.size();
   const int64_t frame = world_.Frame();
+  // Game time stands still while the sequences of a frame run.
+  const double due = clock_ + kWaitSlack;
   running_sequences_ = true;
   for (size_t k = 0; k < n; ++k) {
     Task::Handle h = runs_[k];
     const SequenceRun& run = h.promise().run;
     if (run.dead || run.started_frame == frame) continue;
-    if (clock_ + kWaitSlack < run.resume_at) continue;
+    if (due < run.resume_at) continue;
     Resume(h);
   }
   running_sequences_ = false;
