@@ -88,9 +88,10 @@ TouchOffers& Scratch() {
   return offers;
 }
 
-// The targets of the objects `which` takes (all, without it), in the list's order.
+// The targets of the objects `which` takes (all, without it), in the list's order; a hint that a
+// target's own offer gives (a stand-in shows where it leads) goes to `hints`, if asked.
 std::vector<TouchTarget> Gathered(World& world, const Camera& camera,
-                                  const std::function<bool(const SceneObject&)>* which) {
+                                  const std::function<bool(const SceneObject&)>* which, TouchOffers* hints) {
   const Area view = ViewOf(camera);
   const PointerInput& input = world.GetSystem<PointerInput>();
   std::vector<TouchTarget> targets;
@@ -108,6 +109,10 @@ std::vector<TouchTarget> Gathered(World& world, const Camera& camera,
     offers.Clear();
     for (size_t j = first; j < end; ++j)
       if (!offerers[j]->removed()) offerers[j]->OfferTouch(offers);
+    if (hints) {
+      for (const SceneObject* h : offers.HintedObjects()) hints->HintOn(*h);
+      for (Vec3 at : offers.HintedPlaces()) hints->HintAt(at);
+    }
     if (std::optional<TouchTarget> t = Listed(o, offers, view, input)) targets.push_back(*t);
   }
   return targets;
@@ -117,13 +122,13 @@ std::vector<TouchTarget> Gathered(World& world, const Camera& camera,
 
 std::vector<TouchTarget> TouchTargetsOf(World& world, const Camera& camera,
                                         const std::function<bool(const SceneObject&)>& which) {
-  return Gathered(world, camera, &which);
+  return Gathered(world, camera, &which, nullptr);
 }
 
 std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera, Hints hints) {
-  std::vector<TouchTarget> targets = Gathered(world, camera, nullptr);
-  if (hints == Hints::kLeftOut) return targets;
   TouchOffers offers;
+  std::vector<TouchTarget> targets = Gathered(world, camera, nullptr, hints == Hints::kMarked ? &offers : nullptr);
+  if (hints == Hints::kLeftOut) return targets;
   for (const Component* c : world.HintGivers()) {
     const SceneObject& o = c->object();
     if (!c->removed() && o.ActiveInHierarchy() && !o.PendingRemoval()) c->OfferHint(offers);

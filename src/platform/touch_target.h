@@ -7,7 +7,8 @@
 // calls, and for a drag the goal the child can see. The handler's marks in the class tables say
 // whether the target leaves the game or asks the grown-ups' gate, is the way forward, or leads off
 // the round to a scene aside. A hint (an arrow, a hand, a pulse) says where it points the same
-// way, in Component::OfferHint. TouchTargets gathers the offers of a frame:
+// way, in Component::OfferHint (or beside its own target, in OfferTouch). TouchTargets gathers
+// the offers of a frame:
 //   - a target is listed when its component says it answers now, its object is active and seen
 //     (LooksShown), its box is enabled and not a trigger, nothing lies in front of the box's
 //     middle, and the box lies at least partly in the camera's view (`seen` is the part in view);

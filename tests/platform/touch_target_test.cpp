@@ -39,13 +39,15 @@ class Handlers : public Component {
   void away() {}
 };
 
-// A drag with a goal, as a stage's tool offers itself; and an arrow hint beside its object.
+// A drag with a goal, as a stage's tool offers itself, hinting at itself beside its own target;
+// and an arrow hint beside its object.
 class Tool : public Component {
  public:
   PW_COMPONENT(Tool)
   static void Bind(ClassBuilder<Tool>&) {}
   void OfferTouch(TouchOffers& offers) const override {
     offers.Target(*this, TouchKind::kDrag, Readiness::kLive, false, Area{-1, -1, 1, 1});
+    offers.HintOn(object());
   }
 };
 class Arrow : public Component {
@@ -142,7 +144,7 @@ TEST_F(TouchTargetsTest, ListsWhatAFingerCanDoNowAndNothingElse) {
       {"covered", false, {}, false, false, false},
       {"cover", false, {}, false, false, false},  // a box that answers nothing is no target
       {"hold", true, TouchKind::kHold, false, false, true},
-      {"tool", true, TouchKind::kDrag, false, false, true},
+      {"tool", true, TouchKind::kDrag, false, true, true},
   };
   const std::vector<TouchTarget> targets = TouchTargets(world, camera);
   for (const Case& c : cases) {
