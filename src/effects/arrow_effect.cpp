@@ -11,7 +11,7 @@ void ArrowEffect::Start() {
   kit::ScaleTween(object(), {.x = static_cast<float>(0.98), .speed = 0.1f, .loop = kit::Loop::PingPong});
 }
 
-void ArrowEffect::OfferTouch(TouchOffers& offers) const {
+void ArrowEffect::OfferHint(TouchOffers& offers) const {
   if (LooksShown(object())) offers.HintAt(object().Position());
 }
 

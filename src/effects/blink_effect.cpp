@@ -21,7 +21,7 @@ Task BlinkEffect::blinkEffect() {
   kit::Start(*this, "blinkEffect");
 }
 
-void BlinkEffect::OfferTouch(TouchOffers& offers) const {
+void BlinkEffect::OfferHint(TouchOffers& offers) const {
   if (LooksShown(object())) offers.HintAt(object().Position());
 }
 

@@ -16,7 +16,7 @@ class BlinkEffect : public Component {
   }
   void Start() override;
   // While it is seen, a hint at its place (it points at the target beside it).
-  void OfferTouch(TouchOffers& offers) const override;
+  void OfferHint(TouchOffers& offers) const override;
   Task blinkEffect();
 
   float time = 0;  // the length of the current wait, seconds

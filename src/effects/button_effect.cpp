@@ -15,7 +15,7 @@ void ButtonEffect::Start() {
   kit::RotateTween(o, {.z = -5, .speed = 45, .loop = kit::Loop::PingPong});
 }
 
-void ButtonEffect::OfferTouch(TouchOffers& offers) const {
+void ButtonEffect::OfferHint(TouchOffers& offers) const {
   offers.HintOn(object());
 }
 

@@ -13,7 +13,7 @@ class ButtonEffect : public Component {
   static void Bind(ClassBuilder<ButtonEffect>&) {}
   void Start() override;
   // A pulse marks its own object as hinted.
-  void OfferTouch(TouchOffers& offers) const override;
+  void OfferHint(TouchOffers& offers) const override;
 };
 
 }  // namespace pw

@@ -13,7 +13,7 @@ void DownArrowEffect::Start() {
                             .loop = kit::Loop::PingPong});
 }
 
-void DownArrowEffect::OfferTouch(TouchOffers& offers) const {
+void DownArrowEffect::OfferHint(TouchOffers& offers) const {
   if (LooksShown(object())) offers.HintAt(object().Position());
 }
 

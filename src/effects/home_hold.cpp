@@ -43,6 +43,9 @@ void HomeHold::OfferTouch(TouchOffers& offers) const { offers.Target(*this, Touc
 int HomeHold::LitDots() const { return static_cast<int>(std::floor(progress_ * kRingDots + 1e-4f)); }
 
 void HomeHold::ShowRing() {
+  // Most frames nobody holds the button: the ring stays as it is.
+  if (progress_ == shown_) return;
+  shown_ = progress_;
   const float lit = progress_ * kRingDots;
   for (int k = 0; k < static_cast<int>(ring_.size()); ++k) {
     SceneObject* dot = ring_[k].get();

@@ -54,6 +54,7 @@ class HomeHold : public Component {
   bool held_ = false;
   bool gone_ = false;
   float progress_ = 0;
+  float shown_ = -1;  // the progress the ring shows (none yet)
   std::vector<ObjectRef> ring_;
 };
 

@@ -34,7 +34,7 @@ SceneObject* IdleHint::FirstUsable() const {
   return nullptr;
 }
 
-void IdleHint::OfferTouch(TouchOffers& offers) const {
+void IdleHint::OfferHint(TouchOffers& offers) const {
   if (!LooksShown(object())) return;
   if (SceneObject* target = FirstUsable()) offers.HintOn(*target);
 }

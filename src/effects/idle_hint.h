@@ -26,7 +26,7 @@ class IdleHint : public Component {
 
   void Update() override;
   // While the hand shows, a hint on the target it shows.
-  void OfferTouch(TouchOffers& offers) const override;
+  void OfferHint(TouchOffers& offers) const override;
 
   std::vector<ObjectRef> targets;
   ObjectRef drag_to;  // empty: the hand bobs over the target

@@ -13,7 +13,7 @@ void LeftArrowEffect::Start() {
                             .loop = kit::Loop::PingPong});
 }
 
-void LeftArrowEffect::OfferTouch(TouchOffers& offers) const {
+void LeftArrowEffect::OfferHint(TouchOffers& offers) const {
   if (LooksShown(object())) offers.HintAt(object().Position());
 }
 

@@ -13,7 +13,7 @@ class LeftArrowEffect : public Component {
   static void Bind(ClassBuilder<LeftArrowEffect>&) {}
   void Start() override;
   // While it is seen, a hint at its place (it points at the target beside it).
-  void OfferTouch(TouchOffers& offers) const override;
+  void OfferHint(TouchOffers& offers) const override;
 };
 
 }  // namespace pw

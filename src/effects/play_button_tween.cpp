@@ -37,7 +37,7 @@ void PlayButtonTween::Update() {
                             .local = true});
 }
 
-void PlayButtonTween::OfferTouch(TouchOffers& offers) const {
+void PlayButtonTween::OfferHint(TouchOffers& offers) const {
   offers.HintOn(object());
 }
 

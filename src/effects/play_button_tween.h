@@ -22,7 +22,7 @@ class PlayButtonTween : public Component {
   // Watches for a stretch without touches when the button calls (no work otherwise).
   void Update() override;
   // A pulse marks its own object as hinted.
-  void OfferTouch(TouchOffers& offers) const override;
+  void OfferHint(TouchOffers& offers) const override;
 
   static constexpr float kScale = 1.06f, kLeg = 0.5f;  // the pulse
   static constexpr float kHop = 0.3f, kHopLeg = 0.3f;  // the call: scene units up, seconds a way

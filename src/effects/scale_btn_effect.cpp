@@ -12,7 +12,7 @@ void ScaleBtnEffect::Start() {
                              .loop = kit::Loop::PingPong});
 }
 
-void ScaleBtnEffect::OfferTouch(TouchOffers& offers) const {
+void ScaleBtnEffect::OfferHint(TouchOffers& offers) const {
   offers.HintOn(object());
 }
 

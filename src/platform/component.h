@@ -94,6 +94,11 @@ struct HandlerInfo {
   // first: a button that calls it is no way forward for a child.
   bool leaves = false;
   bool awaited = false;  // a script waits for it (ClassBuilder::Awaited): a scene's button calls it
+  // The handler is the way forward (a screen's play, the end screen's replay, a stage's next):
+  // where several buttons answer at once, a child going on through the factory takes this one.
+  bool forward = false;
+  // The handler leads off the factory's round, to a scene aside (the garage's door).
+  bool aside = false;
 };
 
 // What a script needs of a scene object it names: that it is there, or that it carries a
@@ -120,6 +125,8 @@ struct ClassInfo {
   bool traces_own_press = false;
   // The class has an OfferTouch of its own: only such components are asked what a finger can do.
   bool offers_touch = false;
+  // The class has an OfferHint of its own: only such components are asked where a hint points.
+  bool offers_hint = false;
   std::vector<HandlerInfo> handlers;
   std::vector<FieldInfo> fields;
   // How many components of the class one scene file may hold (trigger boxes, emitters: each costs
@@ -220,6 +227,16 @@ class ClassBuilder {
   // The handler added last leaves the game or asks the grown-ups' gate (HandlerInfo::leaves).
   ClassBuilder& Leaves() {
     info_.handlers.back().leaves = true;
+    return *this;
+  }
+  // The handler added last is the way forward (HandlerInfo::forward).
+  ClassBuilder& Forward() {
+    info_.handlers.back().forward = true;
+    return *this;
+  }
+  // The handler added last leads off the round, to a scene aside (HandlerInfo::aside).
+  ClassBuilder& Aside() {
+    info_.handlers.back().aside = true;
     return *this;
   }
   ClassBuilder& Sequence(std::string_view name, Task (C::*fn)()) {
@@ -323,6 +340,7 @@ template <class C>
   i.has_update = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
   i.draws = !std::is_same_v<decltype(&C::Draw), void (Component::*)(DrawList&) const>;
   i.offers_touch = !std::is_same_v<decltype(&C::OfferTouch), void (Component::*)(TouchOffers&) const>;
+  i.offers_hint = !std::is_same_v<decltype(&C::OfferHint), void (Component::*)(TouchOffers&) const>;
   ClassBuilder<C> b(i);
   C::Bind(b);
   return i;
@@ -379,8 +397,9 @@ class Component {
   virtual void Draw(DrawList& /*list*/) const {}
   virtual void ListAssets(AssetSink& /*sink*/) const {}
   // What a finger can do with its object now, and where a hint points (touch_target.h); asked
-  // only while its object is active in the hierarchy.
+  // only while its object is active in the hierarchy, the hints only of an asker that reads them.
   virtual void OfferTouch(TouchOffers& /*offers*/) const {}
+  virtual void OfferHint(TouchOffers& /*offers*/) const {}
 
   // The class table, kept from when the component was added (no virtual call).
   const ClassInfo& Info() const { return info_ ? *info_ : Class(); }

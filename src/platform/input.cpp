@@ -18,26 +18,41 @@ void PointerInput::Press(int pointer_id, Vec3 world) { queue_.push_back({Pointer
 void PointerInput::Move(int pointer_id, Vec3 world) { queue_.push_back({PointerPhase::kMove, pointer_id, world}); }
 void PointerInput::Release(int pointer_id, Vec3 world) { queue_.push_back({PointerPhase::kUp, pointer_id, world}); }
 
-BoxShape2D* PointerInput::HitTest(Vec3 p) const { return HitTest(p, HitCandidates()); }
+BoxShape2D* PointerInput::HitTest(Vec3 p) const {
+  BoxShape2D* best = nullptr;
+  int best_order = 0;
+  // Creation order, so that among equal sorting orders the later object wins.
+  for (Component* c : world_.HitShapes()) {
+    auto* shape = static_cast<BoxShape2D*>(c);
+    if (shape->removed() || !shape->enabled) continue;
+    const SceneObject& o = shape->object();
+    if (!o.ActiveInHierarchy() || o.PendingRemoval() || !shape->Contains(p)) continue;
+    const SpriteRenderer* sprite = o.Get<SpriteRenderer>();
+    const int order = sprite ? sprite->sorting_order : 0;
+    if (!best || order >= best_order) {
+      best = shape;
+      best_order = order;
+    }
+  }
+  return best;
+}
 
 std::vector<PointerInput::HitCandidate> PointerInput::HitCandidates() const {
   std::vector<HitCandidate> candidates;
-  world_.objects().ForEachObject([&](SceneObject& o) {
-    if (!o.ActiveInHierarchy() || o.PendingRemoval()) return;
-    for (auto& c : o.Components()) {
-      auto* shape = As<BoxShape2D>(c.get());
-      if (!shape || shape->removed() || !shape->enabled) continue;
-      const SpriteRenderer* sprite = o.Get<SpriteRenderer>();
-      candidates.push_back({shape, sprite ? sprite->sorting_order : 0});
-    }
-  });
+  for (Component* c : world_.HitShapes()) {
+    auto* shape = static_cast<BoxShape2D*>(c);
+    if (shape->removed() || !shape->enabled) continue;
+    const SceneObject& o = shape->object();
+    if (!o.ActiveInHierarchy() || o.PendingRemoval()) continue;
+    const SpriteRenderer* sprite = o.Get<SpriteRenderer>();
+    candidates.push_back({shape, sprite ? sprite->sorting_order : 0});
+  }
   return candidates;
 }
 
 BoxShape2D* PointerInput::HitTest(Vec3 p, const std::vector<HitCandidate>& candidates) {
   BoxShape2D* best = nullptr;
   int best_order = 0;
-  // Creation order, so that among equal sorting orders the later object wins.
   for (const HitCandidate& c : candidates) {
     if (!c.shape->Contains(p)) continue;
     if (!best || c.order >= best_order) {

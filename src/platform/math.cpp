@@ -63,10 +63,22 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
   return r;
 }
 
+void RotatedAxes(Quat q, Vec3 (&axes)[3]) {
+  axes[0] = RotateVector(q, {1, 0, 0});
+  axes[1] = RotateVector(q, {0, 1, 0});
+  axes[2] = RotateVector(q, {0, 0, 1});
+}
+
 Mat4 Trs(Vec3 t, Quat q, Vec3 s) {
-  Vec3 ax = RotateVector(q, {1, 0, 0}) * s.x;
-  Vec3 ay = RotateVector(q, {0, 1, 0}) * s.y;
-  Vec3 az = RotateVector(q, {0, 0, 1}) * s.z;
+  Vec3 axes[3];
+  RotatedAxes(q, axes);
+  return TrsOfAxes(t, axes, s);
+}
+
+Mat4 TrsOfAxes(Vec3 t, const Vec3 (&axes)[3], Vec3 s) {
+  Vec3 ax = axes[0] * s.x;
+  Vec3 ay = axes[1] * s.y;
+  Vec3 az = axes[2] * s.z;
   Mat4 r;
   r.m[0] = ax.x, r.m[1] = ax.y, r.m[2] = ax.z, r.m[3] = 0;
   r.m[4] = ay.x, r.m[5] = ay.y, r.m[6] = ay.z, r.m[7] = 0;

@@ -58,6 +58,11 @@ struct Mat4 {
 
 Mat4 operator*(const Mat4& a, const Mat4& b);
 Mat4 Trs(Vec3 t, Quat r, Vec3 s);
+// Trs from the rotation's unit axes (RotateVector of x, y and z), for a caller that
+// keeps them: the same numbers without the rotation's arithmetic.
+Mat4 TrsOfAxes(Vec3 t, const Vec3 (&axes)[3], Vec3 s);
+// The rotation's unit axes, as Trs turns them.
+void RotatedAxes(Quat r, Vec3 (&axes)[3]);
 // Inverse of an affine transform; a degenerate one (a scale of 0) gives the identity's inverse of
 // its translation only, so hidden objects can still be re-parented without NaNs.
 Mat4 InverseAffine(const Mat4& a);

@@ -37,6 +37,7 @@ void SceneObject::SetParent(SceneObject* parent) {
   Mat4 local = parent_ ? InverseAffine(parent_->WorldMatrix()) * world : world;
   local_position_ = local.Translation();
   local_euler_ = ToEuler(parent_ ? Inverse(parent_->Rotation()) * world_rot : world_rot);
+  rotation_stale_ = true;
   for (int c = 0; c < 3; ++c) {
     const float* col = &local.m[c * 4];
     float len = std::sqrt(col[0] * col[0] + col[1] * col[1] + col[2] * col[2]);
@@ -70,9 +71,16 @@ void SceneObject::SetEuler(Vec3 degrees) {
   SetLocalEuler(ToEuler(Inverse(parent_->Rotation()) * FromEuler(degrees)));
 }
 
+void SceneObject::KeepRotation() const {
+  local_rotation_ = FromEuler(local_euler_);
+  RotatedAxes(local_rotation_, local_axes_);
+  rotation_stale_ = false;
+}
+
 const Mat4& SceneObject::WorldMatrix() const {
   if (world_dirty_) {
-    Mat4 local = Trs(local_position_, LocalRotation(), local_scale_);
+    if (rotation_stale_) KeepRotation();
+    Mat4 local = TrsOfAxes(local_position_, local_axes_, local_scale_);
     world_matrix_ = parent_ ? parent_->WorldMatrix() * local : local;
     world_dirty_ = false;
   }

@@ -47,13 +47,18 @@ class SceneObject {
   // Inline with the same quick way out as SetLocalPosition: rotate tweens set them every frame.
   void SetLocalEuler(Vec3 degrees) {
     local_euler_ = degrees;
+    rotation_stale_ = true;
     if (!world_dirty_ || !euler_stale_ || !inverse_stale_ || !children_.empty()) MarkTransformDirty();
   }
   // World angles, kept until this object or a parent moves: a child's world-space rotate tween
   // reads its parent's every frame.
   Vec3 Euler() const;
   void SetEuler(Vec3 degrees);
-  Quat LocalRotation() const { return FromEuler(local_euler_); }
+  // Kept until the local angles change: a moving object's matrix is made again every frame.
+  Quat LocalRotation() const {
+    if (rotation_stale_) KeepRotation();
+    return local_rotation_;
+  }
   Quat Rotation() const;
   Vec3 LocalScale() const { return local_scale_; }
   void SetLocalScale(Vec3 s) {
@@ -101,6 +106,7 @@ class SceneObject {
   friend class SceneLoading;
   friend class ObjectStore;
   void MarkTransformDirty();
+  void KeepRotation() const;
   void UpdateActiveInHierarchy(bool parent_active);
   void DetachFromParent();
 
@@ -116,6 +122,10 @@ class SceneObject {
   bool pending_removal_ = false;
   std::vector<SceneObject*> children_;
   Vec3 local_euler_;  // as set; read back wrapped
+  // The local rotation and its unit axes, made from local_euler_ when it has changed.
+  mutable bool rotation_stale_ = true;
+  mutable Quat local_rotation_;
+  mutable Vec3 local_axes_[3];
   Vec3 local_scale_{1, 1, 1};
   ObjectId id_;
   uint64_t serial_ = 0;  // creation order among all objects the world has made

@@ -32,13 +32,12 @@ void Scheduler::Resume(Task::Handle h) {
   SequenceRun* outer = std::exchange(current_run_, &run);
   run.executing = true;
   // An awaited sequence inside the run may be where it paused; each hand-over between the
-  // run's sequences continues the next one here.
-  coro::coroutine_handle<> next = run.paused;
-  do {
+  // run's sequences continues the next one here (`hop` is false whenever no resume runs).
+  run.paused.resume();
+  while (run.hop) [[unlikely]] {
     run.hop = false;
-    next.resume();
-    next = run.paused;
-  } while (run.hop);
+    run.paused.resume();
+  }
   run.executing = false;
   current_run_ = outer;
   if (promise.failed) [[unlikely]]
@@ -65,12 +64,14 @@ void Scheduler::Stopped(Task::promise_type& promise) {
 void Scheduler::RunSequences() {
   const size_t n = runs_.size();
   const int64_t frame = world_.Frame();
+  // Game time stands still while the sequences of a frame run.
+  const double due = clock_ + kWaitSlack;
   running_sequences_ = true;
   for (size_t k = 0; k < n; ++k) {
     Task::Handle h = runs_[k];
     const SequenceRun& run = h.promise().run;
     if (run.dead || run.started_frame == frame) continue;
-    if (clock_ + kWaitSlack < run.resume_at) continue;
+    if (due < run.resume_at) continue;
     Resume(h);
   }
   running_sequences_ = false;

@@ -95,11 +95,8 @@ void TapButton::ListAssets(AssetSink& sink) const {
 
 void TapButton::OfferTouch(TouchOffers& offers) const {
   const Readiness readiness = held_ ? Readiness::kBusy : enabled ? Readiness::kLive : Readiness::kWaiting;
-  bool leaves = false;
-  if (const SceneObject* t = target.get())
-    for (const auto& c : t->Components())
-      if (const HandlerInfo* h = c->Info().FindHandler(handler); h && h->leaves) leaves = true;
-  offers.Target(*this, TouchKind::kTap, readiness, leaves);
+  offers.Target(*this, TouchKind::kTap, readiness);
+  offers.Calls(target.get(), handler);
 }
 
 bool TapButton::PointerOver() const {

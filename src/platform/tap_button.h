@@ -61,8 +61,8 @@ class TapButton : public Component {
   void CancelPress() override;
   // The down, up and pressed sprites (the sounds are objects of the scene, not files).
   void ListAssets(AssetSink& sink) const override;
-  // A tap: live while enabled and not held, busy while held; it leaves the game when the handler
-  // it calls does (HandlerInfo::leaves).
+  // A tap: live while enabled and not held, busy while held; it calls its handler on its target,
+  // whose marks (leaves, forward, aside) are the target's.
   void OfferTouch(TouchOffers& offers) const override;
   // From the start of a press to the end of its post-press wait.
   bool Held() const { return held_; }

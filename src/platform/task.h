@@ -159,10 +159,8 @@ struct Wait {
     else
       Pause(*p.root, h);
   }
-  void Pause(SequenceRun& run, Task::Handle h) const noexcept {
-    run.paused = h;
-    run.resume_at = *run.clock + seconds;
-  }
+  // The run's `paused` is this sequence already: a run's innermost sequence is the one running.
+  void Pause(SequenceRun& run, Task::Handle) const noexcept { run.resume_at = *run.clock + seconds; }
   void await_resume() const noexcept {}
 };
 

@@ -22,6 +22,45 @@ void Gather(const SceneObject& o, TouchOffers& offers) {
     if (c->Info().offers_touch && !c->removed()) c->OfferTouch(offers);
 }
 
+// What the class tables say of the handler a press calls on `on`.
+void Mark(TouchTarget& t, const SceneObject& on, std::string_view handler) {
+  for (const auto& c : on.Components())
+    if (const HandlerInfo* h = c->Info().FindHandler(handler)) {
+      t.leaves = t.leaves || h->leaves;
+      t.forward = t.forward || h->forward;
+      t.aside = t.aside || h->aside;
+    }
+}
+
+// The target the object's offers make, as a finger finds it in the view: none when no offer
+// answers now, or its box is off, unseen, out of view or behind something.
+std::optional<TouchTarget> Listed(SceneObject& o, const TouchOffers& offers, const Area& view,
+                                  const PointerInput& input) {
+  const TouchOffers::Offer* best = nullptr;
+  for (const TouchOffers::Offer& offer : offers.Offers())
+    if (offer.readiness == Readiness::kLive && (!best || Strength(offer.kind) > Strength(best->kind))) best = &offer;
+  if (!best) return std::nullopt;
+  auto* shape = o.Get<BoxShape2D>();
+  if (!shape || !shape->enabled || !LooksShown(o)) return std::nullopt;
+  TouchTarget t;
+  t.box = AreaOf(*shape);
+  t.seen = t.box.Clip(view);
+  if (t.seen.Empty()) return std::nullopt;  // off the screen: no finger reaches it
+  t.middle = shape->WorldBox().center;
+  // Something else lies in front of its middle (a second, wider box of its own is no other thing).
+  const BoxShape2D* front = input.HitTest(t.middle);
+  if (!front || &front->object() != &o) return std::nullopt;
+  t.object = &o;
+  t.kind = best->kind;
+  t.goal = best->goal;
+  for (const TouchOffers::Offer& offer : offers.Offers()) {
+    if (offer.readiness != Readiness::kLive) continue;
+    t.leaves = t.leaves || offer.leaves;
+    if (offer.calls) Mark(t, *offer.calls, offer.handler);
+  }
+  return t;
+}
+
 }  // namespace
 
 Area Area::Clip(const Area& to) const {
@@ -39,16 +78,24 @@ Area ViewOf(const Camera& camera) {
   return {camera.center.x - hw, camera.center.y - hh, camera.center.x + hw, camera.center.y + hh};
 }
 
-std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera) {
+namespace {
+
+// The offers of one object at a time, kept from one ask to the next so that asking allocates
+// nothing once warm (no offer asks for targets itself).
+TouchOffers& Scratch() {
+  thread_local TouchOffers offers;
+  offers.Clear();
+  return offers;
+}
+
+// The targets of the objects `which` takes (all, without it), in the list's order; a hint that a
+// target's own offer gives (a stand-in shows where it leads) goes to `hints`, if asked.
+std::vector<TouchTarget> Gathered(World& world, const Camera& camera,
+                                  const std::function<bool(const SceneObject&)>* which, TouchOffers* hints) {
   const Area view = ViewOf(camera);
   const PointerInput& input = world.GetSystem<PointerInput>();
-  // What lies in front of a target is asked of one list of the shapes, made at the first target.
-  std::vector<PointerInput::HitCandidate> shapes;
-  bool listed = false;
   std::vector<TouchTarget> targets;
-  std::vector<const SceneObject*> hinted_objects;
-  std::vector<Vec3> hinted_places;
-  TouchOffers offers;
+  TouchOffers& offers = Scratch();
   // Only the objects with a component that makes a target are asked, in the order they were made;
   // the list holds an object's components side by side.
   const std::vector<Component*>& offerers = world.TouchOfferers();
@@ -58,44 +105,38 @@ std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera) {
     while (end < offerers.size() && &offerers[end]->object() == &o) ++end;
     const size_t first = k;
     k = end;
-    if (!o.ActiveInHierarchy() || o.PendingRemoval()) continue;
+    if (!o.ActiveInHierarchy() || o.PendingRemoval() || (which && !(*which)(o))) continue;
     offers.Clear();
     for (size_t j = first; j < end; ++j)
       if (!offerers[j]->removed()) offerers[j]->OfferTouch(offers);
-    hinted_objects.insert(hinted_objects.end(), offers.HintedObjects().begin(), offers.HintedObjects().end());
-    hinted_places.insert(hinted_places.end(), offers.HintedPlaces().begin(), offers.HintedPlaces().end());
-    const TouchOffers::Offer* best = nullptr;
-    bool leaves = false;
-    for (const TouchOffers::Offer& offer : offers.Offers()) {
-      if (offer.readiness != Readiness::kLive) continue;
-      leaves = leaves || offer.leaves;
-      if (!best || Strength(offer.kind) > Strength(best->kind)) best = &offer;
+    if (hints) {
+      for (const SceneObject* h : offers.HintedObjects()) hints->HintOn(*h);
+      for (Vec3 at : offers.HintedPlaces()) hints->HintAt(at);
     }
-    if (!best) continue;
-    auto* shape = o.Get<BoxShape2D>();
-    if (!shape || !shape->enabled || !LooksShown(o)) continue;
-    TouchTarget t;
-    t.box = AreaOf(*shape);
-    t.seen = t.box.Clip(view);
-    if (t.seen.Empty()) continue;  // off the screen: no finger reaches it
-    if (!listed) {
-      shapes = input.HitCandidates();
-      listed = true;
-    }
-    // Something else lies in front of its middle (a second, wider box of its own is no other thing).
-    const BoxShape2D* front = PointerInput::HitTest(shape->WorldBox().center, shapes);
-    if (!front || &front->object() != &o) continue;
-    t.object = &o;
-    t.middle = shape->WorldBox().center;
-    t.kind = best->kind;
-    t.leaves = leaves;
-    t.goal = best->goal;
-    targets.push_back(t);
+    if (std::optional<TouchTarget> t = Listed(o, offers, view, input)) targets.push_back(*t);
   }
-  for (const SceneObject* o : hinted_objects)
+  return targets;
+}
+
+}  // namespace
+
+std::vector<TouchTarget> TouchTargetsOf(World& world, const Camera& camera,
+                                        const std::function<bool(const SceneObject&)>& which) {
+  return Gathered(world, camera, &which, nullptr);
+}
+
+std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera, Hints hints) {
+  TouchOffers offers;
+  std::vector<TouchTarget> targets = Gathered(world, camera, nullptr, hints == Hints::kMarked ? &offers : nullptr);
+  if (hints == Hints::kLeftOut) return targets;
+  for (const Component* c : world.HintGivers()) {
+    const SceneObject& o = c->object();
+    if (!c->removed() && o.ActiveInHierarchy() && !o.PendingRemoval()) c->OfferHint(offers);
+  }
+  for (const SceneObject* o : offers.HintedObjects())
     for (TouchTarget& t : targets)
       if (t.object == o) t.hinted = true;
-  for (Vec3 place : hinted_places) {
+  for (Vec3 place : offers.HintedPlaces()) {
     TouchTarget* nearest = nullptr;
     float best = kHintReach;
     for (TouchTarget& t : targets) {
@@ -105,6 +146,25 @@ std::vector<TouchTarget> TouchTargets(World& world, const Camera& camera) {
     if (nearest) nearest->hinted = true;
   }
   return targets;
+}
+
+std::optional<TouchTarget> TouchTargetOf(World& world, const Camera& camera, SceneObject& object) {
+  if (!object.ActiveInHierarchy() || object.PendingRemoval()) return std::nullopt;
+  TouchOffers& offers = Scratch();
+  Gather(object, offers);
+  return Listed(object, offers, ViewOf(camera), world.GetSystem<PointerInput>());
+}
+
+std::optional<TouchTarget> FirstTouchTarget(World& world, const Camera& camera,
+                                            const std::function<bool(const SceneObject&)>& which) {
+  const std::vector<Component*>& offerers = world.TouchOfferers();
+  for (size_t k = 0; k < offerers.size(); ++k) {
+    SceneObject& o = offerers[k]->object();
+    if (k > 0 && &offerers[k - 1]->object() == &o) continue;  // the object's other components
+    if (!which(o)) continue;
+    if (std::optional<TouchTarget> t = TouchTargetOf(world, camera, o)) return t;
+  }
+  return std::nullopt;
 }
 
 const TouchTarget* TargetOf(const std::vector<TouchTarget>& targets, const SceneObject* object) {

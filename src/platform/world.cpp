@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/box_shape.h"
 #include "platform/settings.h"
 
 namespace pw {
@@ -182,6 +183,8 @@ void World::OnRenamed(SceneObject& o, const std::string& old_name) { store_.Rena
 void World::OnComponentAdded(Component& c) {
   // A staged scene's targets count as its objects do: by whether they are active.
   if (c.Info().offers_touch) AddInWalkOrder(touch_offerers_, c);
+  if (c.Info().offers_hint) AddInWalkOrder(hint_givers_, c);
+  if (As<BoxShape2D>(&c)) AddInWalkOrder(hit_shapes_, c);
   if (scenes_.Staging()) return;  // woken by CommitStaging
   pending_start_.push_back(&c);
   if (c.object_->ActiveInHierarchy()) {
@@ -270,6 +273,8 @@ void World::PurgeDying() {
   std::erase_if(pending_component_removal_, dying);
   if (std::erase_if(updaters_, dying) > 0) updaters_changed_ = true;
   std::erase_if(touch_offerers_, dying);
+  std::erase_if(hint_givers_, dying);
+  std::erase_if(hit_shapes_, dying);
 }
 
 void World::RemoveObjects(const std::vector<SceneObject*>& objects) {

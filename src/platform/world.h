@@ -101,6 +101,10 @@ class World {
   // frame, in the order of a walk over the objects and their components: what a finger can do is
   // asked of these alone.
   const std::vector<Component*>& TouchOfferers() const { return touch_offerers_; }
+  // In the same way, every component whose class points a hint (OfferHint), and every hit shape
+  // (BoxShape2D): a hit test weighs these alone.
+  const std::vector<Component*>& HintGivers() const { return hint_givers_; }
+  const std::vector<Component*>& HitShapes() const { return hit_shapes_; }
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
   // Removes the object and everything under it at the end of this frame.
   void Destroy(SceneObject& object);
@@ -248,6 +252,8 @@ class World {
   // creation, then by the order the components were added.
   std::vector<Component*> updaters_;
   std::vector<Component*> touch_offerers_;
+  std::vector<Component*> hint_givers_;
+  std::vector<Component*> hit_shapes_;
   std::unordered_map<std::string_view, size_t, NameHash, std::equal_to<>> class_counts_;  // keys: the class tables' names
   bool updaters_changed_ = false;  // a removal took some out while the hooks ran
   uint64_t component_serial_ = 0;

@@ -48,15 +48,17 @@ void Finger::Lift() {
 
 const std::vector<TouchTarget>& Finger::Sees() {
   if (seen_frame_ != world_.Frame()) {
-    sees_ = TouchTargets(world_, camera_);
+    sees_ = TouchTargets(world_, camera_, hints_);
     seen_frame_ = world_.Frame();
   }
   return sees_;
 }
 
-const TouchTarget* Finger::Sees(std::string_view object_name) {
-  const SceneObject* o = world_.objects().Find(object_name);
-  return o ? TargetOf(Sees(), o) : nullptr;
+std::optional<TouchTarget> Finger::Sees(SceneObject& object) { return TouchTargetOf(world_, camera_, object); }
+
+std::optional<TouchTarget> Finger::Sees(std::string_view object_name) {
+  SceneObject* o = world_.objects().Find(object_name);
+  return o ? Sees(*o) : std::nullopt;
 }
 
 void Finger::Tick() {
@@ -64,7 +66,7 @@ void Finger::Tick() {
 }
 
 Autoplay::Autoplay(World& world, const Camera& camera, int playthroughs)
-    : world_(world), finger_(world, camera), rounds_{.wanted = playthroughs} {
+    : world_(world), finger_(world, camera, Hints::kLeftOut), rounds_{.wanted = playthroughs} {
   // An ad over the game comes first; then the crane (in metal delivery its controls are the live
   // targets, not a button); then the buttons.
   moves_.push_back(MakeAdCloseMove());

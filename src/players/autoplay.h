@@ -7,20 +7,21 @@
 // needs more than taps adds a small Move of its own.
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/camera.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/random.h"
 #include "platform/touch_target.h"
 
-namespace pw {
-class World;
-}  // namespace pw
+#include "platform/world.h"
 
 namespace pw::app {
 
@@ -28,7 +29,10 @@ namespace pw::app {
 // it is let go. Positions are screen pixels, as a finger touches the glass.
 class Finger {
  public:
-  Finger(World& world, const Camera& camera) : world_(world), camera_(camera) {}
+  // `hints`: whether what it sees marks the hinted targets (a player that never weighs them sees
+  // the same targets for less).
+  Finger(World& world, const Camera& camera, Hints hints = Hints::kMarked)
+      : world_(world), camera_(camera), hints_(hints) {}
   bool Busy() const { return down_; }
   bool Holding() const { return down_ && lift_in_ < 0; }
   void Tap(Vec3 world_point);
@@ -41,13 +45,24 @@ class Finger {
   Vec3 Touching() const { return touching_; }
   // What a finger can act on in this frame, as the player's screen shows it (asked once a frame).
   const std::vector<TouchTarget>& Sees();
-  // The listed target of the object of that name, or nullptr.
-  const TouchTarget* Sees(std::string_view object_name);
+  // The object's target as that list would give it (not hinted), asked of the object alone; none
+  // where the list has none (or no object has the name).
+  std::optional<TouchTarget> Sees(SceneObject& object);
+  std::optional<TouchTarget> Sees(std::string_view object_name);
+  // The targets of that list whose objects `which` takes, asked only of those objects (unhinted).
+  std::vector<TouchTarget> SeesEach(const std::function<bool(const SceneObject&)>& which) {
+    return TouchTargetsOf(world_, camera_, which);
+  }
+  // The first target of that list whose object `which` takes, asked only of those objects.
+  std::optional<TouchTarget> SeesFirst(const std::function<bool(const SceneObject&)>& which) {
+    return FirstTouchTarget(world_, camera_, which);
+  }
 
  private:
   Vec3 ThroughScreen(Vec3 world_point) const;
   World& world_;
   const Camera& camera_;
+  Hints hints_;
   bool down_ = false;
   int lift_in_ = -1;  // frames until a tap lifts; -1 while holding
   Vec3 touching_;
@@ -90,6 +105,23 @@ class Autoplay {
   uint64_t loads_seen_ = 0;  // the scene loads it has looked at: a new one is a new scene
   int settle_frames_ = 0;
 };
+
+// The last active object, in the order the objects were made, with a component of class C: what a
+// walk over every object finds. While the world holds one such component, the object found last
+// (`kept`) is asked again instead of walking.
+template <class C>
+SceneObject* ActiveWith(World& world, ObjectId& kept) {
+  const size_t count = world.ComponentCount(C::kClassName);
+  if (count == 0) return nullptr;
+  if (count == 1)
+    if (SceneObject* o = world.objects().Get(kept); o && o->Get<C>()) return o->ActiveInHierarchy() ? o : nullptr;
+  SceneObject* found = nullptr;
+  world.objects().ForEachObject([&](SceneObject& o) {
+    if (o.ActiveInHierarchy() && o.Get<C>()) found = &o;
+  });
+  if (found) kept = found->Id();
+  return found;
+}
 
 // The stage pieces, each in its own unit.
 std::unique_ptr<AutoplayMove> MakeAdCloseMove();

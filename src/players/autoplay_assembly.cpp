@@ -19,19 +19,16 @@ constexpr int kRestFrames = 6;  // a bar that has not moved for this long has ar
 
 // The named object's button when the game lists it live and wholly in view (a bar still coming
 // in is passed over).
-const TouchTarget* Reachable(Finger& finger, std::string_view name) {
-  const TouchTarget* t = finger.Sees(name);
-  return t && t->kind == TouchKind::kTap && t->Whole() ? t : nullptr;
+std::optional<TouchTarget> Reachable(Finger& finger, std::string_view name) {
+  std::optional<TouchTarget> t = finger.Sees(name);
+  if (t && (t->kind != TouchKind::kTap || !t->Whole())) t.reset();
+  return t;
 }
 
 class AssemblyMove : public AutoplayMove {
  public:
   bool Act(World& world, Finger& finger) override {
-    SceneObject* stage = nullptr;
-    if (world.ComponentCount(assembly::kClassName) > 0)
-      world.objects().ForEachObject([&](SceneObject& o) {
-        if (o.ActiveInHierarchy() && o.Get<assembly>()) stage = &o;
-      });
+    SceneObject* stage = ActiveWith<assembly>(world, found_);
     if (!stage) {
       stage_ = {};
       return false;
@@ -68,13 +65,13 @@ class AssemblyMove : public AutoplayMove {
     return rest.frames >= kRestFrames;
   }
   static bool TapIfReachable(Finger& finger, std::string_view name) {
-    const TouchTarget* t = Reachable(finger, name);
+    const std::optional<TouchTarget> t = Reachable(finger, name);
     if (!t) return false;
     finger.Tap(t->middle);
     return true;
   }
 
-  ObjectId stage_;
+  ObjectId stage_, found_;
   int tyre_ = 0, bottle_ = 0;
   Rest tyre_rest_, bottle_rest_;
 };

@@ -21,21 +21,18 @@ constexpr float kDrift = 0.35f;   // the arm's swing moves the grabber sideways;
                                   // drift sends the hands back to the side arrows
 constexpr int kStuckFrames = 12;  // a held control that moves nothing for this long is at its end
 
-// The listed crane control whose press is that handler, or nullptr.
-const TouchTarget* ControlFor(Finger& finger, std::string_view press_handler) {
-  for (const TouchTarget& t : finger.Sees())
-    if (auto* hold = t.object->Get<HoldControl>(); hold && hold->press == press_handler) return &t;
-  return nullptr;
+// The listed crane control whose press is that handler, or none.
+std::optional<TouchTarget> ControlFor(Finger& finger, std::string_view press_handler) {
+  return finger.SeesFirst([press_handler](const SceneObject& o) {
+    const auto* hold = o.Get<HoldControl>();
+    return hold && hold->press == press_handler;
+  });
 }
 
 class CraneMove : public AutoplayMove {
  public:
   bool Act(World& world, Finger& finger) override {
-    SceneObject* grabber = nullptr;
-    if (world.ComponentCount(collision_script::kClassName) > 0)
-      world.objects().ForEachObject([&](SceneObject& o) {
-        if (o.ActiveInHierarchy() && o.Get<collision_script>()) grabber = &o;
-      });
+    SceneObject* grabber = ActiveWith<collision_script>(world, grabber_);
     if (!grabber) return false;
     SceneObject* target = Target(world, *grabber);
     if (!target) return Release(finger);
@@ -56,7 +53,7 @@ class CraneMove : public AutoplayMove {
       bool go_down = t.y < g.y;
       want = go_down == down_lowers_ ? "down_down" : "up_down";
     }
-    const TouchTarget* control = ControlFor(finger, want);
+    const std::optional<TouchTarget> control = ControlFor(finger, want);
     if (!control) return Release(finger);  // the controls are hidden: the stage is busy
 
     if (want != holding_ || !finger.Holding()) {
@@ -113,6 +110,7 @@ class CraneMove : public AutoplayMove {
   }
 
   std::string_view holding_;
+  ObjectId grabber_;
   SceneObject* target_ = nullptr;  // compared only, never followed
   bool aligned_ = false;
   Vec3 last_;

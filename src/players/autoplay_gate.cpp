@@ -28,7 +28,7 @@ class GateMove : public AutoplayMove {
     if (++looked_ < kLookFrames) return true;  // the gate covers everything else
     const bool pass = gate->What() == kGrownUpsOwn;
     const std::string target = pass ? "gate_key" + std::to_string(gate->Answer()[gate->Progress()]) : "gate_close";
-    const TouchTarget* key = finger.Sees(target);
+    const std::optional<TouchTarget> key = finger.Sees(target);
     if (!key) return true;
     finger.Tap(key->middle);
     looked_ = kLookFrames - kKeyFrames;

@@ -35,7 +35,7 @@ constexpr float kDragReach = 0.6f;    // scene units the gun is moved up and dow
 
 // The middle of the named object's box, if the game lists it as a tap a finger can make now.
 bool Live(Finger& finger, std::string_view name, Vec3& middle) {
-  const TouchTarget* t = finger.Sees(name);
+  const std::optional<TouchTarget> t = finger.Sees(name);
   if (!t || t->kind != TouchKind::kTap) return false;
   middle = t->middle;
   return true;
@@ -43,7 +43,7 @@ bool Live(Finger& finger, std::string_view name, Vec3& middle) {
 
 // The workshop's way home is held, as on every stage, until it leaves for the menu.
 bool HoldHome(Finger& finger) {
-  const TouchTarget* t = finger.Sees("home_hold");
+  const std::optional<TouchTarget> t = finger.Sees("home_hold");
   if (!t || t->kind != TouchKind::kHold) return false;
   finger.Hold(t->middle);
   return true;
@@ -147,7 +147,7 @@ class PaintingMove : public AutoplayMove {
         --breath_;
         return true;
       }
-      if (const TouchTarget* t = TargetOf(finger.Sees(), painter)) {
+      if (const std::optional<TouchTarget> t = finger.Sees(*painter)) {
         finger.Hold(t->middle);
         held_ = 0;
       }
@@ -235,7 +235,7 @@ class PaintGunMove : public AutoplayMove {
         }
         return true;
       }
-      if (const TouchTarget* t = TargetOf(finger.Sees(), gun)) {
+      if (const std::optional<TouchTarget> t = finger.Sees(*gun)) {
         grip_ = t->middle;
         finger.Hold(grip_);
         held_ = 0;

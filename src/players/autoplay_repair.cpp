@@ -26,6 +26,7 @@ class ToolDragMove : public AutoplayMove {
  public:
   bool Act(World& world, Finger& finger) override {
     SceneObject* area = world.objects().Find("rct2");
+    if (!area && !finger.Holding()) return false;  // not in repairing: nothing to look for
     const TouchTarget* tool = nullptr;
     for (const TouchTarget& t : finger.Sees())
       if (t.kind == TouchKind::kDrag && t.goal) tool = &t;

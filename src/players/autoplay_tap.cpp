@@ -1,7 +1,8 @@
 // The player's tap: a tap button the game lists as live (touch_target.h), as a child sees it.
-// Among live buttons the player takes the game's way forward first; it never presses a button
-// that leaves the game or asks the grown-ups' gate, and takes replay over home on the end screen.
-// It leaves the garage door shut: its rounds go the factory's way.
+// Among live buttons the player takes the game's way forward first (the target's mark, from the
+// class tables: replay over home on the end screen); it never presses a button that leaves the
+// game or asks the grown-ups' gate, and leaves a way aside shut (the garage's door): its rounds
+// go the factory's way.
 
 #include <algorithm>
 #include <array>
@@ -16,9 +17,6 @@ namespace pw::app {
 
 namespace {
 
-// Where several buttons are live at once, the way forward comes first.
-constexpr std::array<std::string_view, 4> kPreferred = {"OnClickAcceptButton", "play", "replay", "next"};
-
 // A child who has just tapped a button waits to see what it does before tapping it again.
 constexpr double kSameButtonWait = 1.5;  // seconds
 
@@ -27,13 +25,14 @@ class TapMove : public AutoplayMove {
   bool Act(World& world, Finger& finger) override {
     const TouchTarget* best = nullptr;
     int best_rank = 1000;
-    for (const TouchTarget& t : finger.Sees()) {
-      const auto* button = t.object->Get<TapButton>();
+    // Only the tap buttons are asked.
+    const std::vector<TouchTarget> buttons =
+        finger.SeesEach([](const SceneObject& o) { return o.Get<TapButton>() != nullptr; });
+    for (const TouchTarget& t : buttons) {
       // A button coming in from the side is tapped once it is wholly on the screen.
-      if (!button || t.leaves || !t.Whole()) continue;
-      if (button->handler == "garage") continue;
-      auto pref = std::find(kPreferred.begin(), kPreferred.end(), button->handler);
-      int rank = static_cast<int>(pref - kPreferred.begin());
+      if (t.leaves || t.aside || !t.Whole()) continue;
+      // Where several buttons are live at once, the way forward comes first.
+      const int rank = t.forward ? 0 : 1;
       // The first live button of the best rank wins.
       if (best && rank >= best_rank) continue;
       if (RecentlyTapped(t.object->Id(), world.Time())) continue;

@@ -12,7 +12,7 @@ class end : public Component {
  public:
   PW_COMPONENT(end)
   static void Bind(ClassBuilder<end>& c) { 
-    c.Handler("replay", &end::replay).Handler("home", &end::home).Handler("paint_gun", &end::paint_gun);
+    c.Handler("replay", &end::replay).Forward().Handler("home", &end::home).Handler("paint_gun", &end::paint_gun);
   }
 
   // The ad request first, then the chosen parts: `b<bottles>`, `t<tyres>` and `t<tyres><tyres>`

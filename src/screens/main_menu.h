@@ -20,9 +20,11 @@ class main_menu : public Component {
   static void Bind(ClassBuilder<main_menu>& c) {
     c.Field("StoreLink", &main_menu::StoreLink)
         .Handler("play", &main_menu::play)
+        .Forward()
         .Handler("rate", &main_menu::rate)
         .Leaves()
         .Handler("garage", &main_menu::garage)
+        .Aside()
         .Sequence("Door", &main_menu::Door)
         .Sequence("Strt", &main_menu::Strt)
         .Sequence("W8", &main_menu::W8)

@@ -24,6 +24,7 @@ class PrivacyPolicy : public Component {
         .Field("PrivacyPolicyLink", &PrivacyPolicy::PrivacyPolicyLink)
         .Handler("OnClickContinueButton", &PrivacyPolicy::OnClickContinueButton)
         .Handler("OnClickAcceptButton", &PrivacyPolicy::OnClickAcceptButton)
+        .Forward()
         .Handler("OnClickQuitButton", &PrivacyPolicy::OnClickQuitButton)
         .Leaves()
         .Handler("OnClickPrivayButton", &PrivacyPolicy::OnClickPrivayButton)

@@ -43,6 +43,7 @@ void metal_delivery::Bind(ClassBuilder<metal_delivery>& c) {
       .Field("right", &metal_delivery::right)
       .Field("left", &metal_delivery::left)
       .Awaited("next")
+      .Forward()
       .Handler("Fals", &metal_delivery::Fals)
       .Handler("rotate", &metal_delivery::rotate)
       .Handler("stop", &metal_delivery::stop)

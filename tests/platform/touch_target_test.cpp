@@ -21,29 +21,40 @@ namespace pw::touch_target_test {
 
 using testing::kStep;
 
-// The handlers the buttons call: one stays in the game, one leaves it.
+// The handlers the buttons call: one stays in the game, one leaves it, one is the way forward and
+// one leads off the round to a scene aside.
 class Handlers : public Component {
  public:
   PW_COMPONENT(Handlers)
-  static void Bind(ClassBuilder<Handlers>& c) { c.Handler("stay", &Handlers::stay).Handler("away", &Handlers::away).Leaves(); }
+  static void Bind(ClassBuilder<Handlers>& c) {
+    c.Handler("stay", &Handlers::stay)
+        .Handler("away", &Handlers::away)
+        .Leaves()
+        .Handler("onward", &Handlers::stay)
+        .Forward()
+        .Handler("door", &Handlers::stay)
+        .Aside();
+  }
   void stay() {}
   void away() {}
 };
 
-// A drag with a goal, as a stage's tool offers itself; and an arrow hint beside its object.
+// A drag with a goal, as a stage's tool offers itself, hinting at itself beside its own target;
+// and an arrow hint beside its object.
 class Tool : public Component {
  public:
   PW_COMPONENT(Tool)
   static void Bind(ClassBuilder<Tool>&) {}
   void OfferTouch(TouchOffers& offers) const override {
     offers.Target(*this, TouchKind::kDrag, Readiness::kLive, false, Area{-1, -1, 1, 1});
+    offers.HintOn(object());
   }
 };
 class Arrow : public Component {
  public:
   PW_COMPONENT(Arrow)
   static void Bind(ClassBuilder<Arrow>&) {}
-  void OfferTouch(TouchOffers& offers) const override { offers.HintAt(object().Position()); }
+  void OfferHint(TouchOffers& offers) const override { offers.HintAt(object().Position()); }
 };
 
 struct Misses : WorldListener {
@@ -88,6 +99,8 @@ TEST_F(TouchTargetsTest, ListsWhatAFingerCanDoNowAndNothingElse) {
   Button("live", {-3, 1, 0});
   Button("disabled", {-1.5, 1, 0}).Get<TapButton>()->enabled = false;
   Button("away", {0, 1, 0}, "away");
+  Button("onward", {-3, -0.2f, 0}, "onward");
+  Button("door", {-1.5, -0.2f, 0}, "door");
   Button("off_screen", {7, 1, 0});
   Button("half_off", {5.5, -1, 0});
   Button("scaled_away", {3, 1, 0}).SetLocalScale({0, 0, 0});
@@ -116,11 +129,14 @@ TEST_F(TouchTargetsTest, ListsWhatAFingerCanDoNowAndNothingElse) {
     bool listed;
     TouchKind kind = TouchKind::kTap;
     bool leaves = false, hinted = false, whole = false;
+    bool forward = false, aside = false;
   };
   const Case cases[] = {
       {"live", true, TouchKind::kTap, false, true, true},
       {"disabled", false, {}, false, false, false},
       {"away", true, TouchKind::kTap, true, false, true},
+      {"onward", true, TouchKind::kTap, false, false, true, true, false},
+      {"door", true, TouchKind::kTap, false, false, true, false, true},
       {"off_screen", false, {}, false, false, false},
       {"half_off", true, TouchKind::kTap, false, false, false},
       {"scaled_away", false, {}, false, false, false},
@@ -128,7 +144,7 @@ TEST_F(TouchTargetsTest, ListsWhatAFingerCanDoNowAndNothingElse) {
       {"covered", false, {}, false, false, false},
       {"cover", false, {}, false, false, false},  // a box that answers nothing is no target
       {"hold", true, TouchKind::kHold, false, false, true},
-      {"tool", true, TouchKind::kDrag, false, false, true},
+      {"tool", true, TouchKind::kDrag, false, true, true},
   };
   const std::vector<TouchTarget> targets = TouchTargets(world, camera);
   for (const Case& c : cases) {
@@ -138,13 +154,34 @@ TEST_F(TouchTargetsTest, ListsWhatAFingerCanDoNowAndNothingElse) {
     if (!t) continue;
     EXPECT_EQ(t->kind, c.kind);
     EXPECT_EQ(t->leaves, c.leaves);
+    EXPECT_EQ(t->forward, c.forward);
+    EXPECT_EQ(t->aside, c.aside);
     EXPECT_EQ(t->hinted, c.hinted);
     EXPECT_EQ(t->Whole(), c.whole);
     EXPECT_TRUE(ViewOf(camera).Contains(t->seen)) << "the part listed as seen lies in view";
     EXPECT_EQ(t->goal.has_value(), c.kind == TouchKind::kDrag);
   }
+  // Asked without hints, or for one object alone, a target is what the list says of it, unhinted.
+  const std::vector<TouchTarget> unhinted = TouchTargets(world, camera, Hints::kLeftOut);
+  ASSERT_EQ(unhinted.size(), targets.size());
+  for (size_t k = 0; k < targets.size(); ++k) {
+    SCOPED_TRACE(targets[k].object->Name());
+    const std::optional<TouchTarget> alone = TouchTargetOf(world, camera, *targets[k].object);
+    ASSERT_TRUE(alone.has_value());
+    for (const TouchTarget* t : {&unhinted[k], &*alone}) {
+      EXPECT_EQ(t->object, targets[k].object);
+      EXPECT_EQ(t->kind, targets[k].kind);
+      EXPECT_TRUE(t->Whole() == targets[k].Whole() && t->middle == targets[k].middle);
+      EXPECT_TRUE(t->leaves == targets[k].leaves && t->forward == targets[k].forward && t->aside == targets[k].aside);
+      EXPECT_FALSE(t->hinted);
+    }
+  }
+  for (const Case& c : cases)
+    if (!c.listed) {
+      EXPECT_FALSE(TouchTargetOf(world, camera, *world.objects().Find(c.name)).has_value()) << c.name;
+    }
   // Listed in the order the objects were made, one entry per object.
-  ASSERT_EQ(targets.size(), 5u);
+  ASSERT_EQ(targets.size(), 7u);
   EXPECT_EQ(targets.front().object->Name(), "live");
   EXPECT_EQ(targets.back().object->Name(), "tool");
 }

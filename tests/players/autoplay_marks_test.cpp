@@ -1,0 +1,70 @@
+// The built-in player's tap takes its way from the marks of the class tables, not from names of
+// its own: on the main menu the garage door, live beside play and made after it, is a way aside
+// the player leaves shut, and play is the way forward. Without the marks (the menu's `Forward`
+// and `Aside`) the player would walk into the garage instead of the factory.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game.h"
+#include "platform/camera.h"
+#include "platform/touch_target.h"
+#include "platform/world.h"
+
+namespace pw {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AutoplayMarks, OnTheMenuThePlayerTakesTheWayForwardAndLeavesTheGarageDoorShut) {
+  const fs::path dir = fs::temp_directory_path() / ("pw_autoplay_marks_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  app::Options options;
+  options.headless = true;
+  options.settings = "";  // in memory
+  options.scene = "main_menu";
+  options.autoplay = 1;
+  options.until_scene = 2;  // the loading screen: play was tapped
+  options.seconds = 60;     // far beyond the menu's intro: a player that stays fails
+  options.trace = (dir / "trace.jsonl").string();
+  app::Game game(options);
+  ASSERT_EQ(game.Start(), "");
+  const Camera camera;  // the player's 16:9
+  bool play_forward = false, door_aside = false, door_live = false;
+  while (game.Step()) {
+    for (const TouchTarget& t : TouchTargets(game.world(), camera)) {
+      if (t.object->Name() == "play") play_forward = play_forward || t.forward;
+      if (t.object->Name() == "garage_door") {
+        door_live = true;
+        door_aside = door_aside || t.aside;
+      }
+      EXPECT_FALSE(t.object->Name() != "play" && t.forward) << t.object->Name() << " is no way forward";
+    }
+  }
+  game.Finish();
+
+  std::vector<std::string> taps, scenes;
+  std::ifstream in(options.trace);
+  for (std::string line; std::getline(in, line);) {
+    const nlohmann::json e = nlohmann::json::parse(line);
+    if (e["ev"] == "tap") taps.push_back(e["handler"]);
+    if (e["ev"] == "scene") scenes.push_back(e["name"]);
+  }
+  EXPECT_TRUE(door_live) << "the door is a live target beside play";
+  EXPECT_TRUE(door_aside) << "the garage door leads off the round";
+  EXPECT_TRUE(play_forward) << "play is the way forward";
+  EXPECT_EQ(taps, std::vector<std::string>{"play"});
+  EXPECT_EQ(scenes, std::vector<std::string>{"main_menu"}) << "the run ends at the request of the loading screen";
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pw
