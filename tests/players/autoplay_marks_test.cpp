@@ -1,5 +1,6 @@
 // The built-in player's tap takes its way from the marks of the class tables, not from names of
-// its own: on the main menu the garage door, live beside play and made after it, is a way aside
+// its own: among live buttons the way forward comes first, and a way aside or out is never taken
+// (a small screen of four marked buttons); on the main menu the garage door, live beside play and made after it, is a way aside
 // the player leaves shut, and play is the way forward. Without the marks (the menu's `Forward`
 // and `Aside`) the player would walk into the garage instead of the factory.
 
@@ -14,14 +15,78 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
+#include "platform/box_shape.h"
 #include "platform/camera.h"
+#include "platform/sprite.h"
+#include "platform/tap_button.h"
 #include "platform/touch_target.h"
 #include "platform/world.h"
+#include "players/autoplay.h"
+#include "support/world_fixture.h"
 
 namespace pw {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The handlers of a small screen's buttons, marked as a screen marks its own: one stays, one
+// leaves the game, one is the way forward, one leads aside.
+class MarkedHandlers : public Component {
+ public:
+  PW_COMPONENT(MarkedHandlers)
+  static void Bind(ClassBuilder<MarkedHandlers>& c) {
+    c.Handler("stay", &MarkedHandlers::stay)
+        .Handler("away", &MarkedHandlers::stay)
+        .Leaves()
+        .Handler("onward", &MarkedHandlers::stay)
+        .Forward()
+        .Handler("door", &MarkedHandlers::stay)
+        .Aside();
+  }
+  void stay() {}
+};
+
+struct Taps : WorldListener {
+  void OnTap(const SceneObject&, std::string_view handler, int) override { handlers.emplace_back(handler); }
+  std::vector<std::string> handlers;
+};
+
+// Four live buttons made in the order stay, door, away, onward: the player's tap takes onward
+// first though it was made last, then stay (the one it has not just tapped), and never the door
+// or the way out, however long it plays.
+TEST(AutoplayMarks, ThePlayersTapTakesTheWayForwardFirstAndNeverTheWayAsideOrOut) {
+  World world;
+  world.echo_log = false;
+  Taps taps;
+  world.AddListener(&taps);
+  SceneObject& handlers = world.CreateObject("handlers");
+  handlers.Add<MarkedHandlers>();
+  float x = -3;
+  for (const char* handler : {"stay", "door", "away", "onward"}) {
+    SceneObject& o = world.CreateObject(std::string("button_") + handler);
+    o.SetLocalPosition({x, 0, 0});
+    x += 2;
+    AddSprite(o, "button_round", {1, 1, 1, 1}, {1, 1, 0}, 1);
+    o.Add<BoxShape2D>();
+    auto& b = o.Add<TapButton>();
+    b.target = ObjectRef(handlers);
+    b.handler = handler;
+  }
+  world.Step(testing::kStep);
+  const Camera camera;
+  app::Finger finger(world, camera);
+  const std::unique_ptr<app::AutoplayMove> tap = app::MakeTapMove();
+  for (int frame = 0; frame < 60 * 5; ++frame) {
+    finger.Tick();
+    if (!finger.Busy()) tap->Act(world, finger);
+    world.Step(testing::kStep);
+  }
+  world.RemoveListener(&taps);
+  ASSERT_GE(taps.handlers.size(), 2u);
+  EXPECT_EQ(taps.handlers[0], "onward");
+  EXPECT_EQ(taps.handlers[1], "stay");
+  for (const std::string& h : taps.handlers) EXPECT_TRUE(h == "onward" || h == "stay") << h;
+}
 
 TEST(AutoplayMarks, OnTheMenuThePlayerTakesTheWayForwardAndLeavesTheGarageDoorShut) {
   const fs::path dir = fs::temp_directory_path() / ("pw_autoplay_marks_" + std::to_string(::getpid()));
