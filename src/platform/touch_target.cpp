@@ -47,7 +47,7 @@ std::optional<TouchTarget> Listed(SceneObject& o, const TouchOffers& offers, con
   t.seen = t.box.Clip(view);
   if (t.seen.Empty()) return std::nullopt;  // off the screen: no finger reaches it
   t.middle = shape->WorldBox().center;
-  // Something else lies in front of its middle (a second, wider box of its own is no other thing).
+  // Something else lies in front of its middle (another box of its own is no other thing).
   const BoxShape2D* front = input.HitTest(t.middle);
   if (!front || &front->object() != &o) return std::nullopt;
   t.object = &o;

@@ -12,8 +12,8 @@
 //   - a target is listed when its component says it answers now, its object is active and seen
 //     (LooksShown), its box is enabled and not a trigger, nothing lies in front of the box's
 //     middle, and the box lies at least partly in the camera's view (`seen` is the part in view);
-//     the box is the object's first: a second, wider one takes touches just beside the picture
-//     and is not listed;
+//     the box is the object's first, as drawn: its reach (box_shape.h) takes touches just beside
+//     the picture and is not listed;
 //   - one target per object, in the order the objects were made: a drag over a hold over a tap
 //     (the paint gun is held to spray and dragged at once);
 //   - a hint on an object marks that object's target; a hint at a place marks the nearest listed

@@ -301,13 +301,13 @@ TEST_F(CraneControls, AKeyTakesATouchJustBesideItsPicture) {
   auto& input = world.GetSystem<PointerInput>();
   const float reach = 0.2f;
   for (Vec3 beside : {Vec3{left->box.x0 - reach, left->middle.y, 0}, Vec3{left->middle.x, left->box.y1 + reach, 0}}) {
-    BoxShape2D* hit = input.HitTest(beside);
+    BoxShape2D* hit = input.PressTarget(beside);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->object().Name(), "left");
   }
   // Half way between two keys lies neither's touch.
   const Vec3 between = (Middle("left") + Middle("right")) * 0.5f;
-  BoxShape2D* hit = input.HitTest(between);
+  BoxShape2D* hit = input.PressTarget(between);
   EXPECT_TRUE(hit == nullptr || !hit->object().Get<HoldControl>()) << hit->object().Name();
 }
 
