@@ -15,29 +15,14 @@
 #include "platform/tap_button.h"
 #include "platform/touch_target.h"
 #include "platform/world.h"
+#include "support/marked_handlers.h"
 #include "support/world_fixture.h"
 
 namespace pw::touch_target_test {
 
 using testing::kStep;
 
-// The handlers the buttons call: one stays in the game, one leaves it, one is the way forward and
-// one leads off the round to a scene aside.
-class Handlers : public Component {
- public:
-  PW_COMPONENT(Handlers)
-  static void Bind(ClassBuilder<Handlers>& c) {
-    c.Handler("stay", &Handlers::stay)
-        .Handler("away", &Handlers::away)
-        .Leaves()
-        .Handler("onward", &Handlers::stay)
-        .Forward()
-        .Handler("door", &Handlers::stay)
-        .Aside();
-  }
-  void stay() {}
-  void away() {}
-};
+using Handlers = testing::MarkedHandlers;
 
 // A drag with a goal, as a stage's tool offers itself, hinting at itself beside its own target;
 // and an arrow hint beside its object.

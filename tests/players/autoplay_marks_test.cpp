@@ -22,29 +22,13 @@
 #include "platform/touch_target.h"
 #include "platform/world.h"
 #include "players/autoplay.h"
+#include "support/marked_handlers.h"
 #include "support/world_fixture.h"
 
 namespace pw {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The handlers of a small screen's buttons, marked as a screen marks its own: one stays, one
-// leaves the game, one is the way forward, one leads aside.
-class MarkedHandlers : public Component {
- public:
-  PW_COMPONENT(MarkedHandlers)
-  static void Bind(ClassBuilder<MarkedHandlers>& c) {
-    c.Handler("stay", &MarkedHandlers::stay)
-        .Handler("away", &MarkedHandlers::stay)
-        .Leaves()
-        .Handler("onward", &MarkedHandlers::stay)
-        .Forward()
-        .Handler("door", &MarkedHandlers::stay)
-        .Aside();
-  }
-  void stay() {}
-};
 
 struct Taps : WorldListener {
   void OnTap(const SceneObject&, std::string_view handler, int) override { handlers.emplace_back(handler); }
@@ -60,7 +44,7 @@ TEST(AutoplayMarks, ThePlayersTapTakesTheWayForwardFirstAndNeverTheWayAsideOrOut
   Taps taps;
   world.AddListener(&taps);
   SceneObject& handlers = world.CreateObject("handlers");
-  handlers.Add<MarkedHandlers>();
+  handlers.Add<testing::MarkedHandlers>();
   float x = -3;
   for (const char* handler : {"stay", "door", "away", "onward"}) {
     SceneObject& o = world.CreateObject(std::string("button_") + handler);

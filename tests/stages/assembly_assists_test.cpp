@@ -20,17 +20,12 @@
 namespace pw::testing {
 namespace {
 
-struct Misses : WorldListener {
-  void OnMiss(Vec3) override { ++count; }
-  int count = 0;
-};
-
 class AssemblyAssists : public StageFixture {
  protected:
   AssemblyAssists() : StageFixture(8) { world.AddListener(&misses); }
   ~AssemblyAssists() override { world.RemoveListener(&misses); }
   StageEvents events{world};
-  Misses misses;
+  MissCount misses;
 
   void PressAt(Vec3 at) {
     auto& input = world.GetSystem<PointerInput>();

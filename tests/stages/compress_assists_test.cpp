@@ -16,17 +16,12 @@
 namespace pw::testing {
 namespace {
 
-struct Misses : WorldListener {
-  void OnMiss(Vec3) override { ++count; }
-  int count = 0;
-};
-
 class CompressAssists : public StageFixture {
  protected:
   CompressAssists() : StageFixture(4) { world.AddListener(&misses); }
   ~CompressAssists() override { world.RemoveListener(&misses); }
   StageEvents events{world};
-  Misses misses;
+  MissCount misses;
 
   std::vector<double> Pushes() {
     std::vector<double> at;

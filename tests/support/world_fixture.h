@@ -34,6 +34,12 @@ struct Recorder : WorldListener {
   }
 };
 
+// Counts the touches that started nothing (the trace's miss lines).
+struct MissCount : WorldListener {
+  void OnMiss(Vec3) override { ++count; }
+  int count = 0;
+};
+
 // A child's finger on the named object: down where it is now, up again in the next frame.
 // A finger down and up at `at` (scene units), a frame each.
 inline void TapAt(World& world, Vec3 at) {
