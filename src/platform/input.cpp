@@ -18,35 +18,45 @@ void PointerInput::Press(int pointer_id, Vec3 world) { queue_.push_back({Pointer
 void PointerInput::Move(int pointer_id, Vec3 world) { queue_.push_back({PointerPhase::kMove, pointer_id, world}); }
 void PointerInput::Release(int pointer_id, Vec3 world) { queue_.push_back({PointerPhase::kUp, pointer_id, world}); }
 
-BoxShape2D* PointerInput::HitTest(Vec3 p) const {
-  BoxShape2D* best = nullptr;
-  int best_order = 0;
-  // Creation order, so that among equal sorting orders the later object wins.
-  for (Component* c : world_.HitShapes()) {
+namespace {
+
+// Calls `f(shape)` for each shape a touch can land on, in the order a hit test weighs them
+// (creation order, so that among equal sorting orders the later object wins).
+template <class F>
+void EachHitCandidate(const World& world, F&& f) {
+  for (Component* c : world.HitShapes()) {
     auto* shape = static_cast<BoxShape2D*>(c);
     if (shape->removed() || !shape->enabled) continue;
     const SceneObject& o = shape->object();
-    if (!o.ActiveInHierarchy() || o.PendingRemoval() || !shape->Contains(p)) continue;
-    const SpriteRenderer* sprite = o.Get<SpriteRenderer>();
-    const int order = sprite ? sprite->sorting_order : 0;
-    if (!best || order >= best_order) {
-      best = shape;
-      best_order = order;
-    }
+    if (!o.ActiveInHierarchy() || o.PendingRemoval()) continue;
+    f(shape);
   }
+}
+
+// The sorting order a shape's object is drawn at.
+int DrawnOrder(const BoxShape2D& shape) {
+  const SpriteRenderer* sprite = shape.object().Get<SpriteRenderer>();
+  return sprite ? sprite->sorting_order : 0;
+}
+
+}  // namespace
+
+BoxShape2D* PointerInput::HitTest(Vec3 p) const {
+  BoxShape2D* best = nullptr;
+  int best_order = 0;
+  EachHitCandidate(world_, [&](BoxShape2D* shape) {
+    if (!shape->Contains(p)) return;
+    const int order = DrawnOrder(*shape);
+    if (best && order < best_order) return;
+    best = shape;
+    best_order = order;
+  });
   return best;
 }
 
 std::vector<PointerInput::HitCandidate> PointerInput::HitCandidates() const {
   std::vector<HitCandidate> candidates;
-  for (Component* c : world_.HitShapes()) {
-    auto* shape = static_cast<BoxShape2D*>(c);
-    if (shape->removed() || !shape->enabled) continue;
-    const SceneObject& o = shape->object();
-    if (!o.ActiveInHierarchy() || o.PendingRemoval()) continue;
-    const SpriteRenderer* sprite = o.Get<SpriteRenderer>();
-    candidates.push_back({shape, sprite ? sprite->sorting_order : 0});
-  }
+  EachHitCandidate(world_, [&](BoxShape2D* shape) { candidates.push_back({shape, DrawnOrder(*shape)}); });
   return candidates;
 }
 
