@@ -5,7 +5,6 @@
 // and `Aside`) the player would walk into the garage instead of the factory.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,6 +21,7 @@
 #include "platform/touch_target.h"
 #include "platform/world.h"
 #include "players/autoplay.h"
+#include "support/temp_dir.h"
 #include "support/marked_handlers.h"
 #include "support/world_fixture.h"
 
@@ -73,9 +73,8 @@ TEST(AutoplayMarks, ThePlayersTapTakesTheWayForwardFirstAndNeverTheWayAsideOrOut
 }
 
 TEST(AutoplayMarks, OnTheMenuThePlayerTakesTheWayForwardAndLeavesTheGarageDoorShut) {
-  const fs::path dir = fs::temp_directory_path() / ("pw_autoplay_marks_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testing::OwnTempDir own("pw-autoplay-marks");
+  const fs::path& dir = own.path();
   app::Options options;
   options.headless = true;
   options.settings = "";  // in memory
@@ -112,7 +111,6 @@ TEST(AutoplayMarks, OnTheMenuThePlayerTakesTheWayForwardAndLeavesTheGarageDoorSh
   EXPECT_TRUE(play_forward) << "play is the way forward";
   EXPECT_EQ(taps, std::vector<std::string>{"play"});
   EXPECT_EQ(scenes, std::vector<std::string>{"main_menu"}) << "the run ends at the request of the loading screen";
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 
 #include "kit/factory_flow.h"
 #include "platform/compiler.h"
+#include "support/temp_dir.h"
 
 namespace child_test {
 
@@ -36,14 +36,6 @@ struct GameRun {
 
 class ChildPlayer : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("pw_child_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // One headless run in the test's own folder, settings in memory.
   GameRun Run(const std::string& args, const std::string& tag) {
     fs::path trace = dir_ / (tag + ".jsonl");
@@ -74,7 +66,8 @@ class ChildPlayer : public ::testing::Test {
     return run;
   }
 
-  fs::path dir_;
+  pw::testing::OwnTempDir own_{"pw-child"};
+  const fs::path& dir_ = own_.path();
 };
 
 // Twenty first launches of the child model, from the splash to the end screen

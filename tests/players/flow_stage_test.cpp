@@ -5,7 +5,6 @@
 // round.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "kit/celebrate.h"
 #include "kit/factory_flow.h"
 #include "kit/verbs.h"
+#include "support/temp_dir.h"
 
 namespace pw {
 namespace {
@@ -52,14 +52,6 @@ struct Played {
 
 class FlowStage : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("pw_flow_stage_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // A headless run from the polishing stand, with the stand in the scene table and the order.
   Played Play(app::Options options) {
     options.headless = true;
@@ -99,7 +91,8 @@ class FlowStage : public ::testing::Test {
     return false;
   }
 
-  fs::path dir_;
+  testing::OwnTempDir own_{"pw-flow-stage"};
+  const fs::path& dir_ = own_.path();
   ComponentRegistry registry_;
 };
 
